@@ -1,0 +1,83 @@
+#pragma once
+// The caller's console: coloured text on an 80x25 screen, line input with
+// simple editing, single keys. Every screen of both programs goes through
+// this class; it keeps the screen model, renders it on the wire and decodes
+// the keys.
+//
+// Output is queued and sent when the program waits for a key, so a screen
+// goes out in one piece. When the line is dead the next wait for a key
+// throws CallerGone, once; output after that is dropped.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/key_decoder.hpp"
+#include "common/screen_model.hpp"
+#include "common/terminal.hpp"
+#include "common/wire_renderer.hpp"
+
+namespace tavoril {
+
+// Colour numbers as the PC text attribute: 0..15, +16 blinks.
+namespace color {
+constexpr int Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6,
+              LightGrey = 7, DarkGrey = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11,
+              LightRed = 12, LightMagenta = 13, Yellow = 14, White = 15, Blink = 16;
+}
+
+class Console {
+public:
+    // `date` is "MM-DD-YYYY"; `arguments` are the program's arguments after
+    // its name.
+    Console(Terminal& terminal, std::string date, std::vector<std::string> arguments);
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    void setColor(int n);
+    int color() const { return color_; }
+
+    // Fit rule: a text of at most 80 characters that does not fit in the
+    // rest of the line starts on the next line; a longer one wraps.
+    void print(std::string_view text);
+    void printNumber(float x);
+    void newLine();
+    void clearScreen();
+
+    // A typed line: printable keys appended and echoed, Backspace or Left
+    // deletes the last one, Escape erases the line, Enter ends it; at most
+    // 255 characters. The prompt is written as it is, without the fit rule.
+    std::string lineInput(std::string_view prompt);
+    // The same, echoing one asterisk per character: for passwords.
+    std::string secretInput(std::string_view prompt);
+    float readNumberInput(std::string_view prompt);
+
+    // The next key, blocking until one comes (or "" after an interruption
+    // with none). An extended key is two characters, the first one 0.
+    std::string pollKey();
+
+    std::string date() const { return date_; }
+    // The arguments joined by single blanks, leading blanks removed.
+    std::string readCommandTail() const;
+
+    const ScreenModel& screen() const { return screen_; }
+    // Sends what is queued; the terminal is restored by the destructor.
+    void flush();
+
+private:
+    std::string readLine(std::string_view prompt, bool masked);
+    void putByte(unsigned char ch);
+    void eraseBack();
+
+    Terminal& terminal_;
+    std::string date_;
+    std::vector<std::string> arguments_;
+    ScreenModel screen_;
+    WireRenderer renderer_;
+    KeyDecoder keys_;
+    int color_ = color::LightGrey;
+    bool gone_ = false;
+};
+
+}  // namespace tavoril

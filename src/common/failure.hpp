@@ -1,0 +1,50 @@
+#pragma once
+// How a program ends when something it cannot handle happens: a missing or
+// short file, a full table, a full disk. The program logic never checks for
+// these itself; it calls fail() and only main() catches what it throws.
+
+#include <stdexcept>
+#include <string>
+
+namespace tavoril {
+
+// The error numbers of the failure report.
+enum ErrorCode : int {
+    ErrSubscriptOutOfRange = 9,
+    ErrFileNotFound = 53,
+    ErrDiskFull = 61,
+    ErrInputPastEnd = 62,
+    ErrBadFileName = 64,
+    ErrPathFileAccess = 75,
+    ErrPathNotFound = 76,
+};
+
+class ProgramFailure : public std::exception {
+public:
+    ProgramFailure(int code, std::string where);
+    int code() const { return code_; }
+    const std::string& where() const { return where_; }
+    const char* what() const noexcept override { return where_.c_str(); }
+
+private:
+    int code_;
+    std::string where_;
+};
+
+// The caller hung up: end of input, an I/O error on the line, SIGHUP or
+// SIGTERM. Raised once by the console; main() decides what is saved.
+class CallerGone : public std::exception {
+public:
+    const char* what() const noexcept override { return "caller gone"; }
+};
+
+[[noreturn]] void fail(int code, const std::string& where);
+
+// The error number that an errno of a file operation stands for.
+int errorForOpen(int err);
+int errorForWrite(int err);
+
+// The text of the report: "Error 53 at pgm-ctr: readConfig".
+std::string failureReport(const ProgramFailure& failure);
+
+}  // namespace tavoril

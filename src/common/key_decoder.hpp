@@ -1,0 +1,56 @@
+#pragma once
+// Bytes from the caller's terminal turned into keys. A key is a one-byte
+// string, or two bytes for an extended key: character 0 and the PC scan
+// code (cursor and function keys). Enter is "\r" whether it came as CR,
+// CR LF, CR NUL or a lone LF; Backspace is "\b" whether it came as 8 or 127.
+// A lone ESC becomes Escape once EscapeWait has passed without the rest of
+// a sequence; keys typed ahead are kept in order.
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavoril {
+
+namespace key {
+constexpr char Enter = '\r';
+constexpr char Backspace = '\b';
+constexpr char Escape = 27;
+// Scan codes that follow character 0 in an extended key.
+constexpr char Up = 72, Down = 80, Left = 75, Right = 77;
+constexpr char Home = 71, End = 79, PageUp = 73, PageDown = 81;
+constexpr char Insert = 82, Delete = 83;
+constexpr char F1 = 59;  // F1..F10 are 59..68
+constexpr char F11 = static_cast<char>(133), F12 = static_cast<char>(134);
+inline std::string extended(char code) { return std::string{'\0', code}; }
+}  // namespace key
+
+class KeyDecoder {
+public:
+    using Clock = std::chrono::steady_clock;
+    // How long a lone ESC waits for the rest of a cursor-key sequence.
+    static constexpr std::chrono::milliseconds EscapeWait{200};
+
+    void feed(std::string_view bytes, Clock::time_point now);
+    // Gives up on a pending ESC sequence whose wait has run out.
+    void expire(Clock::time_point now);
+
+    bool hasKey() const { return !keys_.empty(); }
+    std::string nextKey();
+    // When a pending ESC must be settled, if one is pending.
+    std::optional<Clock::time_point> deadline() const;
+
+private:
+    void feedByte(unsigned char byte, Clock::time_point now);
+    void finishSequence();
+    void flushPending();
+
+    std::deque<std::string> keys_;
+    std::string pending_;  // ESC and what followed it so far
+    Clock::time_point pendingSince_{};
+    bool afterCarriageReturn_ = false;
+};
+
+}  // namespace tavoril

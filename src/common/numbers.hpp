@@ -1,0 +1,27 @@
+#pragma once
+// Numbers as the programs keep them: single precision, printed with a sign
+// position and a trailing blank, read by a forgiving prefix rule. These are
+// part of the file formats (the count line of TAVUSERS.DAT).
+
+#include <string>
+#include <string_view>
+
+namespace tavoril {
+
+// " 3 ", "-2 ", " 1971 ": sign position, at most 7 significant digits,
+// trailing blank.
+std::string formatNumber(float x);
+
+// formatNumber without the trailing blank: " 3", " 1971".
+std::string numberToText(float x);
+
+// Leading blanks skipped, then sign, digits, decimal point, exponent as far
+// as they form a number; no digits at all give 0.
+float parseNumber(std::string_view text);
+
+// A value used as an index or a count: nearest integer, ties to even.
+long roundToIndex(float x);
+
+bool isWholeNumber(float x);
+
+}  // namespace tavoril

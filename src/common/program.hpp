@@ -1,0 +1,17 @@
+#pragma once
+// The one way a program of ours starts and ends: the caller's terminal on
+// standard input and output (raw while we run, restored on every way out),
+// the console over it, and the failure report when something fails.
+
+#include <functional>
+
+#include "common/console.hpp"
+
+namespace tavoril {
+
+// Runs body on a console over stdin/stdout. A ProgramFailure prints its
+// report on a new line, drops every output file unwritten and gives the
+// error number as the exit status; CallerGone ends quietly with status 0.
+int runProgram(int argc, char** argv, const std::function<void(Console&)>& body);
+
+}  // namespace tavoril

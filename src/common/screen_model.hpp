@@ -1,0 +1,50 @@
+#pragma once
+// What the caller sees: 80x25 cells of a byte and a colour, and a cursor.
+// Every byte takes the next cell, control bytes included; a byte written in
+// column 80 moves the cursor to column 1 of the next row; writing past the
+// last row scrolls the screen up one row. No I/O here.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tavoril {
+
+constexpr int ScreenColumns = 80;
+constexpr int ScreenRows = 25;
+
+struct Cell {
+    unsigned char ch = ' ';
+    std::uint8_t color = 7;
+};
+
+class ScreenModel {
+public:
+    // Rows and columns counted from 0 here.
+    int row() const { return row_; }
+    int column() const { return column_; }
+    const Cell& cell(int row, int column) const { return cells_[row][column]; }
+
+    // The row's bytes, trailing blanks removed.
+    std::string rowText(int row) const;
+
+    // Puts a byte at the cursor and advances; true when the cursor wrapped
+    // to the next row (and scrolled, on the last row) because of it.
+    bool put(unsigned char ch, std::uint8_t color);
+    // Cursor to column 0 of the next row; true when the screen scrolled.
+    bool newLine();
+    void clear();
+    // Cursor back one cell (to column 80 of the row above from column 1)
+    // and that cell blanked.
+    void eraseBack();
+    void moveTo(int row, int column);
+
+private:
+    bool nextRow();
+
+    std::array<std::array<Cell, ScreenColumns>, ScreenRows> cells_{};
+    int row_ = 0;
+    int column_ = 0;
+};
+
+}  // namespace tavoril

@@ -1,0 +1,49 @@
+#pragma once
+// Sequential text files by file number (the programs use 1 and 2), read a
+// line or a number at a time and written a value at a time.
+//
+// Reading takes CR LF, a lone CR and a lone LF as one line end each (files
+// edited on Linux end their lines with LF), and Ctrl-Z as the end of the
+// data. Writing always ends lines with CR LF.
+//
+// Output never touches the old file until close(): it goes to a temporary
+// file in the same folder, which close() syncs and renames over the old one
+// under an exclusive lock on the folder. A crash, a full disk or a second
+// node saving at the same moment leaves either the old file or the new one.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tavoril {
+
+enum class FileAccess {
+    Shared,     // readable by others as the umask allows (the database)
+    OwnerOnly,  // read and write by the owner only (holds the SYSOP password)
+};
+
+class TextFile {
+public:
+    // Each fails with the error of the failure table (53, 62, 61, ...).
+    static void openInput(int fileNumber, const std::string& name);
+    static void openOutput(int fileNumber, const std::string& name,
+                           FileAccess access = FileAccess::Shared);
+
+    static std::string readLine(int fileNumber);
+    static float readNumber(int fileNumber);
+    static bool atEnd(int fileNumber);
+
+    static void writeText(int fileNumber, std::string_view text);
+    static void writeNumber(int fileNumber, float x);
+    static void endLine(int fileNumber);
+
+    // Closing an output file commits it: sync, rename over the old file.
+    static void close(int fileNumber);
+    static void closeAll();
+
+    // After a failure: every output file is dropped (its temporary removed,
+    // the old file untouched), every input file closed.
+    static void abandonAll();
+};
+
+}  // namespace tavoril

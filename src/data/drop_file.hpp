@@ -1,0 +1,18 @@
+#pragma once
+// DOOR.SYS as the BBS writes it: lines 1 to 15 read, 10 and 15 used.
+
+#include <array>
+#include <string>
+
+namespace tavoril {
+
+struct DropFileInfo {
+    std::array<std::string, 15> lines;
+    const std::string& callerFullName() const { return lines[9]; }
+    const std::string& securityLevel() const { return lines[14]; }
+};
+
+// 53 when missing (76 when its folder is), 62 when shorter than 15 lines.
+DropFileInfo readDropFile(const std::string& path);
+
+}  // namespace tavoril

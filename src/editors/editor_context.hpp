@@ -1,0 +1,42 @@
+#pragma once
+// What a field editor works with. The door and the questionnaire run the
+// same editors; the questionnaire passes its own form and first-visit flags.
+
+#include "common/console.hpp"
+#include "data/door_config.hpp"
+#include "data/drop_file.hpp"
+#include "data/profile_table.hpp"
+
+namespace tavoril {
+
+enum class EditorForm {
+    Door,           // TAVORIL: its header, SYSOP paths where rights allow
+    Questionnaire,  // TAVJOIN: its header, no SYSOP paths, first-visit forms
+};
+
+// Set by each questionnaire editor on its first run; the short first-visit
+// form is shown only while its flag is clear.
+struct FirstVisitFlags {
+    bool nameVisited = false;
+    bool emailVisited = false;
+    bool webVisited = false;
+    bool educationVisited = false;
+    bool occupationVisited = false;
+};
+
+struct EditorContext {
+    Console& con;
+    ProfileTable& table;
+    const DoorConfig& config;
+    const DropFileInfo& dropFile;
+    float currentYear = 0;
+    int editIndex = 0;  // the profile every editor reads and changes
+    bool sysopMode = false;
+    EditorForm form = EditorForm::Door;
+    FirstVisitFlags* visits = nullptr;  // the questionnaire's flags
+
+    ProfileRecord& profile() { return table[editIndex]; }
+    bool questionnaire() const { return form == EditorForm::Questionnaire; }
+};
+
+}  // namespace tavoril

@@ -1,0 +1,28 @@
+#pragma once
+// The heading and the two questions every field editor uses.
+
+#include <string_view>
+
+#include "editors/editor_context.hpp"
+
+namespace tavoril {
+
+enum class Answer { Yes, No, Other };
+
+// By the first character alone: Y/y yes, N/n no, anything else other.
+Answer classifyAnswer(std::string_view answer);
+
+// The program's screen header, the title in 2, 34 hyphens in 4, an empty
+// line in 2.
+void showEditorHeading(EditorContext& ctx, std::string_view title);
+
+// text "(" then Y/N)? and a typed answer.
+Answer askYesNo(Console& con, std::string_view text);
+
+enum class CorrectForm {
+    A,  // "Is this correct?" and the prompt " "
+    B,  // "Is this correct? " and an empty prompt
+};
+Answer askIsThisCorrect(Console& con, CorrectForm form);
+
+}  // namespace tavoril

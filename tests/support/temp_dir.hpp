@@ -1,0 +1,30 @@
+#pragma once
+// A fresh folder for a test, made the current directory while it lives:
+// the programs keep their files in the current directory.
+
+#include <filesystem>
+#include <string>
+
+namespace tavoril::test {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+void writeFile(const std::filesystem::path& name, const std::string& bytes);
+std::string readFile(const std::filesystem::path& name);
+bool fileExists(const std::filesystem::path& name);
+// Lines joined with CR LF, one after the last: the files' own form.
+std::string crlfLines(std::initializer_list<std::string> lines);
+
+}  // namespace tavoril::test
