@@ -1,0 +1,6 @@
+#include "common/program.hpp"
+#include "join/questionnaire.hpp"
+
+int main(int argc, char** argv) {
+    return tavoril::runProgram(argc, argv, tavoril::runQuestionnaire);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The new-user questionnaire program.
+
+#include "common/console.hpp"
+
+namespace tavoril {
+
+// One run of the questionnaire on a console.
+void runQuestionnaire(Console& con);
+
+}  // namespace tavoril
