@@ -1,0 +1,99 @@
+#include "join/questionnaire.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "common/numbers.hpp"
+#include "common/screen_elements.hpp"
+#include "data/door_config.hpp"
+#include "data/drop_file.hpp"
+#include "data/profile_table.hpp"
+#include "editors/edit_menu.hpp"
+#include "editors/editor_context.hpp"
+#include "editors/field_editors.hpp"
+#include "editors/questionnaire_screens.hpp"
+#include "join/questionnaire_state.hpp"
+
+namespace tavoril {
+
+namespace {
+
+// The year is the last four characters of the "MM-DD-YYYY" date.
+float yearOfDate(std::string_view date) {
+    return parseNumber(date.size() > 4 ? date.substr(date.size() - 4) : date);
+}
+
+// Every field of the new profile, asked in turn; none can be skipped.
+void askEveryField(EditorContext& ctx) {
+    editRealName(ctx);
+    editEmail(ctx);
+    editWebAddress(ctx);
+    editBirthday(ctx);
+    editGender(ctx);
+    editEducation(ctx);
+    editOccupation(ctx);
+    askDescription(ctx);
+}
+
+// Stands on the screen while the file is written, so it already says the
+// profile is registered.
+void showClosingText(Console& con) {
+    static constexpr std::string_view lines[] = {
+        "Thanks for your help.  Your profile is now registered with the BBS.",
+        "",
+        "If you have any questions about this program, please contact the SYSOP",
+        "for additional information.",
+        "",
+        "Thanks again, and enjoy your visit!",
+        "",
+    };
+    showQuestionnaireHeader(con);
+    con.setColor(color::Green);
+    for (std::string_view line : lines) {
+        con.print(line);
+        con.newLine();
+    }
+}
+
+}  // namespace
+
+void runQuestionnaire(Console& con) {
+    QuestionnaireState state;
+    state.currentYear = yearOfDate(con.date());
+    state.lookupAlias = con.readCommandTail();
+
+    const DoorConfig config = readConfig();
+    const DropFileInfo dropFile = readDropFile(config.dropFilePath);
+
+    // A known caller has nothing to do here: end before anything is shown.
+    ProfileTable table;
+    if (loadDatabase(table, state.lookupAlias, AliasMatch::First) != 0) return;
+
+    // With 100 profiles stored the new slot is out of the table, which ends
+    // the run before any screen.
+    state.newIndex = table.count + 1;
+    createCallerRecord(table, state.newIndex, state.lookupAlias, config);
+    table.count = state.newIndex;
+
+    EditorContext ctx{
+        .con = con,
+        .table = table,
+        .config = config,
+        .dropFile = dropFile,
+        .currentYear = state.currentYear,
+        .editIndex = state.newIndex,
+        .sysopMode = false,
+        .form = EditorForm::Questionnaire,
+        .visits = &state.visits,
+    };
+    askEveryField(ctx);
+    reviewMenu(ctx);
+
+    // The only write of the run: a caller who hangs up before this point
+    // leaves the file as it was and meets the questionnaire at his next logon.
+    showClosingText(con);
+    saveDatabase(table, nullptr);
+    waitForEnter(con);
+}
+
+}  // namespace tavoril
