@@ -12,9 +12,15 @@ enum class Answer { Yes, No, Other };
 // By the first character alone: Y/y yes, N/n no, anything else other.
 Answer classifyAnswer(std::string_view answer);
 
-// The program's screen header, the title in 2, 34 hyphens in 4, an empty
-// line in 2.
-void showEditorHeading(EditorContext& ctx, std::string_view title);
+enum class HeadingEnd {
+    EmptyLine,    // the heading as every editor screen draws it
+    NoEmptyLine,  // for the short screens that go on at once below the hyphens
+};
+
+// The program's screen header, the title in 2, 34 hyphens in 4, colour 2 and
+// (unless told otherwise) an empty line.
+void showEditorHeading(EditorContext& ctx, std::string_view title,
+                       HeadingEnd end = HeadingEnd::EmptyLine);
 
 // text "(" then Y/N)? and a typed answer.
 Answer askYesNo(Console& con, std::string_view text);

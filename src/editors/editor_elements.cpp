@@ -1,0 +1,61 @@
+#include "editors/editor_elements.hpp"
+
+#include "common/screen_elements.hpp"
+#include "editors/questionnaire_screens.hpp"
+
+namespace tavoril {
+
+Answer classifyAnswer(std::string_view answer) {
+    if (answer.empty()) return Answer::Other;
+    switch (answer.front()) {
+    case 'Y':
+    case 'y':
+        return Answer::Yes;
+    case 'N':
+    case 'n':
+        return Answer::No;
+    default:
+        return Answer::Other;
+    }
+}
+
+void showEditorHeading(EditorContext& ctx, std::string_view title, HeadingEnd end) {
+    Console& con = ctx.con;
+    if (ctx.questionnaire()) {
+        showQuestionnaireHeader(con);
+    } else {
+        showScreenHeader(con);
+    }
+    con.setColor(color::Green);
+    con.print(title);
+    con.newLine();
+    con.setColor(color::Red);
+    con.print(hyphens(34));
+    con.newLine();
+    con.setColor(color::Green);
+    if (end == HeadingEnd::EmptyLine) con.newLine();
+}
+
+Answer askYesNo(Console& con, std::string_view text) {
+    con.setColor(color::White);
+    con.print(text);
+    con.setColor(color::LightGreen);
+    con.print("Y");
+    con.setColor(color::White);
+    con.print("/");
+    con.setColor(color::LightGreen);
+    con.print("N");
+    con.setColor(color::White);
+    con.print(")?");
+    con.setColor(color::Yellow);
+    return classifyAnswer(con.lineInput(" "));
+}
+
+Answer askIsThisCorrect(Console& con, CorrectForm form) {
+    con.setColor(color::White);
+    con.print(form == CorrectForm::A ? "Is this correct?" : "Is this correct? ");
+    con.setColor(color::Yellow);
+    return classifyAnswer(con.lineInput(form == CorrectForm::A ? " " : ""));
+}
+
+}  // namespace tavoril

@@ -1,0 +1,73 @@
+#include "editors/questionnaire_screens.hpp"
+
+#include <initializer_list>
+
+#include "common/screen_elements.hpp"
+
+namespace tavoril {
+
+namespace {
+
+void printLines(Console& con, std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) {
+        con.print(line);
+        con.newLine();
+    }
+}
+
+}  // namespace
+
+void showQuestionnaireHeader(Console& con) {
+    con.clearScreen();
+    con.setColor(color::Yellow);
+    con.print("Tavoril ");
+    con.setColor(color::White);
+    con.print("(1.0)");
+    con.newLine();
+    con.setColor(color::Yellow);
+    con.print("New-user questionnaire");
+    con.newLine();
+    con.setColor(color::Red);
+    con.print(hyphens(34));
+    con.newLine();
+    con.setColor(color::Green);
+}
+
+void showQuestionnaireTitleBar(Console& con, std::string_view subtitle) {
+    con.clearScreen();
+    con.setColor(color::Yellow);
+    con.print("Tavoril ");
+    con.setColor(color::White);
+    con.print("1.0");
+    con.setColor(color::Green);
+    con.print(" -- ");
+    con.setColor(color::Yellow);
+    con.print(subtitle);
+    con.newLine();
+    con.setColor(color::Red);
+    con.print(hyphens(77));
+    con.newLine();
+}
+
+void showWelcomeScreen(Console& con) {
+    showQuestionnaireTitleBar(con, "Create a New Profile");
+    con.setColor(color::White);
+    printLines(con, {" \t\t          Thanks for calling!"});
+    con.setColor(color::Green);
+    printLines(con, {
+        "This BBS maintains a database of user profiles to allow users to share",
+        "a little information about themselves and learn more about other users.",
+        "Our records show that you have not filled in your user profile.  Please ",
+        "do so now.  You may share as little or as much as you want; how much you",
+        "share with us is entirely up to you.",
+        "",
+        "We do ask that you please answer each question truthfully.  Some ",
+        "information (such as your real name and gender) can be marked ",
+        "<CONFIDENTIAL> for security reasons.",
+        "",
+        "Thanks for your cooperation!",
+        "",
+    });
+}
+
+}  // namespace tavoril
