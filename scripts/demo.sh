@@ -24,6 +24,6 @@ cd "$demo"
 [ $# -gt 0 ] || set -- ROVER
 # The door speaks code page 437; luit shows it on a UTF-8 terminal.
 if command -v luit >/dev/null 2>&1 && locale charmap 2>/dev/null | grep -qi utf-8; then
-  exec luit -encoding CP437 -- "$root/build/bin/tavoril" "$@"
+  exec luit -encoding "CP 437" -- "$root/build/bin/tavoril" "$@"
 fi
 exec "$root/build/bin/tavoril" "$@"
