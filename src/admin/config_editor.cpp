@@ -1,0 +1,159 @@
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "admin/admin_modes.hpp"
+#include "admin/config_text_editor.hpp"
+#include "admin/installer.hpp"
+#include "common/screen_elements.hpp"
+#include "common/text_file.hpp"
+#include "editors/editor_elements.hpp"
+
+namespace tavoril {
+
+namespace {
+
+constexpr int EditorLines = 8;  // the version line is neither shown nor read
+
+struct SummaryRow {
+    std::string_view label;
+    std::string DoorConfig::*setting;
+};
+
+constexpr std::array<SummaryRow, 8> SummaryRows{{
+    {"Drop File Path: ", &DoorConfig::dropFilePath},
+    {"Default Birthday: ", &DoorConfig::defaultBirthday},
+    {"Default Gender: ", &DoorConfig::defaultGender},
+    {"Default Education: ", &DoorConfig::defaultEducation},
+    {"Default Occupation: ", &DoorConfig::defaultOccupation},
+    {"SYSOP Real Name: ", &DoorConfig::sysopRealName},
+    {"SYSOP Password: ", &DoorConfig::sysopPassword},
+    {"Users Allowed to Delete: ", &DoorConfig::usersAllowedToDelete},
+}};
+
+void showConfigureBanner(Console& con) {
+    showScreenHeader(con);
+    con.setColor(color::Yellow);
+    con.print(" CONFIGURE TAVORIL ");
+    con.newLine();
+    con.setColor(color::Red);
+    con.print(hyphens(77));
+    con.newLine();
+}
+
+void showSummary(Console& con, const DoorConfig& config) {
+    showConfigureBanner(con);
+    for (std::size_t i = 0; i < SummaryRows.size(); ++i) {
+        const SummaryRow& row = SummaryRows[i];
+        const std::string& value = config.*row.setting;
+        con.setColor(color::Yellow);
+        con.print("[");
+        con.setColor(color::LightGreen);
+        con.print(std::string(1, static_cast<char>('1' + i)));
+        con.setColor(color::Yellow);
+        con.print("] ");
+        con.setColor(color::Green);
+        con.print(row.label);
+        con.setColor(color::LightCyan);
+        con.print(row.setting == &DoorConfig::sysopPassword ? asterisks(value) : value);
+        con.newLine();
+    }
+    con.setColor(color::Red);
+    con.print(hyphens(76));
+    con.newLine();
+    con.setColor(color::White);
+    con.print("Which option (");
+    con.setColor(color::LightGreen);
+    con.print("X");
+    con.setColor(color::White);
+    con.print(" or ");
+    con.setColor(color::LightGreen);
+    con.print("<ESC>");
+    con.setColor(color::White);
+    con.print(" to end)? ");
+    con.setColor(color::Yellow);
+}
+
+void toggleUserDelete(Console& con, DoorConfig& config) {
+    std::string& allowed = config.usersAllowedToDelete;
+    for (;;) {
+        showScreenHeader(con);
+        con.print("   USER DELETE FUNCTION TOGGLE");
+        con.newLine();
+        con.setColor(color::Red);
+        con.print(hyphens(34));
+        con.newLine();
+        con.setColor(color::Green);
+        con.newLine();
+        con.print("Users are currently ");
+        if (allowed == "NO") {
+            con.setColor(color::White);
+            con.print("NOT ");
+            con.setColor(color::Green);
+        }
+        con.print("allowed to delete their own profiles.");
+        con.newLine();
+        con.newLine();
+        Answer change = askYesNo(con, "Do you wish to change this information (");
+        if (change == Answer::Other) continue;
+        // A hand-edited value is neither: the toggle leaves it for the SYSOP
+        // to see on the summary screen.
+        if (change == Answer::Yes) {
+            if (allowed == "YES") {
+                allowed = "NO";
+            } else if (allowed == "NO") {
+                allowed = "YES";
+            }
+        }
+        return;
+    }
+}
+
+// Digits 1 to 8 open their screen; X, x or Escape end the editing.
+void runSummary(Console& con, DoorConfig& config) {
+    showSummary(con, config);
+    for (;;) {
+        std::string pressed = con.pollKey();
+        if (pressed == "x" || pressed == "X" || pressed == std::string(1, key::Escape)) return;
+        if (pressed.size() != 1 || pressed[0] < '1' || pressed[0] > '8') continue;
+        int row = pressed[0] - '1';
+        if (row < 7) {
+            editTextSetting(con, config, textSettingScreens()[static_cast<std::size_t>(row)]);
+        } else {
+            toggleUserDelete(con, config);
+        }
+        showSummary(con, config);
+    }
+}
+
+void writeConfiguration(Console& con, const DoorConfig& config) {
+    showConfigureBanner(con);
+    con.newLine();
+    con.setColor(color::LightCyan + color::Blink);
+    con.print("Making changes . . . please stand by . . . ");
+    con.newLine();
+    writeConfig(config, con);
+    showConfigureBanner(con);
+    con.newLine();
+    con.setColor(color::Green);
+    con.print("Configuration updated!");
+    con.newLine();
+    con.newLine();
+    waitForEnter(con);
+}
+
+}  // namespace
+
+void runConfigEditor(Console& con, bool installMode) {
+    DoorConfig config = installMode ? installerDefaults() : readConfigLines(EditorLines);
+    config.versionLine.clear();
+    runSummary(con, config);
+    writeConfiguration(con, config);
+    if (installMode) {
+        runInstaller(con);
+    } else {
+        TextFile::closeAll();
+    }
+}
+
+}  // namespace tavoril

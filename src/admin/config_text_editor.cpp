@@ -1,0 +1,99 @@
+#include "admin/config_text_editor.hpp"
+
+#include "common/screen_elements.hpp"
+#include "editors/editor_elements.hpp"
+
+namespace tavoril {
+
+namespace {
+
+void showValue(Console& con, const TextSettingScreen& screen, const std::string& value) {
+    con.setColor(color::LightCyan);
+    con.print(screen.secret ? asterisks(value) : value);
+}
+
+void showPieces(Console& con, const std::vector<ScreenPiece>& pieces,
+                const TextSettingScreen& screen, const std::string& value) {
+    for (const ScreenPiece& piece : pieces) {
+        switch (piece.kind) {
+        case ScreenPiece::Kind::Text:
+            con.setColor(piece.color);
+            con.print(piece.text);
+            break;
+        case ScreenPiece::Kind::LineEnd:
+            con.newLine();
+            break;
+        case ScreenPiece::Kind::Value:
+            showValue(con, screen, value);
+            break;
+        }
+    }
+}
+
+void showEditorScreen(Console& con, const TextSettingScreen& screen, const std::string& current) {
+    showScreenHeader(con);
+    con.print(screen.title);
+    con.newLine();
+    con.setColor(color::Red);
+    con.print(hyphens(34));
+    con.newLine();
+    con.setColor(color::Green);
+    con.newLine();
+    showPieces(con, screen.description, screen, current);
+    con.setColor(color::Green);
+    con.newLine();
+}
+
+// Asks until the typed value fits; an empty answer keeps the current one.
+std::string askNewValue(Console& con, const TextSettingScreen& screen, const std::string& current) {
+    for (;;) {
+        con.newLine();
+        showPieces(con, screen.prompt, screen, current);
+        con.setColor(color::Yellow);
+        std::string typed = screen.secret ? con.secretInput(" ") : con.lineInput(" ");
+        if (typed.size() > screen.limit) {
+            con.newLine();
+            con.setColor(color::Green);
+            con.print(screen.tooLong);
+            con.newLine();
+            con.newLine();
+            continue;
+        }
+        return typed.empty() ? current : typed;
+    }
+}
+
+Answer askConfirmation(Console& con, const TextSettingScreen& screen, const std::string& value) {
+    for (;;) {
+        con.setColor(color::Green);
+        con.newLine();
+        con.print(screen.confirmation);
+        con.newLine();
+        showValue(con, screen, value);
+        con.newLine();
+        con.newLine();
+        Answer answer = askIsThisCorrect(con, CorrectForm::A);
+        if (answer != Answer::Other) return answer;
+    }
+}
+
+}  // namespace
+
+std::string asterisks(const std::string& secret) { return std::string(secret.size(), '*'); }
+
+void editTextSetting(Console& con, DoorConfig& config, const TextSettingScreen& screen) {
+    std::string& setting = config.*screen.setting;
+    for (;;) {
+        showEditorScreen(con, screen, setting);
+        Answer change = askYesNo(con, "Do you wish to change this information (");
+        if (change == Answer::No) return;
+        if (change == Answer::Other) continue;
+        std::string typed = askNewValue(con, screen, setting);
+        if (askConfirmation(con, screen, typed) == Answer::Yes) {
+            setting = typed;
+            return;
+        }
+    }
+}
+
+}  // namespace tavoril

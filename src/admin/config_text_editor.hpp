@@ -1,0 +1,45 @@
+#pragma once
+// The screens that change one text setting of the configuration. All seven
+// work the same way and differ only in their texts and limits, so they are
+// one engine over a table.
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "common/console.hpp"
+#include "data/door_config.hpp"
+
+namespace tavoril {
+
+// One piece of a screen text: a colour and a text, a line end, or the
+// setting's value (in light cyan, or as asterisks for the password).
+struct ScreenPiece {
+    enum class Kind { Text, LineEnd, Value };
+    Kind kind = Kind::Text;
+    int color = 0;
+    std::string text;
+};
+
+struct TextSettingScreen {
+    std::string title;                     // printed in green under the header
+    std::vector<ScreenPiece> description;  // ends with the value and a line end
+    std::vector<ScreenPiece> prompt;       // before the typed value
+    std::size_t limit = 40;
+    std::string tooLong;                   // the refusal of an over-long value
+    std::string confirmation;              // over the new value
+    bool secret = false;                   // never show the value itself
+    std::string DoorConfig::*setting = nullptr;
+};
+
+// Settings 1 to 7 of the summary screen, in its order.
+const std::array<TextSettingScreen, 7>& textSettingScreens();
+
+// One asterisk per character: how the password is shown anywhere.
+std::string asterisks(const std::string& secret);
+
+// Runs the screen until the SYSOP keeps or confirms a value.
+void editTextSetting(Console& con, DoorConfig& config, const TextSettingScreen& screen);
+
+}  // namespace tavoril

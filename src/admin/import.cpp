@@ -1,0 +1,192 @@
+#include <string>
+#include <vector>
+
+#include "admin/admin_modes.hpp"
+#include "admin/newuser_analysis.hpp"
+#include "common/failure.hpp"
+#include "common/text_file.hpp"
+#include "data/profile_table.hpp"
+
+namespace tavoril {
+
+namespace {
+
+inline constexpr const char* NewUserFileName = "NEWUSER.DAT";
+constexpr int NewUserFile = 2;
+constexpr std::size_t DescriptionLimit = 65;
+
+void mark(Console& con) { con.print(". "); }
+
+std::vector<std::string> readNewUserFile(Console& con) {
+    TextFile::openInput(NewUserFile, NewUserFileName);
+    con.newLine();
+    con.print("Reading new user file . . . ");
+    std::vector<std::string> lines;
+    while (!TextFile::atEnd(NewUserFile)) {
+        if (lines.size() == MaxImportLines) fail(ErrSubscriptOutOfRange, "readNewUsers");
+        lines.push_back(TextFile::readLine(NewUserFile));
+        mark(con);
+    }
+    TextFile::close(NewUserFile);
+    con.newLine();
+    return lines;
+}
+
+std::vector<ImportEntry> analyse(Console& con, const std::vector<std::string>& lines) {
+    con.newLine();
+    con.print("Analyzing file . . . ");
+    std::vector<ImportEntry> entries = analyseNewUsers(lines, [&con] { mark(con); });
+    con.newLine();
+    return entries;
+}
+
+void loadProfiles(Console& con, ProfileTable& table) {
+    con.print("Reading database . . . ");
+    loadDatabase(table, "");
+    for (int i = 0; i < table.count; ++i) mark(con);
+    con.newLine();
+    con.newLine();
+}
+
+std::string firstCharacters(const std::string& text, std::size_t limit) {
+    return text.substr(0, limit);
+}
+
+// Only what the entry names replaces the stored text; the alias stays.
+void updateProfile(ProfileRecord& profile, const ImportEntry& entry) {
+    for (std::string ProfileRecord::*field :
+         {&ProfileRecord::realName, &ProfileRecord::birthday, &ProfileRecord::gender,
+          &ProfileRecord::education, &ProfileRecord::email, &ProfileRecord::webAddress,
+          &ProfileRecord::occupation}) {
+        if (!(entry.*field).empty()) profile.*field = entry.*field;
+    }
+}
+
+void updateDescription(ProfileRecord& profile, const ImportEntry& entry) {
+    for (std::size_t i = 0; i < profile.description.size(); ++i) {
+        if (!entry.description[i].empty()) {
+            profile.description[i] = firstCharacters(entry.description[i], DescriptionLimit);
+        }
+    }
+}
+
+void applyUpdate(Console& con, ProfileRecord& profile, std::vector<ImportEntry>& live,
+                 std::size_t matched) {
+    con.newLine();
+    con.newLine();
+    con.print("Update located . . . updating user profile . . . ");
+    updateProfile(profile, live[matched]);
+    con.print(" .");
+    updateDescription(profile, live[matched]);
+    for (std::size_t later = matched + 1; later < live.size(); ++later) {
+        live[later - 1] = std::move(live[later]);
+        con.print(" .");
+    }
+    live.pop_back();
+    con.newLine();
+    con.newLine();
+    con.print("Checking for duplicate users . . . ");
+}
+
+// Updates the first profile with each live entry's alias and drops that
+// entry. Returns false when no entry is left to insert.
+bool mergeDuplicates(Console& con, ProfileTable& table, std::vector<ImportEntry>& live) {
+    con.print("Checking for duplicate users . . . ");
+    bool rescan = true;
+    while (rescan) {
+        rescan = false;
+        for (std::size_t e = 0; e < live.size() && !rescan; ++e) {
+            for (int p = 1; p <= table.count; ++p) {
+                if (table[p].alias == live[e].alias) {
+                    applyUpdate(con, table[p], live, e);
+                    mark(con);
+                    if (live.empty()) {
+                        con.print("No new users found.");
+                        con.newLine();
+                        return false;
+                    }
+                    rescan = true;
+                    break;
+                }
+                mark(con);
+            }
+        }
+    }
+    return true;
+}
+
+void fillDefaults(ImportEntry& entry, const DoorConfig& config) {
+    if (entry.realName.empty()) entry.realName = Confidential;
+    if (entry.birthday.empty()) entry.birthday = config.defaultBirthday;
+    auto startsWithOneOf = [](const std::string& text, std::string_view letters) {
+        return !text.empty() && letters.find(text[0]) != std::string_view::npos;
+    };
+    if (!startsWithOneOf(entry.gender, "mMfF")) entry.gender = config.defaultGender;
+    if (startsWithOneOf(entry.gender, "mM")) {
+        entry.gender = "Male";
+    } else if (startsWithOneOf(entry.gender, "fF")) {
+        entry.gender = "Female";
+    }
+    if (entry.education.empty()) entry.education = config.defaultEducation;
+    if (entry.occupation.empty()) entry.occupation = config.defaultOccupation;
+    if (entry.email.empty()) entry.email = NoneGiven;
+    if (entry.webAddress.empty()) entry.webAddress = NoneGiven;
+}
+
+void storeNewProfile(ProfileRecord& profile, const ImportEntry& entry) {
+    profile.alias = entry.alias;
+    profile.realName = firstCharacters(entry.realName, 40);
+    profile.birthday = firstCharacters(entry.birthday, 20);
+    profile.gender = entry.gender;
+    profile.education = firstCharacters(entry.education, 40);
+    profile.email = firstCharacters(entry.email, 40);
+    profile.webAddress = firstCharacters(entry.webAddress, 40);
+    profile.occupation = firstCharacters(entry.occupation, 40);
+    for (std::size_t i = 0; i < profile.description.size(); ++i) {
+        profile.description[i] = firstCharacters(entry.description[i], DescriptionLimit);
+    }
+}
+
+// Returns the new count; a profile past the table's room ends the run here,
+// before anything is written.
+int insertNewProfiles(Console& con, ProfileTable& table, std::vector<ImportEntry>& live,
+                      const DoorConfig& config) {
+    con.newLine();
+    con.newLine();
+    con.print("Inserting new users into database . . . ");
+    const int oldCount = table.count;
+    if (live.empty()) {
+        con.newLine();
+        con.newLine();
+        con.print("No new users detected.");
+        con.newLine();
+        return oldCount;
+    }
+    for (std::size_t m = 0; m < live.size(); ++m) {
+        mark(con);
+        fillDefaults(live[m], config);
+        storeNewProfile(table[oldCount + 1 + static_cast<long>(m)], live[m]);
+    }
+    con.newLine();
+    return oldCount + static_cast<int>(live.size());
+}
+
+}  // namespace
+
+void runImport(Console& con, const DoorConfig& config) {
+    const std::vector<std::string> lines = readNewUserFile(con);
+    std::vector<ImportEntry> live = analyse(con, lines);
+    ProfileTable table;
+    loadProfiles(con, table);
+    int newCount = table.count;
+    if (mergeDuplicates(con, table, live)) newCount = insertNewProfiles(con, table, live, config);
+    table.count = newCount;
+    con.print("Writing file . . . ");
+    saveDatabase(table, &con);
+    con.newLine();
+    con.print("Import complete.");
+    con.newLine();
+    TextFile::closeAll();
+}
+
+}  // namespace tavoril

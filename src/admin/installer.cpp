@@ -1,0 +1,116 @@
+#include "admin/installer.hpp"
+
+#include "common/screen_elements.hpp"
+#include "common/text_file.hpp"
+#include "editors/editor_elements.hpp"
+
+namespace tavoril {
+
+namespace {
+
+constexpr int DatabaseFile = 1;
+
+Answer askInstallConfirmation(Console& con) {
+    for (;;) {
+        showScreenHeader(con);
+        con.setColor(color::Yellow);
+        con.print(" INSTALL TAVORIL ");
+        con.newLine();
+        con.newLine();
+        con.setColor(color::White);
+        con.print("New installation will completely erase all existing data files.");
+        con.newLine();
+        Answer answer = askYesNo(con, "Are you ABSOLUTELY SURE you want to do this (");
+        if (answer != Answer::Other) return answer;
+    }
+}
+
+void progressMark(Console& con) { con.print(". "); }
+
+// The count line and each value get a mark, and the closing one more.
+void writeSampleDatabase(Console& con) {
+    const ProfileRecord sample = sampleProfile();
+    TextFile::openOutput(DatabaseFile, DatabaseFileName);
+    TextFile::writeNumber(DatabaseFile, 1);
+    TextFile::endLine(DatabaseFile);
+    progressMark(con);
+    for (const std::string* value : sample.fields()) {
+        TextFile::writeText(DatabaseFile, *value);
+        TextFile::endLine(DatabaseFile);
+        progressMark(con);
+    }
+    TextFile::close(DatabaseFile);
+    progressMark(con);
+}
+
+void install(Console& con) {
+    showScreenHeader(con);
+    con.newLine();
+    con.setColor(color::LightCyan + color::Blink);
+    con.print("Installing . . . please stand by . . . ");
+    con.newLine();
+    writeSampleDatabase(con);
+    showScreenHeader(con);
+    con.newLine();
+    con.print("Files successfully installed!");
+    con.newLine();
+    con.newLine();
+    con.setColor(color::Green);
+    con.print("To edit the configuration, type ");
+    con.setColor(color::LightGreen);
+    con.print("TAVORIL /CONFIG");
+    con.newLine();
+    con.setColor(color::White);
+    con.newLine();
+}
+
+void abortInstall(Console& con) {
+    con.newLine();
+    con.setColor(color::Green);
+    con.print("Install aborted.  If you wish to reconfigure Tavoril, use");
+    con.newLine();
+    con.setColor(color::LightGreen);
+    con.print("TAVORIL /CONFIG");
+    con.newLine();
+    con.newLine();
+    con.setColor(color::White);
+    waitForEnter(con);
+}
+
+}  // namespace
+
+ProfileRecord sampleProfile() {
+    ProfileRecord sample;
+    sample.alias = "SAMPLE CALLER";
+    sample.realName = "SAMPLE CALLER";
+    sample.birthday = "April 12, 1968";
+    sample.gender = "Female";
+    sample.education = "College Graduate";
+    sample.email = "sample.caller@example.com";
+    sample.webAddress = "http://www.example.com/~sample/";
+    sample.occupation = "Greeter of New Callers";
+    sample.description = {
+        "Hello, and welcome to the profile directory of this BBS!",
+        "I am the sample caller, here so that nobody finds it empty.",
+        "Every caller gets a card like this one: an alias, a real name,",
+        "an e-mail and a web address, a birthday, a gender, education,",
+        "an occupation and ten lines to say something about yourself.",
+        "Fill in your own card from the edit menu, then page through",
+        "the other callers' profiles with [ and ] or find one in the",
+        "user list with L.",
+        "Once the board has real profiles, the SYSOP may delete mine.",
+        "Have fun, and see you on the message boards!",
+    };
+    return sample;
+}
+
+void runInstaller(Console& con) {
+    if (askInstallConfirmation(con) == Answer::Yes) {
+        install(con);
+    } else {
+        abortInstall(con);
+    }
+    TextFile::closeAll();
+}
+
+}  // namespace tavoril

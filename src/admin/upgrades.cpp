@@ -1,0 +1,142 @@
+#include <string_view>
+
+#include "admin/admin_modes.hpp"
+#include "admin/old_users_reader.hpp"
+#include "common/screen_elements.hpp"
+#include "common/text_file.hpp"
+#include "data/profile_table.hpp"
+#include "editors/editor_elements.hpp"
+
+namespace tavoril {
+
+namespace {
+
+constexpr int OldConfigLines = 7;
+constexpr int Banner = color::LightGrey + color::Blink;
+
+void showBanner(Console& con, std::string_view text) {
+    con.setColor(Banner);
+    con.print(text);
+    con.newLine();
+    con.newLine();
+}
+
+void printLines(Console& con, std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) {
+        if (!line.empty()) con.print(line);
+        con.newLine();
+    }
+}
+
+std::string_view versionNotice(UpgradeFrom from) {
+    return from == UpgradeFrom::Version01
+               ? "This upgrade will ONLY work on Tavoril versions 0.1 Beta through 0.3 Beta."
+               : "This upgrade will only work on Tavoril version 0.4 Beta to 0.7 Beta.";
+}
+
+Answer askUpgradeConfirmation(Console& con, UpgradeFrom from) {
+    for (;;) {
+        showScreenHeader(con);
+        con.setColor(color::Yellow);
+        con.print(" UPGRADE TAVORIL ");
+        con.newLine();
+        con.newLine();
+        con.setColor(color::White);
+        con.print(versionNotice(from));
+        con.newLine();
+        Answer answer = askYesNo(con, "Are you ABSOLUTELY SURE you want to do this (");
+        if (answer != Answer::Other) return answer;
+    }
+}
+
+void showUpgradeAborted(Console& con) {
+    con.newLine();
+    con.setColor(color::Green);
+    con.print("Upgrade aborted.  If you wish to install Tavoril from scratch,");
+    con.newLine();
+    con.print("type ");
+    con.setColor(color::LightGreen);
+    con.print("TAVORIL /INSTALL");
+    con.setColor(color::Green);
+    con.print(".");
+    con.newLine();
+    con.newLine();
+}
+
+// USERS.DAT is read whole before TAVUSERS.DAT is touched, so a short or
+// overfull old file changes nothing.
+void convertDatabase(Console& con, UpgradeFrom from) {
+    con.newLine();
+    showBanner(con, "*** Beginning upgrade ***");
+    con.setColor(color::Green);
+    printLines(con, {"The old file USERS.DAT is being read, and the new data put into the file",
+                     "TAVUSERS.DAT.  If the upgrade is successful, you may delete USERS.DAT",
+                     "when you are done.", ""});
+    con.newLine();
+    showBanner(con, "*** Reading Old Data (USERS.DAT) ***");
+    ProfileTable table;
+    readOldUsers(table, from == UpgradeFrom::Version01 ? OldRecordLayout::Sixteen
+                                                       : OldRecordLayout::Eighteen);
+    con.newLine();
+    showBanner(con, "*** Writing New Data Dile (TAVUSERS.DAT) ***");
+    saveDatabase(table, nullptr);
+    con.newLine();
+}
+
+// 0.1 to 0.3 kept no configuration: the installer's settings, with the
+// drop file looked for in the current folder so the restarted door finds one.
+DoorConfig earlierConfiguration(Console& con, UpgradeFrom from) {
+    if (from == UpgradeFrom::Version01) {
+        DoorConfig config = installerDefaults();
+        config.dropFilePath = "DOOR.SYS";
+        return config;
+    }
+    con.newLine();
+    showBanner(con, "*** Reading Old Configuration ***");
+    return readConfigLines(OldConfigLines);
+}
+
+std::string convertConfiguration(Console& con, UpgradeFrom from) {
+    DoorConfig config = earlierConfiguration(con, from);
+    con.newLine();
+    showBanner(con, "*** Writing New Configuration ***");
+    config.usersAllowedToDelete = "NO";
+    config.versionLine = "1.0";
+    writeConfig(config, con);
+    return config.sysopPassword;
+}
+
+void showUpgradeComplete(Console& con) {
+    con.setColor(Banner);
+    con.newLine();
+    con.print("*** Upgrade Complete ***");
+    con.newLine();
+    con.newLine();
+    con.setColor(color::Green);
+    printLines(con, {"You should now be ready to use Tavoril 1.0.", "",
+                     "Check to be sure that all of the data is correct.  If so, you may",
+                     "delete the file USERS.DAT.", ""});
+    waitForEnter(con);
+    con.newLine();
+    showBanner(con, "*** RESTARTING ***");
+}
+
+}  // namespace
+
+UpgradeResult runUpgrade(Console& con, UpgradeFrom from) {
+    if (from != UpgradeFrom::Version08) {
+        if (askUpgradeConfirmation(con, from) != Answer::Yes) {
+            showUpgradeAborted(con);
+            TextFile::closeAll();
+            return {};
+        }
+        convertDatabase(con, from);
+    }
+    std::string password = convertConfiguration(con, from);
+    showUpgradeComplete(con);
+    TextFile::closeAll();
+    con.setColor(color::Green);
+    return {true, password};
+}
+
+}  // namespace tavoril
