@@ -1,0 +1,159 @@
+// The real name: a caller only chooses between the name the BBS knows him
+// by and "< CONFIDENTIAL >"; the SYSOP may type any name.
+
+#include <string>
+#include <string_view>
+
+#include "editors/editor_elements.hpp"
+#include "editors/field_editors.hpp"
+#include "editors/questionnaire_screens.hpp"
+
+namespace tavoril {
+
+namespace {
+
+constexpr std::string_view NameTitle = "           EDIT NAME";
+constexpr std::size_t MaxNameLength = 40;
+
+// The questionnaire has no SYSOP, whatever rights the context carries.
+bool sysopPath(const EditorContext& ctx) { return ctx.sysopMode && !ctx.questionnaire(); }
+
+// The questionnaire's first visit greets the caller instead of showing
+// the heading; the flag is set before anything is answered.
+bool takeNameFirstVisit(EditorContext& ctx) {
+    if (!ctx.questionnaire() || ctx.visits == nullptr || ctx.visits->nameVisited) return false;
+    ctx.visits->nameVisited = true;
+    return true;
+}
+
+void showCallerNameLine(EditorContext& ctx) {
+    Console& con = ctx.con;
+    con.setColor(color::Green);
+    con.print("Your real name is currently ");
+    if (ctx.profile().realName == Confidential) {
+        con.setColor(color::LightCyan);
+        con.print("NOT ");
+    }
+    con.setColor(color::Green);
+    con.print("displayed.");
+    con.newLine();
+}
+
+// True when the caller answered and the name is settled.
+bool askCallerNameShown(EditorContext& ctx) {
+    Console& con = ctx.con;
+    con.setColor(color::White);
+    con.newLine();
+    switch (askYesNo(con, "Do you wish for your real name to be displayed (")) {
+        case Answer::Yes:
+            ctx.profile().realName = ctx.dropFile.callerFullName();
+            return true;
+        case Answer::No:
+            ctx.profile().realName = std::string(Confidential);
+            return true;
+        case Answer::Other:
+            break;
+    }
+    return false;
+}
+
+void showSysopNameLine(EditorContext& ctx) {
+    Console& con = ctx.con;
+    const ProfileRecord& profile = ctx.profile();
+    con.setColor(color::Green);
+    if (profile.realName == Confidential) {
+        con.print("The real name is currently ");
+        con.setColor(color::LightCyan);
+        con.print("NOT ");
+        con.setColor(color::Green);
+        con.print("displayed.");
+    } else {
+        con.print("The real name for ");
+        con.print(profile.alias);
+        con.print(" is currently displayed as ");
+        con.setColor(color::LightCyan);
+        con.print(profile.realName);
+        con.setColor(color::Green);
+        con.print(".");
+    }
+    con.newLine();
+}
+
+// Asked until the name fits; an empty answer keeps the current name.
+std::string readNewName(EditorContext& ctx) {
+    Console& con = ctx.con;
+    for (;;) {
+        con.newLine();
+        con.setColor(color::Green);
+        con.print("Names should be typed in ALL CAPS.");
+        con.newLine();
+        con.newLine();
+        con.setColor(color::White);
+        con.print("What should the new name be?");
+        con.setColor(color::Yellow);
+        std::string name = con.lineInput(" ");
+        if (name.size() <= MaxNameLength) return name.empty() ? ctx.profile().realName : name;
+        con.newLine();
+        con.setColor(color::Green);
+        con.print("The name may only be 40 characters long.");
+        con.newLine();
+        con.newLine();
+    }
+}
+
+// Yes or no to the chosen name; asked again on any other answer.
+Answer confirmNewName(Console& con, std::string_view name) {
+    for (;;) {
+        con.setColor(color::Green);
+        con.newLine();
+        con.print("You chose to use the new name ");
+        con.setColor(color::LightCyan);
+        con.print(name);
+        con.setColor(color::Green);
+        con.print(".");
+        con.newLine();
+        con.newLine();
+        const Answer answer = askIsThisCorrect(con, CorrectForm::B);
+        if (answer != Answer::Other) return answer;
+    }
+}
+
+// True when the name is settled; false starts the editor over.
+bool editNameAsSysop(EditorContext& ctx) {
+    Console& con = ctx.con;
+    showSysopNameLine(ctx);
+    con.newLine();
+    switch (askYesNo(con, "Do you wish for the user's real name to be displayed (")) {
+        case Answer::Yes:
+            break;
+        case Answer::No:
+            ctx.profile().realName = std::string(Confidential);
+            return true;
+        case Answer::Other:
+            return false;
+    }
+    const std::string name = readNewName(ctx);
+    if (confirmNewName(con, name) != Answer::Yes) return false;
+    ctx.profile().realName = name;
+    return true;
+}
+
+}  // namespace
+
+void editRealName(EditorContext& ctx) {
+    if (takeNameFirstVisit(ctx)) {
+        showWelcomeScreen(ctx.con);
+        if (askCallerNameShown(ctx)) return;
+    }
+    for (;;) {
+        showEditorHeading(ctx, NameTitle);
+        if (sysopPath(ctx)) {
+            if (editNameAsSysop(ctx)) return;
+            continue;
+        }
+        showCallerNameLine(ctx);
+        if (askCallerNameShown(ctx)) return;
+    }
+}
+
+}  // namespace tavoril
