@@ -37,6 +37,15 @@ struct EditorContext {
 
     ProfileRecord& profile() { return table[editIndex]; }
     bool questionnaire() const { return form == EditorForm::Questionnaire; }
+    // The questionnaire has no SYSOP, whatever rights the context carries.
+    bool sysopRights() const { return sysopMode && !questionnaire(); }
+    // True on the questionnaire's first run of the editor owning `flag`;
+    // the flag is set at once, so every later run is the full form.
+    bool takeFirstVisit(bool FirstVisitFlags::*flag) {
+        if (!questionnaire() || visits == nullptr || visits->*flag) return false;
+        visits->*flag = true;
+        return true;
+    }
 };
 
 }  // namespace tavoril

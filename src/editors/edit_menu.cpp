@@ -1,0 +1,110 @@
+// The door's "Profile Edit" menu with its create-new-profile flow, and the
+// questionnaire's review menu: one menu, drawn and keyed by its form.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/screen_elements.hpp"
+#include "editors/edit_menu.hpp"
+#include "editors/editor_elements.hpp"
+#include "editors/field_editors.hpp"
+#include "editors/profile_card.hpp"
+#include "editors/questionnaire_screens.hpp"
+
+namespace tavoril {
+
+namespace {
+
+using FieldEditor = void (*)(EditorContext&);
+
+// Key n of the menu starts editor n - 1; the create flow runs them all in
+// this order.
+constexpr FieldEditor FieldEditors[] = {
+    editAlias,  editRealName, editEmail,      editWebAddress,  editBirthday,
+    editGender, editEducation, editOccupation, editDescription,
+};
+
+constexpr char Escape = 27;
+
+struct PromptPiece {
+    int color;
+    std::string_view text;
+};
+
+constexpr PromptPiece DoorPrompt[] = {
+    {color::White, "Which option ("}, {color::LightGreen, "C "},
+    {color::White, "to create a new profile, "}, {color::LightGreen, "<ESC>"},
+    {color::White, " or "}, {color::LightGreen, "X"},
+    {color::White, " to end)? "},
+};
+
+constexpr PromptPiece ReviewPrompt[] = {
+    {color::White, "Which option ("}, {color::LightGreen, "X"},
+    {color::White, " or "}, {color::LightGreen, "<ESC>"},
+    {color::White, " to end)? "},
+};
+
+// The door's menu has its viewer's state and the create flow; the review
+// menu has neither.
+void drawMenu(EditorContext& ctx, MenuSession* session) {
+    Console& con = ctx.con;
+    if (session != nullptr) {
+        session->redrawViewer = true;
+        showTitleBar(con, "Profile Edit");
+    } else {
+        showQuestionnaireTitleBar(con, "Profile Edit");
+    }
+    showProfileLines(con, ctx.profile(), FieldKeys::Numbered);
+    const std::span<const PromptPiece> prompt =
+        session != nullptr ? std::span<const PromptPiece>(DoorPrompt) : ReviewPrompt;
+    for (const PromptPiece& piece : prompt) {
+        con.setColor(piece.color);
+        con.print(piece.text);
+    }
+    con.setColor(color::Yellow);
+}
+
+void runMenu(EditorContext& ctx, MenuSession* session) {
+    drawMenu(ctx, session);
+    for (;;) {
+        const std::string key = ctx.con.pollKey();
+        if (key.size() != 1) continue;
+        const char ch = key.front();
+        if (ch >= '1' && ch <= '9') {
+            FieldEditors[ch - '1'](ctx);
+            drawMenu(ctx, session);
+        } else if ((ch == 'C' || ch == 'c') && session != nullptr) {
+            if (!createNewProfile(ctx, *session)) return;
+            drawMenu(ctx, session);
+        } else if (ch == 'X' || ch == 'x' || ch == Escape) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void editMenu(EditorContext& ctx, MenuSession& session) { runMenu(ctx, &session); }
+
+void reviewMenu(EditorContext& ctx) { runMenu(ctx, nullptr); }
+
+bool createNewProfile(EditorContext& ctx, MenuSession& session) {
+    Console& con = ctx.con;
+    showTitleBar(con, "Create a New Profile");
+    session.viewedIndex = session.currentUserIndex;
+    showProfileCard(con, ctx.table, session.viewedIndex);
+    con.setColor(color::White);
+    con.print("Creating a new profile will completely destroy this one.  Are you SURE");
+    con.newLine();
+    // An unclear answer asks the question again below.
+    Answer answer = askYesNo(con, "you want to do this (");
+    while (answer == Answer::Other) answer = askYesNo(con, "you want to do this (");
+    if (answer == Answer::No) return false;
+
+    ctx.editIndex = session.viewedIndex;
+    for (FieldEditor editor : FieldEditors) editor(ctx);
+    return true;
+}
+
+}  // namespace tavoril

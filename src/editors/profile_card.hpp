@@ -1,0 +1,22 @@
+#pragma once
+// A profile as the viewer, the deletion screen, the create flow and the edit
+// menu show it.
+
+#include "common/console.hpp"
+#include "data/profile_table.hpp"
+
+namespace tavoril {
+
+enum class FieldKeys {
+    None,      // the card
+    Numbered,  // the edit menu: each field row starts with its key "[n] "
+};
+
+// The nine field rows, the ten description lines in 11 and 76 hyphens in 4,
+// which stays set.
+void showProfileLines(Console& con, const ProfileRecord& record, FieldKeys keys);
+
+// The card of the profile in slot index.
+void showProfileCard(Console& con, const ProfileTable& table, int index);
+
+}  // namespace tavoril
