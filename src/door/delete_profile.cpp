@@ -1,0 +1,60 @@
+#include "door/delete_profile.hpp"
+
+#include "common/screen_elements.hpp"
+#include "editors/editor_elements.hpp"
+#include "editors/profile_card.hpp"
+
+namespace tavoril {
+
+namespace {
+
+// Anything but a yes or a no shows the whole screen again.
+bool confirmDeletion(DoorRun& run) {
+    for (;;) {
+        run.state.redrawViewer = true;
+        showTitleBar(run.con, "Delete Profile");
+        showProfileCard(run.con, run.table, run.state.viewedIndex);
+        switch (askYesNo(run.con, "Are you ABSOLUTELY SURE you want to delete this profile (")) {
+            case Answer::Yes:
+                return true;
+            case Answer::No:
+                return false;
+            case Answer::Other:
+                break;
+        }
+    }
+}
+
+// The profiles after the deleted one move down a place each; the old last
+// slot stays as it was, beyond the count.
+void closeGap(ProfileTable& table, int deleted) {
+    table.count -= 1;
+    for (int k = deleted; k <= table.count; ++k) table[k] = table[k + 1];
+}
+
+// The SYSOP keeps his own profile wherever it has moved to; once it is
+// gone he owns none, so a later new profile cannot land on somebody else's.
+// A caller without SYSOP rights can only have deleted his own.
+void settleOwnProfile(SessionState& state, int deleted) {
+    if (!state.sysopMode) {
+        state.currentUserIndex = 0;
+    } else if (deleted == state.currentUserIndex) {
+        state.currentUserIndex = 0;
+    } else if (deleted < state.currentUserIndex) {
+        state.currentUserIndex -= 1;
+    }
+}
+
+}  // namespace
+
+void deleteProfile(DoorRun& run) {
+    if (!confirmDeletion(run)) return;
+    if (run.table.count == 1) return;
+    SessionState& state = run.state;
+    const int deleted = state.viewedIndex;
+    closeGap(run.table, deleted);
+    if (state.viewedIndex > run.table.count) state.viewedIndex = run.table.count;
+    settleOwnProfile(state, deleted);
+}
+
+}  // namespace tavoril

@@ -1,0 +1,41 @@
+#pragma once
+// What one run of the door holds: the console, the settings, the profile
+// table, the drop file and the per-run state. Every screen of a visit takes
+// the run by reference and reaches profiles by index.
+
+#include <string>
+
+#include "common/console.hpp"
+#include "data/door_config.hpp"
+#include "data/drop_file.hpp"
+#include "data/profile_table.hpp"
+
+namespace tavoril {
+
+struct SessionState {
+    std::string commandTail;   // tested against the switches and the password
+    std::string lookupAlias;   // the tail as received; never changed
+    float currentYear = 0;
+    int currentUserIndex = 0;  // the caller's own profile; 0 while none
+    int viewedIndex = 0;       // the profile on the viewer screen
+    int editIndex = 0;         // the profile the edit menu works on
+    bool sysopMode = false;
+    bool callerFound = false;
+    bool redrawViewer = false;
+    std::string lastKey;
+    bool restartAsSysop = false;  // set by an upgrade that restarts start-up
+    bool installMode = false;
+};
+
+struct DoorRun {
+    Console& con;
+    DoorConfig config;
+    ProfileTable table;
+    DropFileInfo dropFile;
+    SessionState state;
+    // The table has been written on the way out: the visit is over, and
+    // nothing may write it again.
+    bool tableSaved = false;
+};
+
+}  // namespace tavoril

@@ -1,0 +1,118 @@
+#include "door/user_list.hpp"
+
+#include <string>
+
+#include "common/case_conv.hpp"
+#include "common/screen_elements.hpp"
+#include "door/coloured_text.hpp"
+
+namespace tavoril {
+
+namespace {
+
+constexpr int PageLines = 14;
+
+enum class PageChoice { NextPage, Search, Abort };
+
+PageChoice pagePause(Console& con) {
+    using namespace color;
+    con.setColor(Red);
+    con.print("<--- <MORE> --->");
+    con.newLine();
+    printColoured(con, {{White, "Press "}, {LightGreen, "<ENTER>"}, {White, " to continue, "},
+                        {LightGreen, "S"}, {White, " to stop here, or "}, {LightGreen, "X"},
+                        {White, " to abort."}});
+    con.newLine();
+    for (;;) {
+        const std::string key = con.pollKey();
+        if (key == "\r") return PageChoice::NextPage;
+        if (key == "S" || key == "s") return PageChoice::Search;
+        if (key == "X" || key == "x") return PageChoice::Abort;
+    }
+}
+
+void startPage(Console& con) {
+    showTitleBar(con, "List Users");
+    con.setColor(color::Cyan);
+}
+
+// False when the caller aborted at a page pause.
+bool listProfiles(DoorRun& run) {
+    Console& con = run.con;
+    startPage(con);
+    int lines = 0;
+    for (int i = 1; i <= run.table.count; ++i) {
+        const ProfileRecord& profile = run.table[i];
+        con.setColor(color::Cyan);
+        con.print(profile.alias);
+        con.newLine();
+        ++lines;
+        if (profile.realName != Confidential) {
+            con.setColor(color::LightCyan);
+            con.print(profile.realName);
+            con.newLine();
+            ++lines;
+        }
+        if (lines < PageLines) continue;
+        switch (pagePause(con)) {
+            case PageChoice::Abort:
+                return false;
+            case PageChoice::Search:
+                return true;
+            case PageChoice::NextPage:
+                startPage(con);
+                lines = 0;
+                break;
+        }
+    }
+    return true;
+}
+
+std::string askWhichUser(Console& con) {
+    using namespace color;
+    con.setColor(Red);
+    con.print(hyphens(77));
+    con.newLine();
+    printColoured(con, {{White, "Which user to view ("}, {LightGreen, "<ENTER>"},
+                        {White, " to abort)?"}});
+    con.setColor(Yellow);
+    return con.lineInput(" ");
+}
+
+// The first profile whose alias or real name is the answer in any case;
+// 0 when none is.
+int findProfile(const ProfileTable& table, const std::string& answer) {
+    const std::string wanted = toLower437(answer);
+    for (int i = 1; i <= table.count; ++i) {
+        const ProfileRecord& profile = table[i];
+        if (toLower437(profile.alias) == wanted || toLower437(profile.realName) == wanted) return i;
+    }
+    return 0;
+}
+
+void reportNoMatch(Console& con) {
+    con.newLine();
+    con.setColor(color::Green);
+    con.print("No matches found.");
+    con.newLine();
+    con.newLine();
+    waitForEnter(con);
+}
+
+}  // namespace
+
+void listUsers(DoorRun& run) {
+    run.state.redrawViewer = true;
+    for (;;) {
+        if (!listProfiles(run)) return;
+        const std::string answer = askWhichUser(run.con);
+        if (answer.empty()) return;
+        if (int found = findProfile(run.table, answer)) {
+            run.state.viewedIndex = found;
+            return;
+        }
+        reportNoMatch(run.con);
+    }
+}
+
+}  // namespace tavoril

@@ -1,0 +1,130 @@
+#include "door/viewer.hpp"
+
+#include <algorithm>
+
+#include "common/screen_elements.hpp"
+#include "door/coloured_text.hpp"
+#include "door/delete_profile.hpp"
+#include "door/exit_to_bbs.hpp"
+#include "door/user_list.hpp"
+#include "door/viewer_rights.hpp"
+#include "editors/edit_menu.hpp"
+#include "editors/profile_card.hpp"
+
+namespace tavoril {
+
+namespace {
+
+constexpr char CtrlL = 12;
+
+void showLegend(DoorRun& run) {
+    using namespace color;
+    Console& con = run.con;
+    printColoured(con, {{Cyan, "Scroll: "}, {LightGreen, "["}, {Cyan, " & "}, {LightGreen, "]"},
+                        {Red, " | "}, {Cyan, "List: "}, {LightGreen, "L"}, {Red, " | "},
+                        {Cyan, "Exit: "}, {LightGreen, "<ESC>"}, {Cyan, " or "},
+                        {LightGreen, "X"}});
+    if (mayDeleteViewed(run)) {
+        printColoured(con, {{Red, " | "}, {Cyan, "Edit: "}, {LightGreen, "< ENTER >"},
+                            {Red, " | "}, {Cyan, "Delete: "}, {LightGreen, "D"}});
+        con.newLine();
+    } else if (viewingOwnProfile(run) && run.config.usersAllowedToDelete == "NO") {
+        printColoured(con, {{Red, " | "}, {Cyan, "Edit: "}, {LightGreen, "< ENTER >"},
+                            {Red, " | "}});
+    }
+    con.setColor(Cyan);
+}
+
+void drawViewer(DoorRun& run) {
+    SessionState& state = run.state;
+    state.redrawViewer = false;
+    state.lastKey.clear();
+    showTitleBar(run.con, "View Profiles");
+    state.viewedIndex = std::min(state.viewedIndex, run.table.count);
+    showProfileCard(run.con, run.table, state.viewedIndex);
+    showLegend(run);
+}
+
+void openEditMenu(DoorRun& run) {
+    SessionState& state = run.state;
+    state.editIndex = state.viewedIndex;
+    EditorContext ctx{.con = run.con,
+                      .table = run.table,
+                      .config = run.config,
+                      .dropFile = run.dropFile,
+                      .currentYear = state.currentYear,
+                      .editIndex = state.editIndex,
+                      .sysopMode = state.sysopMode,
+                      .form = EditorForm::Door};
+    MenuSession session{.viewedIndex = state.viewedIndex,
+                        .currentUserIndex = state.currentUserIndex,
+                        .redrawViewer = state.redrawViewer};
+    editMenu(ctx, session);
+    state.editIndex = ctx.editIndex;
+}
+
+// An extended key is two characters and matches nothing here.
+void actOnKey(DoorRun& run) {
+    const std::string& key = run.state.lastKey;
+    if (key.size() != 1) return;
+    switch (key[0]) {
+        case CtrlL:
+        case '<':
+        case '[':
+        case '{':
+            previousProfile(run);
+            break;
+        case '>':
+        case ']':
+        case '}':
+            nextProfile(run);
+            break;
+        case 'X':
+        case 'x':
+        case key::Escape:
+            exitToBbs(run);
+            break;
+        case 'L':
+        case 'l':
+            listUsers(run);
+            break;
+        case 'D':
+        case 'd':
+            if (mayDeleteViewed(run)) deleteProfile(run);
+            break;
+        case key::Enter:
+            if (mayEditViewed(run)) openEditMenu(run);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void previousProfile(DoorRun& run) {
+    int& viewed = run.state.viewedIndex;
+    viewed = viewed - 1 < 1 ? run.table.count : viewed - 1;
+    run.state.redrawViewer = true;
+}
+
+void nextProfile(DoorRun& run) {
+    int& viewed = run.state.viewedIndex;
+    // An empty table wraps to its empty slot 0, never past the count.
+    viewed = viewed + 1 > run.table.count ? std::min(1, run.table.count) : viewed + 1;
+    run.state.redrawViewer = true;
+}
+
+void runViewer(DoorRun& run) {
+    SessionState& state = run.state;
+    while (!run.tableSaved) {
+        drawViewer(run);
+        do {
+            state.redrawViewer = false;
+            state.lastKey = run.con.pollKey();
+            actOnKey(run);
+        } while (!state.redrawViewer && !run.tableSaved);
+    }
+}
+
+}  // namespace tavoril
