@@ -38,10 +38,30 @@ public:
     const char* what() const noexcept override { return "caller gone"; }
 };
 
+// Names the operation a failure is reported at. While one is alive, a
+// failure deep inside it (a file read, a table index) reports the innermost
+// site's name instead of its own, so the SYSOP reads "readConfig" rather
+// than "readLine".
+class FailureSite {
+public:
+    explicit FailureSite(const char* name);
+    ~FailureSite();
+    FailureSite(const FailureSite&) = delete;
+    FailureSite& operator=(const FailureSite&) = delete;
+
+    static const char* current();
+
+private:
+    const char* name_;
+    const FailureSite* outer_;
+};
+
 [[noreturn]] void fail(int code, const std::string& where);
 
-// The error number that an errno of a file operation stands for.
-int errorForOpen(int err);
+// The error number that an errno of opening `path` stands for. A missing
+// file is 53, but 76 when the folder it should be in is missing too.
+int errorForOpen(int err, const std::string& path);
+// The error number of a failed write, sync or rename.
 int errorForWrite(int err);
 
 // The text of the report: "Error 53 at pgm-ctr: readConfig".

@@ -10,6 +10,10 @@
 // file in the same folder, which close() syncs and renames over the old one
 // under an exclusive lock on the folder. A crash, a full disk or a second
 // node saving at the same moment leaves either the old file or the new one.
+//
+// A file number outside 1..2 is error 9; opening a number that is in use,
+// or reading from an output file (and the reverse), is error 75. A file
+// whose operation fails is closed at once, its number free again.
 
 #include <memory>
 #include <string>
@@ -18,7 +22,7 @@
 namespace tavoril {
 
 enum class FileAccess {
-    Shared,     // readable by others as the umask allows (the database)
+    Shared,     // a new file as the umask allows, a replaced one as it was
     OwnerOnly,  // read and write by the owner only (holds the SYSOP password)
 };
 

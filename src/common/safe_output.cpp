@@ -1,0 +1,214 @@
+#include "common/safe_output.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <optional>
+
+#include "common/failure.hpp"
+
+namespace tavoril {
+
+namespace {
+
+constexpr size_t FlushSize = 64 * 1024;
+constexpr const char* TemporarySuffix = ".tmp";
+
+std::string temporaryPrefix(const std::string& base) { return "." + base + "."; }
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    return folder == "." ? name : (std::filesystem::path(folder) / name).string();
+}
+
+// The process id in one of our temporary names for `base`, if it is one.
+std::optional<pid_t> temporaryOwner(const std::string& entry, const std::string& base) {
+    const std::string prefix = temporaryPrefix(base);
+    const std::string suffix = TemporarySuffix;
+    if (entry.size() <= prefix.size() + suffix.size() || entry.compare(0, prefix.size(), prefix) != 0 ||
+        entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return std::nullopt;
+    }
+    const std::string digits = entry.substr(prefix.size(), entry.size() - prefix.size() - suffix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    return static_cast<pid_t>(std::stol(digits));
+}
+
+bool processAlive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// A writer holds a lock on its temporary file from the moment it makes it
+// until it has renamed it; a file nobody holds is left over from a writer
+// that was killed. Removed only when that is certain.
+void removeIfAbandoned(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        ::unlink(path.c_str());
+    }
+    ::close(fd);
+}
+
+void removeStaleTemporaries(const std::string& folder, const std::string& base) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const auto owner = temporaryOwner(entry->d_name, base);
+        if (!owner || *owner == ::getpid() || processAlive(*owner)) continue;
+        removeIfAbandoned(joinPath(folder, entry->d_name));
+    }
+    ::closedir(dir);
+}
+
+// An exclusive lock on the folder itself, so that two savers of the same
+// folder take turns and no lock file is left in it. Where the file system
+// has no locks the rename alone still replaces the file in one step.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), openError_(fd_ < 0 ? errno : 0) {
+        if (fd_ < 0) return;
+        int result = 0;
+        do {
+            result = ::flock(fd_, LOCK_EX);
+        } while (result != 0 && errno == EINTR);
+        locked_ = result == 0;
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);  // also releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    int openError() const { return openError_; }
+    bool locked() const { return locked_; }
+    void sync() const { ::fsync(fd_); }
+
+private:
+    int fd_;
+    int openError_;
+    bool locked_ = false;
+};
+
+// Replacing the file keeps who it belongs to (and, for a shared file, who
+// may read it), as rewriting it in place would.
+void keepOwnerAndMode(int fd, const std::string& target, FileAccess access) {
+    struct stat old {};
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+    if (existed && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+    if (access == FileAccess::OwnerOnly) {
+        ::fchmod(fd, S_IRUSR | S_IWUSR);
+    } else if (existed) {
+        ::fchmod(fd, old.st_mode & 0777);
+    }
+}
+
+// A symbolic link to the data file is followed, so the file it points to
+// is replaced and the link stays.
+std::string resolvedTarget(const std::string& name) {
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return name;
+    std::error_code ec;
+    const auto real = std::filesystem::weakly_canonical(name, ec);
+    return ec ? name : real.string();
+}
+
+}  // namespace
+
+SafeOutput::SafeOutput(const std::string& name, FileAccess access) {
+    if (name.empty() || name.find('\0') != std::string::npos) fail(ErrBadFileName, "openOutput");
+    target_ = resolvedTarget(name);
+    const std::filesystem::path path(target_);
+    base_ = path.filename().string();
+    folder_ = path.parent_path().empty() ? "." : path.parent_path().string();
+    if (base_.empty() || base_ == "." || base_ == "..") fail(ErrBadFileName, "openOutput");
+
+    struct stat info {};
+    if (::stat(target_.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) fail(ErrPathFileAccess, "openOutput");
+
+    // A file-size limit must show as a full disk, not kill the program
+    // halfway through a save.
+    std::signal(SIGXFSZ, SIG_IGN);
+    createTemporary(access);
+}
+
+SafeOutput::~SafeOutput() { abandon(); }
+
+void SafeOutput::createTemporary(FileAccess access) {
+    const FolderLock lock(folder_);
+    if (lock.openError() != 0) fail(errorForOpen(lock.openError(), target_), "openOutput");
+
+    temporary_ = joinPath(folder_, temporaryPrefix(base_) + std::to_string(::getpid()) + TemporarySuffix);
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    fd_ = ::open(temporary_.c_str(), flags, mode);
+    if (fd_ < 0 && errno == EEXIST) {
+        // Our own name, so left by an earlier process that had our id.
+        removeIfAbandoned(temporary_);
+        fd_ = ::open(temporary_.c_str(), flags, mode);
+    }
+    if (fd_ < 0) {
+        const int code = errorForOpen(errno, temporary_);
+        temporary_.clear();
+        fail(code, "openOutput");
+    }
+    ::flock(fd_, LOCK_EX | LOCK_NB);
+    keepOwnerAndMode(fd_, target_, access);
+}
+
+void SafeOutput::write(std::string_view bytes) {
+    buffer_.append(bytes);
+    if (buffer_.size() >= FlushSize) flush();
+}
+
+void SafeOutput::flush() {
+    size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t wrote = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) failAbandoned(errorForWrite(errno), "write");
+        if (wrote == 0) failAbandoned(ErrDiskFull, "write");
+        done += static_cast<size_t>(wrote);
+    }
+    buffer_.clear();
+}
+
+void SafeOutput::commit() {
+    flush();
+    if (::fsync(fd_) != 0) failAbandoned(errorForWrite(errno), "close");
+
+    const FolderLock lock(folder_);
+    if (lock.openError() != 0) failAbandoned(errorForOpen(lock.openError(), target_), "close");
+    if (lock.locked()) removeStaleTemporaries(folder_, base_);
+
+    // Closing lets go of the temporary's own lock; the folder lock keeps
+    // other savers from taking it for abandoned until it is renamed.
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) failAbandoned(errorForWrite(errno), "close");
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) failAbandoned(errorForWrite(errno), "close");
+    temporary_.clear();
+    lock.sync();
+}
+
+void SafeOutput::abandon() noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+    buffer_.clear();
+}
+
+void SafeOutput::failAbandoned(int code, const char* where) {
+    abandon();
+    fail(code, where);
+}
+
+}  // namespace tavoril

@@ -1,0 +1,42 @@
+#pragma once
+// One text file being written without ever touching the old one: the bytes
+// go to a temporary file beside it (".TAVUSERS.DAT.<pid>.tmp"), and commit()
+// syncs it and renames it over the old file under an exclusive lock on the
+// folder. Until then the old file stays as it was, and a failure removes
+// the temporary file.
+
+#include <string>
+#include <string_view>
+
+#include "common/text_file.hpp"
+
+namespace tavoril {
+
+class SafeOutput {
+public:
+    // Fails with 76, 75, 64 or 61 when the temporary cannot be made.
+    SafeOutput(const std::string& name, FileAccess access);
+    ~SafeOutput();
+    SafeOutput(const SafeOutput&) = delete;
+    SafeOutput& operator=(const SafeOutput&) = delete;
+
+    // A write, sync or rename that fails (a full disk is 61) drops the
+    // temporary file at once and leaves the old file whole.
+    void write(std::string_view bytes);
+    void commit();
+    void abandon() noexcept;
+
+private:
+    void flush();
+    void createTemporary(FileAccess access);
+    [[noreturn]] void failAbandoned(int code, const char* where);
+
+    std::string target_;
+    std::string folder_;
+    std::string base_;
+    std::string temporary_;
+    int fd_ = -1;
+    std::string buffer_;
+};
+
+}  // namespace tavoril

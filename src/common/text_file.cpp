@@ -1,0 +1,105 @@
+#include "common/text_file.hpp"
+
+#include <array>
+
+#include "common/failure.hpp"
+#include "common/input_file.hpp"
+#include "common/numbers.hpp"
+#include "common/safe_output.hpp"
+
+namespace tavoril {
+
+namespace {
+
+struct Slot {
+    std::unique_ptr<InputFile> input;
+    std::unique_ptr<SafeOutput> output;
+    bool isOpen() const { return input || output; }
+};
+
+// File numbers 1 and 2. Whatever is still open when the process ends is
+// closed, and an unfinished output file dropped.
+std::array<Slot, 2> slots;
+
+Slot& slotOf(int fileNumber, const char* where) {
+    if (fileNumber < 1 || fileNumber > static_cast<int>(slots.size())) fail(ErrSubscriptOutOfRange, where);
+    return slots[static_cast<size_t>(fileNumber - 1)];
+}
+
+Slot& freeSlot(int fileNumber, const char* where) {
+    Slot& slot = slotOf(fileNumber, where);
+    if (slot.isOpen()) fail(ErrPathFileAccess, where);
+    return slot;
+}
+
+// A file that fails is closed at once (an output file dropped), so its
+// number is free again and no temporary file waits for the program's end.
+template <class Operation>
+auto onFile(Slot& slot, Operation operation) {
+    try {
+        return operation();
+    } catch (...) {
+        slot = Slot{};
+        throw;
+    }
+}
+
+template <class Operation>
+auto onInput(int fileNumber, const char* where, Operation operation) {
+    Slot& slot = slotOf(fileNumber, where);
+    if (!slot.input) fail(ErrPathFileAccess, where);
+    return onFile(slot, [&] { return operation(*slot.input); });
+}
+
+template <class Operation>
+void onOutput(int fileNumber, const char* where, Operation operation) {
+    Slot& slot = slotOf(fileNumber, where);
+    if (!slot.output) fail(ErrPathFileAccess, where);
+    onFile(slot, [&] { operation(*slot.output); });
+}
+
+}  // namespace
+
+void TextFile::openInput(int fileNumber, const std::string& name) {
+    freeSlot(fileNumber, "openInput").input = InputFile::open(name);
+}
+
+void TextFile::openOutput(int fileNumber, const std::string& name, FileAccess access) {
+    freeSlot(fileNumber, "openOutput").output = std::make_unique<SafeOutput>(name, access);
+}
+
+std::string TextFile::readLine(int fileNumber) {
+    return onInput(fileNumber, "readLine", [](InputFile& file) { return file.readLine(); });
+}
+
+float TextFile::readNumber(int fileNumber) {
+    return onInput(fileNumber, "readNumber", [](InputFile& file) { return file.readNumber(); });
+}
+
+bool TextFile::atEnd(int fileNumber) {
+    return onInput(fileNumber, "atEnd", [](InputFile& file) { return file.atEnd(); });
+}
+
+void TextFile::writeText(int fileNumber, std::string_view text) {
+    onOutput(fileNumber, "writeText", [&](SafeOutput& file) { file.write(text); });
+}
+
+void TextFile::writeNumber(int fileNumber, float x) { writeText(fileNumber, formatNumber(x)); }
+
+void TextFile::endLine(int fileNumber) { writeText(fileNumber, "\r\n"); }
+
+void TextFile::close(int fileNumber) {
+    Slot& slot = slotOf(fileNumber, "close");
+    if (slot.output) onFile(slot, [&] { slot.output->commit(); });
+    slot = Slot{};
+}
+
+void TextFile::closeAll() {
+    for (int number = 1; number <= static_cast<int>(slots.size()); ++number) close(number);
+}
+
+void TextFile::abandonAll() {
+    for (Slot& slot : slots) slot = Slot{};
+}
+
+}  // namespace tavoril

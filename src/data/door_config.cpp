@@ -1,0 +1,67 @@
+#include "data/door_config.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "common/console.hpp"
+#include "common/failure.hpp"
+#include "common/text_file.hpp"
+
+namespace tavoril {
+
+namespace {
+
+constexpr int ConfigLines = 9;
+constexpr int LinesWithProgressMark = 7;
+constexpr int ConfigFileNumber = 1;
+
+template <class Config>
+auto linesOf(Config& config) {
+    return std::array{&config.dropFilePath,     &config.defaultBirthday,   &config.defaultGender,
+                      &config.defaultEducation, &config.defaultOccupation, &config.sysopRealName,
+                      &config.sysopPassword,    &config.usersAllowedToDelete, &config.versionLine};
+}
+
+}  // namespace
+
+DoorConfig readConfigLines(int lines) {
+    const FailureSite site("readConfig");
+    TextFile::openInput(ConfigFileNumber, ConfigFileName);
+    DoorConfig config;
+    const auto values = linesOf(config);
+    for (int i = 0; i < std::clamp(lines, 0, ConfigLines); ++i) {
+        *values[static_cast<size_t>(i)] = TextFile::readLine(ConfigFileNumber);
+    }
+    TextFile::close(ConfigFileNumber);
+    return config;
+}
+
+DoorConfig readConfig() { return readConfigLines(ConfigLines); }
+
+void writeConfig(const DoorConfig& config, Console& con) {
+    const FailureSite site("writeConfig");
+    TextFile::openOutput(ConfigFileNumber, ConfigFileName, FileAccess::OwnerOnly);
+    int line = 0;
+    for (const std::string* value : linesOf(config)) {
+        TextFile::writeText(ConfigFileNumber, *value);
+        TextFile::endLine(ConfigFileNumber);
+        if (++line <= LinesWithProgressMark) con.print(". ");
+    }
+    TextFile::close(ConfigFileNumber);
+}
+
+DoorConfig installerDefaults() {
+    return DoorConfig{
+        .dropFilePath = "C:\\BBS\\TAVORIL\\DOOR.SYS",
+        .defaultBirthday = "< UNDISCLOSED >",
+        .defaultGender = "< UNDISCLOSED >",
+        .defaultEducation = "High School Graduate",
+        .defaultOccupation = " ",
+        .sysopRealName = "SYSOP",
+        .sysopPassword = TAVORIL_DEFAULT_PASSWORD,
+        .usersAllowedToDelete = "NO",
+        .versionLine = "",
+    };
+}
+
+}  // namespace tavoril
