@@ -4,6 +4,7 @@
 // the run by reference and reaches profiles by index.
 
 #include <string>
+#include <utility>
 
 #include "common/console.hpp"
 #include "data/door_config.hpp"
@@ -28,6 +29,9 @@ struct SessionState {
 };
 
 struct DoorRun {
+    explicit DoorRun(Console& console, SessionState start = {})
+        : con(console), state(std::move(start)) {}
+
     Console& con;
     DoorConfig config;
     ProfileTable table;

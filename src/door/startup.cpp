@@ -1,8 +1,8 @@
 // The door's start: an administration switch goes to its mode before any
 // file is read; every other tail starts a caller's visit in the viewer.
 
-#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "admin/admin_modes.hpp"
 #include "common/case_conv.hpp"
@@ -129,7 +129,7 @@ void runDoor(Console& con) {
     SessionState state = initialSessionState(con);
     if (!runSwitchMode(con, state)) return;
 
-    DoorRun run{.con = con, .config = {}, .table = {}, .dropFile = {}, .state = state};
+    DoorRun run(con, std::move(state));
     if (!prepareVisit(run)) return;
     runVisit(run);
 }

@@ -1,0 +1,231 @@
+// Start-up of a visit: whose profile it is, whether a record is made, who
+// has SYSOP rights, the restart after an upgrade, the import switch, and
+// the failures that end the door before anything is written.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "door_files.hpp"
+
+namespace tavoril::test {
+namespace {
+
+struct StartCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<std::string> aliases;
+    std::string sysopPassword;
+    std::string securityLevel;
+    int count;
+    int own;
+    bool sysopMode;
+    std::string newAlias;  // the alias of the record made, "" when none is
+};
+
+class StartUp : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartUp, FindsOrMakesTheCallersProfileAndDecidesHisRights) {
+    const StartCase& c = GetParam();
+    const std::vector<ProfileRecord> stored = sampleProfiles(c.aliases);
+    DoorFiles files(stored, {.sysopPassword = c.sysopPassword}, c.securityLevel);
+    const auto before = folderContents();
+
+    PreparedVisit visit(c.arguments);
+    ASSERT_TRUE(prepareVisit(visit.run));
+    const SessionState& state = visit.run.state;
+    const ProfileTable& table = visit.run.table;
+
+    EXPECT_EQ(table.count, c.count);
+    EXPECT_EQ(state.currentUserIndex, c.own);
+    EXPECT_EQ(state.viewedIndex, c.own);
+    EXPECT_EQ(state.sysopMode, c.sysopMode);
+    EXPECT_EQ(state.callerFound,
+              std::find(c.aliases.begin(), c.aliases.end(), state.lookupAlias) != c.aliases.end());
+    for (int i = 1; i <= static_cast<int>(stored.size()); ++i)
+        EXPECT_EQ(table[i].alias, stored[i - 1].alias);
+    if (!c.newAlias.empty()) {
+        const ProfileRecord& made = table[c.count];
+        EXPECT_EQ(made.alias, c.newAlias);
+        EXPECT_EQ(made.realName, "< CONFIDENTIAL >");
+        EXPECT_EQ(made.birthday, "< UNDISCLOSED >");
+        EXPECT_EQ(made.gender, "< UNDISCLOSED >");
+        EXPECT_EQ(made.education, "High School Graduate");
+        EXPECT_EQ(made.email, "< NONE >");
+        EXPECT_EQ(made.webAddress, "< NONE >");
+        EXPECT_EQ(made.occupation, " ");
+        for (const std::string& line : made.description) EXPECT_EQ(line, " ");
+    }
+    // The visit has the new record; the file gets it only when he leaves.
+    EXPECT_EQ(folderContents(), before);
+}
+
+const std::vector<std::string> Three = {"ALPHA", "ROVER", "ZULU"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartUp,
+    ::testing::Values(
+        StartCase{"KnownAlias", {"ROVER"}, Three, "QZMB", "30", 3, 2, false, ""},
+        StartCase{"AliasTwiceOwnsTheLater", {"ROVER"}, {"ROVER", "BETA", "ROVER", "ZULU"}, "QZMB",
+                  "30", 4, 3, false, ""},
+        StartCase{"AliasInAnotherCaseIsANewCaller", {"rover"}, Three, "QZMB", "30", 4, 4, false,
+                  "rover"},
+        StartCase{"NewCallerGetsTheNextSlot", {"NEWBIE"}, Three, "QZMB", "30", 4, 4, false,
+                  "NEWBIE"},
+        StartCase{"TailOfSeveralWords", {"JOHN", "Q.", "PUBLIC"}, {"ALPHA", "JOHN Q. PUBLIC"},
+                  "QZMB", "30", 2, 2, false, ""},
+        StartCase{"LowerCaseConfigIsAnAlias", {"/config"}, Three, "QZMB", "30", 4, 4, false,
+                  "/config"},
+        StartCase{"PasswordMakesNoRecordAndOwnsTheLast", {"QZMB"}, Three, "QZMB", "30", 3, 3, true,
+                  ""},
+        StartCase{"PasswordThatIsAlsoAnAlias", {"QZMB"}, {"ALPHA", "QZMB", "ZULU"}, "QZMB", "30", 3,
+                  2, true, ""},
+        StartCase{"PasswordInAnotherCaseIsAnAlias", {"qzmb"}, Three, "QZMB", "30", 4, 4, false,
+                  "qzmb"},
+        StartCase{"TailWithATrailingBlankIsNotThePassword", {"QZMB "}, Three, "QZMB", "30", 4, 4,
+                  false, "QZMB "},
+        StartCase{"PasswordWithATrailingBlank", {"QZMB "}, Three, "QZMB ", "30", 3, 3, true, ""},
+        StartCase{"EmptyTailMakesNoRecord", {}, Three, "QZMB", "30", 3, 3, false, ""},
+        StartCase{"Level255", {"ROVER"}, Three, "QZMB", "255", 3, 2, true, ""},
+        StartCase{"Level254", {"ROVER"}, Three, "QZMB", "254", 3, 2, true, ""},
+        StartCase{"Level255WithALeadingBlank", {"ROVER"}, Three, "QZMB", " 255", 3, 2, false, ""},
+        StartCase{"Level255WithATrailingBlank", {"ROVER"}, Three, "QZMB", "255 ", 3, 2, false, ""},
+        StartCase{"Level100", {"ROVER"}, Three, "QZMB", "100", 3, 2, false, ""},
+        StartCase{"NewCallerAtLevel255", {"NEWBIE"}, Three, "QZMB", "255", 4, 4, true, "NEWBIE"},
+        StartCase{"EmptyPasswordEmptyTailGivesNoRights", {}, Three, "", "30", 3, 3, false, ""},
+        StartCase{"EmptyPasswordEmptyTailAtLevel254", {}, Three, "", "254", 3, 3, true, ""},
+        StartCase{"EmptyPasswordKnownAlias", {"ROVER"}, Three, "", "30", 3, 2, false, ""},
+        StartCase{"EmptyDatabasePassword", {"QZMB"}, {}, "QZMB", "30", 0, 0, true, ""},
+        StartCase{"EmptyDatabaseNewCaller", {"NEWBIE"}, {}, "QZMB", "30", 1, 1, false, "NEWBIE"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(StartUpScreen, ShowsTheHeaderAndStandByBeforeReadingAnyFile) {
+    TempDir dir;
+    ScreenRun screen({"ROVER"});
+    EXPECT_EQ(doorFailure(screen), 53);
+    EXPECT_EQ(screen.row(0), "Tavoril 1.0a");
+    EXPECT_EQ(screen.colorAt(0, 0), 14);
+    EXPECT_EQ(screen.colorAt(1, 0), 14);
+    EXPECT_EQ(screen.row(2), HeaderRule);
+    EXPECT_EQ(screen.colorAt(2, 0), 4);
+    EXPECT_EQ(screen.row(3), "");
+    EXPECT_EQ(screen.row(4), "Please stand by . . .");
+    EXPECT_EQ(screen.colorAt(4, 0), 2);
+}
+
+TEST(StartUpScreen, TheYearIsTheLastFourCharactersOfTheDate) {
+    DoorFiles files(sampleProfiles({"ROVER"}));
+    ScreenRun screen({"ROVER"}, "02-29-1996");
+    EXPECT_EQ(initialSessionState(screen.con).currentYear, 1996.0f);
+}
+
+TEST(StartUpRestart, AfterAnUpgradeTheVisitRunsAsSysopOnTheNewFiles) {
+    DoorFiles files(sampleProfiles(Three), {.sysopPassword = "N3WPW"});
+    PreparedVisit visit({"/0.8 UPGRADE"});
+    visit.run.state.currentUserIndex = 7;
+    visit.run.state.installMode = true;
+    handOverAfterUpgrade(visit.run.state, "N3WPW");
+    ASSERT_TRUE(prepareVisit(visit.run));
+    EXPECT_EQ(visit.run.state.lookupAlias, "/0.8 UPGRADE");
+    EXPECT_EQ(visit.run.state.commandTail, "N3WPW");
+    EXPECT_FALSE(visit.run.state.installMode);
+    EXPECT_TRUE(visit.run.state.sysopMode);
+    EXPECT_EQ(visit.run.table.count, 3);
+    EXPECT_EQ(visit.run.state.currentUserIndex, 3);
+    EXPECT_EQ(visit.run.state.viewedIndex, 3);
+}
+
+// The hand-over is the SYSOP's own restart: it keeps his rights even where
+// the password written is empty, which no command tail can use.
+TEST(StartUpRestart, AnEmptyPasswordWrittenByTheUpgradeStillRestartsAsSysop) {
+    DoorFiles files(sampleProfiles(Three), {.sysopPassword = ""});
+    PreparedVisit visit({"/0.4 UPGRADE"});
+    handOverAfterUpgrade(visit.run.state, "");
+    ASSERT_TRUE(prepareVisit(visit.run));
+    EXPECT_TRUE(visit.run.state.sysopMode);
+    EXPECT_EQ(visit.run.table.count, 3);
+    EXPECT_EQ(visit.run.state.currentUserIndex, 3);
+}
+
+TEST(StartUpImport, ImportInAnyCaseRunsBeforeTheDropFileIsRead) {
+    for (const char* tail : {"/import", "/IMPORT", "/Import"}) {
+        DoorFiles files(sampleProfiles(Three));
+        std::filesystem::remove("DOOR.SYS");
+        writeFile("NEWUSER.DAT", crlfLines({"ALIAS", "IMPORTED", "END"}));
+        ScreenRun screen({tail});
+        EXPECT_EQ(doorFailure(screen), 0) << tail;
+        const std::string saved = readFile("TAVUSERS.DAT");
+        EXPECT_EQ(saved.substr(0, 5), " 4 \r\n") << tail;
+        EXPECT_NE(saved.find("\r\nIMPORTED\r\n"), std::string::npos) << tail;
+    }
+}
+
+struct FailureCase {
+    const char* name;
+    void (*spoil)();
+    int code;
+};
+
+class StartUpFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(StartUpFailure, EndsTheDoorBeforeAnythingIsWritten) {
+    const FailureCase& c = GetParam();
+    DoorFiles files(sampleProfiles(Three));
+    c.spoil();
+    const auto before = folderContents();
+    ScreenRun screen({"NEWBIE"});
+    EXPECT_EQ(doorFailure(screen), c.code);
+    EXPECT_EQ(folderContents(), before);
+}
+
+std::vector<ProfileRecord> manyProfiles(int n) { return sampleProfiles(numberedAliases(n)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartUpFailure,
+    ::testing::Values(
+        FailureCase{"ConfigMissing", [] { std::filesystem::remove("TAVORIL.CFG"); }, 53},
+        FailureCase{"ConfigOfEightLines",
+                    [] {
+                        writeFile("TAVORIL.CFG",
+                                  crlfLines({"DOOR.SYS", "< UNDISCLOSED >", "< UNDISCLOSED >",
+                                             "High School Graduate", " ", "SYSOP", "QZMB", "NO"}));
+                    },
+                    62},
+        FailureCase{"DropFileMissing", [] { std::filesystem::remove("DOOR.SYS"); }, 53},
+        FailureCase{"DropFileFolderMissing",
+                    [] { writeFile("TAVORIL.CFG", configBytes({.dropFilePath = "NODE9/DOOR.SYS"})); },
+                    76},
+        FailureCase{"DropFileOfFourteenLines",
+                    [] {
+                        writeFile("DOOR.SYS", crlfLines({"COM1:", "57600", "8", "1", "57600", "Y",
+                                                         "Y", "Y", "Y", "John Smith", "Springfield",
+                                                         "555", "555", "NOPE"}));
+                    },
+                    62},
+        FailureCase{"DatabaseMissing", [] { std::filesystem::remove("TAVUSERS.DAT"); }, 53},
+        FailureCase{"DatabaseShorterThanItsCount",
+                    [] {
+                        std::string bytes = databaseBytes(sampleProfiles(Three));
+                        writeFile("TAVUSERS.DAT", " 4 " + bytes.substr(3));
+                    },
+                    62},
+        FailureCase{"DatabaseOf101Profiles",
+                    [] { writeFile("TAVUSERS.DAT", databaseBytes(manyProfiles(101))); }, 9},
+        FailureCase{"DatabaseCountBelowZero",
+                    [] { writeFile("TAVUSERS.DAT", " -1 \r\n"); }, 9},
+        FailureCase{"NewCallerOnAFullTable",
+                    [] { writeFile("TAVUSERS.DAT", databaseBytes(manyProfiles(100))); }, 9}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(StartUpFailure, AKnownCallerStillStartsOnAFullTable) {
+    DoorFiles files(manyProfiles(100));
+    PreparedVisit visit({"ALIAS100"});
+    ASSERT_TRUE(prepareVisit(visit.run));
+    EXPECT_EQ(visit.run.table.count, 100);
+    EXPECT_EQ(visit.run.state.currentUserIndex, 100);
+}
+
+}  // namespace
+}  // namespace tavoril::test
