@@ -1,0 +1,353 @@
+// /import: NEWUSER.DAT merged into TAVUSERS.DAT, its progress lines, the
+// keyword rules, updates against inserts, the cuts and defaults of new
+// profiles, and the limits that end the run with the database untouched.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "admin/admin_modes.hpp"
+#include "admin_fixtures.hpp"
+#include "data/door_config.hpp"
+#include "data/profile_table.hpp"
+#include "screen.hpp"
+#include "temp_dir.hpp"
+
+namespace tavoril::test {
+namespace {
+
+using ::testing::Contains;
+
+DoorConfig configured() {
+    DoorConfig config;
+    config.dropFilePath = "DOOR.SYS";
+    config.defaultBirthday = "< UNDISCLOSED >";
+    config.defaultGender = "< UNDISCLOSED >";
+    config.defaultEducation = "High School Graduate";
+    config.defaultOccupation = " ";
+    config.sysopRealName = "SYSOP";
+    config.sysopPassword = "QZMB";
+    config.usersAllowedToDelete = "NO";
+    return config;
+}
+
+std::vector<std::string> storedProfile(const std::string& alias) {
+    std::vector<std::string> lines = {alias,       "Real " + alias, "June 1, 1980", "Female",
+                                      "Some College", alias + "@example.org", "< NONE >", "Pilot"};
+    for (int i = 1; i <= DescriptionLines; ++i) lines.push_back("About " + alias + " " + std::to_string(i));
+    return lines;
+}
+
+std::string database(const std::vector<std::string>& aliases) {
+    std::vector<std::string> lines = {" " + std::to_string(aliases.size()) + " "};
+    for (const auto& alias : aliases) {
+        const auto profile = storedProfile(alias);
+        lines.insert(lines.end(), profile.begin(), profile.end());
+    }
+    return joinCrlf(lines);
+}
+
+std::vector<std::string> callers(int n) {
+    std::vector<std::string> aliases;
+    for (int i = 1; i <= n; ++i) aliases.push_back("CALLER" + std::to_string(i));
+    return aliases;
+}
+
+// The screen text of a progress line: the text, then n marks.
+std::string withMarks(std::string text, int n) {
+    for (int i = 0; i < n; ++i) text += ". ";
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// Start-up leaves colour 2 and prints nothing the import clears.
+bool importWith(ScreenRun& s, const DoorConfig& config = configured()) {
+    s.con.setColor(2);
+    return s.run([&] { runImport(s.con, config); });
+}
+
+ProfileTable loaded() {
+    ProfileTable table;
+    loadDatabase(table, "");
+    return table;
+}
+
+std::vector<std::string> aliasesOf(const ProfileTable& table) {
+    std::vector<std::string> aliases;
+    for (int i = 1; i <= table.count; ++i) aliases.push_back(table[i].alias);
+    return aliases;
+}
+
+TEST(ImportScreen, EveryEntryAnUpdate) {
+    TempDir dir;
+    const std::string before = database({"ROVER"});
+    writeFile(DatabaseFileName, before);
+    writeFile("NEWUSER.DAT", joinCrlf({"ALIAS", "rover", "END"}));
+    ScreenRun s;
+    ASSERT_TRUE(importWith(s));
+    expectRows(s, 0,
+               {"", withMarks("Reading new user file . . . ", 3), "",
+                withMarks("Analyzing file . . . ", 4), withMarks("Reading database . . . ", 1), "",
+                "Checking for duplicate users . . .", "",
+                "Update located . . . updating user profile . . .  .", "",
+                "Checking for duplicate users . . . . No new users found.",
+                withMarks("Writing file . . . ", 1), "", "", "Import complete.", ""});
+    for (int r : {1, 3, 6, 8, 10, 11, 14}) EXPECT_EQ(s.colorAt(r, 0), 2) << "row " << r;
+    EXPECT_EQ(readFile(DatabaseFileName), before) << "an entry with only an alias changes nothing";
+}
+
+TEST(ImportScreen, MatchedEntryMovesTheOthersDown) {
+    TempDir dir;
+    writeFile(DatabaseFileName, database({"ROVER"}));
+    writeFile("NEWUSER.DAT",
+              joinCrlf({"ALIAS", "rover", "END", "ALIAS", "a", "END", "ALIAS", "b", "END"}));
+    ScreenRun s;
+    ASSERT_TRUE(importWith(s));
+    expectRows(s, 0,
+               {"", withMarks("Reading new user file . . . ", 9), "",
+                withMarks("Analyzing file . . . ", 10), withMarks("Reading database . . . ", 1), "",
+                "Checking for duplicate users . . .", "",
+                "Update located . . . updating user profile . . .  . . .", "",
+                withMarks("Checking for duplicate users . . . ", 3), "",
+                withMarks("Inserting new users into database . . . ", 2),
+                withMarks("Writing file . . . ", 3), "", "", "Import complete."});
+    EXPECT_EQ(aliasesOf(loaded()), (std::vector<std::string>{"ROVER", "A", "B"}));
+}
+
+TEST(ImportScreen, NothingToImport) {
+    TempDir dir;
+    const std::string before = database({"SPOT"});
+    writeFile(DatabaseFileName, before);
+    writeFile("NEWUSER.DAT", "");
+    ScreenRun s;
+    ASSERT_TRUE(importWith(s));
+    expectRows(s, 0,
+               {"", "Reading new user file . . .", "", withMarks("Analyzing file . . . ", 1),
+                withMarks("Reading database . . . ", 1), "", "Checking for duplicate users . . .",
+                "", "Inserting new users into database . . .", "", "No new users detected.",
+                withMarks("Writing file . . . ", 1), "", "", "Import complete."});
+    EXPECT_EQ(readFile(DatabaseFileName), before);
+}
+
+TEST(ImportKeywords, AnyCaseWholeValuesAndCapitalsForNames) {
+    TempDir dir;
+    writeFile(DatabaseFileName, database({}));
+    writeFile("NEWUSER.DAT",
+              joinCrlf({"Prepared for the board by the SYSOP", "alias", "rover", "ALIAS ", "wrong",
+                        "RealName", "Rex the Dog", "Birthday", "May 5, 1971", "gender", "male",
+                        "Education", "  Obedience School  ", "eMail", "rover@example.com",
+                        "occupation", "url", "http://rover.example/", "desc1", "First line",
+                        "Desc10", "Tenth line", " END", "end"}));
+    ScreenRun s;
+    ASSERT_TRUE(importWith(s));
+    const ProfileTable table = loaded();
+    ASSERT_EQ(table.count, 1);
+    const ProfileRecord& p = table[1];
+    EXPECT_EQ(p.alias, "ROVER");
+    EXPECT_EQ(p.realName, "REX THE DOG");
+    EXPECT_EQ(p.birthday, "May 5, 1971");
+    EXPECT_EQ(p.gender, "Male");
+    EXPECT_EQ(p.education, "  Obedience School  ");
+    EXPECT_EQ(p.email, "rover@example.com");
+    EXPECT_EQ(p.occupation, "url") << "a value is also tested as a keyword";
+    EXPECT_EQ(p.webAddress, "http://rover.example/");
+    EXPECT_EQ(p.description[0], "First line");
+    for (int i = 1; i < 9; ++i) EXPECT_EQ(p.description[i], "") << "line " << i + 1;
+    EXPECT_EQ(p.description[9], "Tenth line");
+}
+
+TEST(ImportKeywords, EndAsAValueClosesTheProfileAndUnclosedOnesAreDropped) {
+    TempDir dir;
+    writeFile(DatabaseFileName, database({}));
+    writeFile("NEWUSER.DAT", joinCrlf({"ALIAS", "first", "DESC1", "end", "ALIAS", "second", "END",
+                                       "ALIAS", "third", "REALNAME"}));
+    ScreenRun s;
+    ASSERT_TRUE(importWith(s));
+    const ProfileTable table = loaded();
+    EXPECT_EQ(aliasesOf(table), (std::vector<std::string>{"FIRST", "SECOND"}));
+    EXPECT_EQ(table[1].description[0], "end");
+}
+
+TEST(ImportKeywords, AnEntryWithoutAliasGetsEveryDefault) {
+    TempDir dir;
+    writeFile(DatabaseFileName, database({"SPOT"}));
+    writeFile("NEWUSER.DAT", joinCrlf({"END"}));
+    ScreenRun s;
+    ASSERT_TRUE(importWith(s));
+    const ProfileTable table = loaded();
+    ASSERT_EQ(table.count, 2);
+    ProfileRecord expected;
+    expected.realName = "< CONFIDENTIAL >";
+    expected.birthday = "< UNDISCLOSED >";
+    expected.gender = "< UNDISCLOSED >";
+    expected.education = "High School Graduate";
+    expected.email = "< NONE >";
+    expected.webAddress = "< NONE >";
+    expected.occupation = " ";
+    for (std::size_t i = 0; i < ProfileLines; ++i) {
+        EXPECT_EQ(*table[2].fields()[i], *expected.fields()[i]) << "field " << i + 1;
+    }
+}
+
+TEST(ImportMerge, UpdatesTakeWhatIsGivenAndInsertsAreCutAndConverted) {
+    TempDir dir;
+    writeFile(DatabaseFileName, database({"ROVER", "fido"}));
+    const std::string sixty = repeat('r', 60);
+    const std::string seventy = repeat('d', 70);
+    writeFile("NEWUSER.DAT",
+              joinCrlf({// updates ROVER: no cuts, no conversion, empty fields kept
+                        "ALIAS", "rover", "REALNAME", sixty, "GENDER", "m", "DESC1", seventy,
+                        "END",
+                        // a stored alias in small letters is no match
+                        "ALIAS", "fido", "REALNAME", sixty, "BIRTHDAY", repeat('b', 25), "GENDER",
+                        "Female person", "EDUCATION", repeat('e', 50), "EMAIL", repeat('m', 45),
+                        "URL", repeat('u', 41), "OCCUPATION", repeat('o', 41), "DESC2", seventy,
+                        "END",
+                        // a second update of ROVER, in file order
+                        "ALIAS", "ROVER", "OCCUPATION", "Chief Barker", "END",
+                        // any other gender becomes the default
+                        "ALIAS", "newbie", "GENDER", "x", "END",
+                        // entries are not compared with each other
+                        "ALIAS", "dup", "END", "ALIAS", "Dup", "END"}));
+    ScreenRun s;
+    ASSERT_TRUE(importWith(s));
+    const ProfileTable table = loaded();
+    EXPECT_EQ(aliasesOf(table),
+              (std::vector<std::string>{"ROVER", "fido", "FIDO", "NEWBIE", "DUP", "DUP"}));
+
+    const ProfileRecord& rover = table[1];
+    EXPECT_EQ(rover.realName, repeat('R', 60));
+    EXPECT_EQ(rover.gender, "m");
+    EXPECT_EQ(rover.description[0], repeat('d', 65));
+    EXPECT_EQ(rover.description[1], "About ROVER 2");
+    EXPECT_EQ(rover.email, "ROVER@example.org");
+    EXPECT_EQ(rover.birthday, "June 1, 1980");
+    EXPECT_EQ(rover.occupation, "Chief Barker");
+
+    const ProfileRecord& fido = table[3];
+    EXPECT_EQ(fido.realName, repeat('R', 40));
+    EXPECT_EQ(fido.birthday, repeat('b', 20));
+    EXPECT_EQ(fido.gender, "Female");
+    EXPECT_EQ(fido.education, repeat('e', 40));
+    EXPECT_EQ(fido.email, repeat('m', 40));
+    EXPECT_EQ(fido.webAddress, repeat('u', 40));
+    EXPECT_EQ(fido.occupation, repeat('o', 40));
+    EXPECT_EQ(fido.description[0], "");
+    EXPECT_EQ(fido.description[1], repeat('d', 65));
+
+    EXPECT_EQ(table[4].gender, "< UNDISCLOSED >");
+    EXPECT_EQ(table[2].alias, "fido");
+    EXPECT_EQ(table[2].realName, "Real fido") << "the small-letter profile is untouched";
+}
+
+TEST(ImportMerge, DefaultGenderStartingWithALetterIsConvertedToo) {
+    TempDir dir;
+    writeFile(DatabaseFileName, database({}));
+    writeFile("NEWUSER.DAT", joinCrlf({"ALIAS", "a", "END", "ALIAS", "b", "GENDER", "F", "END"}));
+    DoorConfig config = configured();
+    config.defaultGender = "mystery";
+    ScreenRun s;
+    ASSERT_TRUE(importWith(s, config));
+    const ProfileTable table = loaded();
+    EXPECT_EQ(table[1].gender, "Male");
+    EXPECT_EQ(table[2].gender, "Female");
+}
+
+TEST(ImportMerge, SecondRunUpdatesWhatTheFirstAppended) {
+    TempDir dir;
+    writeFile(DatabaseFileName, database({"SPOT"}));
+    writeFile("NEWUSER.DAT",
+              joinCrlf({"ALIAS", "newbie", "GENDER", "m", "END", "ALIAS", "pup", "END"}));
+    {
+        ScreenRun s;
+        ASSERT_TRUE(importWith(s));
+        const ProfileTable table = loaded();
+        EXPECT_EQ(aliasesOf(table), (std::vector<std::string>{"SPOT", "NEWBIE", "PUP"}));
+        EXPECT_EQ(table[2].gender, "Male");
+    }
+    ScreenRun s;
+    ASSERT_TRUE(importWith(s));
+    const ProfileTable table = loaded();
+    EXPECT_EQ(aliasesOf(table), (std::vector<std::string>{"SPOT", "NEWBIE", "PUP"}));
+    EXPECT_EQ(table[2].gender, "m") << "an update stores the gender as given";
+    EXPECT_THAT(s.rows(), Contains(withMarks("Checking for duplicate users . . . ", 1) +
+                                   " No new users found."));
+}
+
+std::string lines(int n) {
+    std::string bytes;
+    for (int i = 0; i < n; ++i) bytes += "filler\r\n";
+    return bytes;
+}
+
+std::string endLines(int n) {
+    std::string bytes;
+    for (int i = 0; i < n; ++i) bytes += "ALIAS\r\nnew" + std::to_string(i) + "\r\nEND\r\n";
+    return bytes;
+}
+
+struct ImportFault {
+    std::string name;
+    std::vector<std::string> stored;  // aliases in TAVUSERS.DAT
+    std::string newUsers;
+    int error;
+};
+
+class ImportLimits : public ::testing::TestWithParam<ImportFault> {};
+
+TEST_P(ImportLimits, EndWithTheDatabaseAsItWas) {
+    const ImportFault& c = GetParam();
+    TempDir dir;
+    const std::string before = database(c.stored);
+    writeFile(DatabaseFileName, before);
+    writeFile("NEWUSER.DAT", c.newUsers);
+    ScreenRun s;
+    EXPECT_EQ(failureOf(s, [&] { runImport(s.con, configured()); }), c.error);
+    EXPECT_EQ(readFile(DatabaseFileName), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ImportLimits,
+    ::testing::Values(
+        ImportFault{"NinetyFivePlusSix", callers(95), endLines(6), 9},
+        ImportFault{"EleventhEnd", {}, endLines(10) + "END\r\n", 9},
+        ImportFault{"KeywordAfterTenthEnd", {}, endLines(10) + "ALIAS\r\nlate\r\n", 9},
+        ImportFault{"FiveThousandLines", {}, lines(5000), 9},
+        ImportFault{"FiveThousandAndOneLines", {}, lines(5001), 9}),
+    [](const ::testing::TestParamInfo<ImportFault>& test) { return test.param.name; });
+
+TEST(ImportLimits, TenProfilesAndALastFullTableImport) {
+    TempDir dir;
+    writeFile(DatabaseFileName, database(callers(90)));
+    writeFile("NEWUSER.DAT", endLines(10) + lines(4999 - 30));
+    ScreenRun s;
+    ASSERT_TRUE(importWith(s));
+    EXPECT_EQ(loaded().count, 100);
+}
+
+TEST(ImportFiles, MissingFilesEndTheRun) {
+    TempDir dir;
+    {
+        writeFile(DatabaseFileName, database({"SPOT"}));
+        ScreenRun s;
+        EXPECT_EQ(failureOf(s, [&] { runImport(s.con, configured()); }), 53);
+        EXPECT_EQ(s.row(1), "") << "nothing is printed before NEWUSER.DAT is open";
+    }
+    {
+        std::filesystem::remove(DatabaseFileName);
+        writeFile("NEWUSER.DAT", endLines(1));
+        ScreenRun s;
+        EXPECT_EQ(failureOf(s, [&] { runImport(s.con, configured()); }), 53);
+        EXPECT_FALSE(fileExists(DatabaseFileName));
+    }
+    const std::string shortFile = " 2 \r\n" + joinCrlf(storedProfile("SPOT"));
+    writeFile(DatabaseFileName, shortFile);
+    ScreenRun s;
+    EXPECT_EQ(failureOf(s, [&] { runImport(s.con, configured()); }), 62);
+    EXPECT_EQ(readFile(DatabaseFileName), shortFile);
+}
+
+}  // namespace
+}  // namespace tavoril::test

@@ -1,0 +1,163 @@
+// /INSTALL in a folder: the configuration from the built-in defaults, the
+// confirmation, the one-profile sample database, and the abort.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "admin/admin_modes.hpp"
+#include "admin_fixtures.hpp"
+#include "data/door_config.hpp"
+#include "data/profile_table.hpp"
+#include "screen.hpp"
+#include "temp_dir.hpp"
+
+namespace tavoril::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const std::string InstalledConfig =
+    crlfLines({"C:\\BBS\\TAVORIL\\DOOR.SYS", "< UNDISCLOSED >", "< UNDISCLOSED >",
+               "High School Graduate", " ", "SYSOP", TAVORIL_DEFAULT_PASSWORD, "NO", ""});
+
+const std::string SampleDatabase = crlfLines({
+    " 1 ",
+    "SAMPLE CALLER",
+    "SAMPLE CALLER",
+    "April 12, 1968",
+    "Female",
+    "College Graduate",
+    "sample.caller@example.com",
+    "http://www.example.com/~sample/",
+    "Greeter of New Callers",
+    "Hello, and welcome to the profile directory of this BBS!",
+    "I am the sample caller, here so that nobody finds it empty.",
+    "Every caller gets a card like this one: an alias, a real name,",
+    "an e-mail and a web address, a birthday, a gender, education,",
+    "an occupation and ten lines to say something about yourself.",
+    "Fill in your own card from the edit menu, then page through",
+    "the other callers' profiles with [ and ] or find one in the",
+    "user list with L.",
+    "Once the board has real profiles, the SYSOP may delete mine.",
+    "Have fun, and see you on the message boards!",
+});
+
+const std::vector<std::string> ConfirmationRows = {
+    " INSTALL TAVORIL", "",
+    "New installation will completely erase all existing data files.",
+    "Are you ABSOLUTELY SURE you want to do this (Y/N)?"};
+
+// n progress marks as they stand on one line: ". . . ." without the last blank.
+std::string marks(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += ". ";
+    text.pop_back();
+    return text;
+}
+
+bool install(ScreenRun& s, const std::vector<std::string>& keys) {
+    for (const auto& k : keys) s.type(k);
+    return s.run([&] { runConfigEditor(s.con, true); });
+}
+
+TEST(Installer, EmptyFolderGetsTheDefaultsAndTheSampleDatabase) {
+    TempDir dir;
+    ScreenRun s;
+    ASSERT_TRUE(install(s, {"x", "\r", "y\r"}));
+    EXPECT_EQ(readFile(ConfigFileName), InstalledConfig);
+    const auto mode = std::filesystem::status(ConfigFileName).permissions();
+    EXPECT_EQ(mode & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const std::string database = readFile(DatabaseFileName);
+    EXPECT_EQ(database, SampleDatabase);
+    EXPECT_EQ(splitCrlf(database).size(), 19u);
+    expectRows(s, 3,
+               {"", "Files successfully installed!", "",
+                "To edit the configuration, type TAVORIL /CONFIG", ""});
+    EXPECT_EQ(s.colorAt(4, 0), 2);
+    EXPECT_EQ(s.colorAt(6, 0), 2);
+    EXPECT_EQ(s.colorAt(6, 32), 10);
+    EXPECT_EQ(s.con.color(), 15);
+    const std::string& wire = s.terminal.output();
+    EXPECT_THAT(wire, HasSubstr("Installing . . . please stand by . . ."));
+    EXPECT_THAT(wire, HasSubstr(marks(20)));
+    EXPECT_THAT(wire, Not(HasSubstr(marks(21))));
+}
+
+TEST(Installer, SampleProfileLoadsBackWithEveryFieldFilled) {
+    TempDir dir;
+    ScreenRun s;
+    ASSERT_TRUE(install(s, {"x", "\r", "Y\r"}));
+    ProfileTable table;
+    EXPECT_EQ(loadDatabase(table, "SAMPLE CALLER"), 1);
+    ASSERT_EQ(table.count, 1);
+    for (const std::string* value : table[1].fields()) EXPECT_FALSE(value->empty());
+    EXPECT_EQ(table[1].realName, table[1].alias);
+}
+
+TEST(Installer, ConfirmationAsksAgainUntilYesOrNo) {
+    TempDir dir;
+    ScreenRun s;
+    EXPECT_FALSE(install(s, {"x", "\r", "maybe\r", "\r", " y\r"}));
+    expectRows(s, 3, ConfirmationRows);
+    EXPECT_EQ(s.row(7), "");
+    EXPECT_EQ(s.colorAt(3, 1), 14);
+    EXPECT_EQ(s.colorAt(5, 0), 15);
+    EXPECT_EQ(s.colorAt(6, 45), 10);
+    EXPECT_TRUE(fileExists(ConfigFileName));
+    EXPECT_FALSE(fileExists(DatabaseFileName));
+}
+
+TEST(Installer, NoKeepsTheConfigurationAndWritesNoDatabase) {
+    TempDir dir;
+    {
+        ScreenRun s;
+        EXPECT_FALSE(install(s, {"x", "\r", "no thanks\r"}));
+        expectRows(s, 3, {ConfirmationRows.begin(), ConfirmationRows.begin() + 3});
+        expectRows(s, 6,
+                   {"Are you ABSOLUTELY SURE you want to do this (Y/N)? no thanks", "",
+                    "Install aborted.  If you wish to reconfigure Tavoril, use", "TAVORIL /CONFIG",
+                    "", "Press <ENTER> to continue."});
+        EXPECT_EQ(s.colorAt(8, 0), 2);
+        EXPECT_EQ(s.colorAt(9, 0), 10);
+    }
+    ScreenRun s;
+    EXPECT_TRUE(install(s, {"x", "\r", "n\r", "\r"}));
+    EXPECT_EQ(readFile(ConfigFileName), InstalledConfig);
+    EXPECT_FALSE(fileExists(DatabaseFileName));
+}
+
+TEST(Installer, YesReplacesAnExistingDatabaseAndNoLeavesIt) {
+    TempDir dir;
+    std::string existing = " 2 \r\n";
+    for (int i = 0; i < 2 * ProfileLines; ++i) existing += "old line\r\n";
+    writeFile(DatabaseFileName, existing);
+    {
+        ScreenRun s;
+        ASSERT_TRUE(install(s, {"x", "\r", "n\r", "\r"}));
+        EXPECT_EQ(readFile(DatabaseFileName), existing);
+    }
+    ScreenRun s;
+    ASSERT_TRUE(install(s, {"x", "\r", "y\r"}));
+    EXPECT_EQ(readFile(DatabaseFileName), SampleDatabase);
+}
+
+TEST(Installer, SettingsChangedOnTheSummaryAreWritten) {
+    TempDir dir;
+    ScreenRun s;
+    ASSERT_TRUE(install(s, {"1", "y\r", "/bbs/node1/DOOR.SYS\r", "y\r", "8", "y\r", "x", "\r",
+                            "y\r"}));
+    std::vector<std::string> lines = splitCrlf(readFile(ConfigFileName));
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "/bbs/node1/DOOR.SYS");
+    EXPECT_EQ(lines[7], "YES");
+    EXPECT_EQ(lines[8], "");
+}
+
+}  // namespace
+}  // namespace tavoril::test
