@@ -1,0 +1,70 @@
+#include "data/drop_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/text_file.hpp"
+#include "failure_code.hpp"
+#include "temp_dir.hpp"
+
+namespace tavoril {
+namespace {
+
+using test::failureCode;
+using test::writeFile;
+
+class DropFileTest : public ::testing::Test {
+protected:
+    void TearDown() override { TextFile::abandonAll(); }
+    test::TempDir dir;
+};
+
+const std::filesystem::path fixtures = std::filesystem::path(__FILE__).parent_path().parent_path() / "e2e/dropfiles";
+
+// The drop files three Linux BBS packages write, two of them with LF alone.
+TEST_F(DropFileTest, RealPackagesFiles) {
+    const struct {
+        const char* file;
+        const char* fullName;
+        const char* level;
+    } cases[] = {
+        {"enigma-user.sys", "John Smith", "30"},   {"enigma-sysop.sys", "Ellen Ward", "100"},
+        {"synchronet-user.sys", "ROVER", "50"},    {"synchronet-sysop.sys", "NightOwl", "99"},
+        {"wwiv-user.sys", "John Smith", "10"},     {"wwiv-sysop.sys", "Ellen Ward", "255"},
+    };
+    for (const auto& c : cases) {
+        const DropFileInfo info = readDropFile((fixtures / c.file).string());
+        EXPECT_EQ(info.callerFullName(), c.fullName) << c.file;
+        EXPECT_EQ(info.securityLevel(), c.level) << c.file;
+        EXPECT_EQ(info.lines[0].substr(0, 4), "COM1") << c.file;
+    }
+}
+
+std::string dropFileOf(int lines) {
+    std::string out;
+    for (int i = 1; i <= lines; ++i) out += "line" + std::to_string(i) + "\r\n";
+    return out;
+}
+
+TEST_F(DropFileTest, FifteenLinesExactly) {
+    writeFile("DOOR.SYS", dropFileOf(15));
+    const DropFileInfo info = readDropFile("DOOR.SYS");
+    EXPECT_EQ(info.callerFullName(), "line10");
+    EXPECT_EQ(info.securityLevel(), "line15");
+
+    writeFile("DOOR.SYS", dropFileOf(14));
+    EXPECT_EQ(failureCode([] { readDropFile("DOOR.SYS"); }), ErrInputPastEnd);
+}
+
+TEST_F(DropFileTest, MissingFileOrFolder) {
+    EXPECT_EQ(failureCode([] { readDropFile("DOOR.SYS"); }), ErrFileNotFound);
+    EXPECT_EQ(failureCode([] { readDropFile("node1/DOOR.SYS"); }), ErrPathNotFound);
+    // The exact name is needed; some packages write door.sys.
+    writeFile("door.sys", dropFileOf(15));
+    EXPECT_EQ(failureCode([] { readDropFile("DOOR.SYS"); }), ErrFileNotFound);
+}
+
+}  // namespace
+}  // namespace tavoril

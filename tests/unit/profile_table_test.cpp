@@ -1,0 +1,212 @@
+#include "data/profile_table.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/door_config.hpp"
+#include "common/text_file.hpp"
+#include "failure_code.hpp"
+#include "screen.hpp"
+#include "temp_dir.hpp"
+
+namespace tavoril {
+namespace {
+
+using test::failureCode;
+using test::readFile;
+using test::writeFile;
+
+// The 18 lines of a profile in file order, CR LF after each.
+std::string profileLines(const std::string& alias, const std::string& tag = "x") {
+    std::string out = alias + "\r\n";
+    for (int i = 1; i < ProfileLines; ++i) out += tag + std::to_string(i) + "\r\n";
+    return out;
+}
+
+std::string databaseOf(const std::string& countLine, const std::vector<std::string>& aliases) {
+    std::string out = countLine + "\r\n";
+    for (const auto& alias : aliases) out += profileLines(alias);
+    return out;
+}
+
+std::vector<std::string> numbered(int n) {
+    std::vector<std::string> aliases;
+    for (int i = 1; i <= n; ++i) aliases.push_back("CALLER" + std::to_string(i));
+    return aliases;
+}
+
+class ProfileTableTest : public ::testing::Test {
+protected:
+    void TearDown() override { TextFile::abandonAll(); }
+    test::TempDir dir;
+    ProfileTable table;
+};
+
+TEST_F(ProfileTableTest, EmptyTableIsTheCountLineAlone) {
+    saveDatabase(table, nullptr);
+    EXPECT_EQ(readFile(DatabaseFileName), " 0 \r\n");
+    table.count = 5;
+    EXPECT_EQ(loadDatabase(table, "ROVER"), 0);
+    EXPECT_EQ(table.count, 0);
+}
+
+TEST_F(ProfileTableTest, ValuesRoundTripByteForByte) {
+    table.count = 2;
+    ProfileRecord& first = table[1];
+    first.alias = "ROVER";
+    first.realName = "";
+    first.birthday = " ";
+    first.gender = "Male  ";
+    first.education = "  College";
+    first.email = "rover@example.com";
+    first.webAddress = "< NONE >";
+    first.occupation = "Dog walker";
+    for (int i = 0; i < DescriptionLines; ++i) first.description[i] = "line " + std::to_string(i + 1);
+    first.description[9] = " ";
+    ProfileRecord& second = table[2];
+    second.alias = "Night Owl ";
+    second.description.fill("");
+
+    saveDatabase(table, nullptr);
+    std::string expected =
+        " 2 \r\n"
+        "ROVER\r\n\r\n \r\nMale  \r\n  College\r\nrover@example.com\r\n< NONE >\r\nDog walker\r\n"
+        "line 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\nline 6\r\nline 7\r\nline 8\r\nline 9\r\n \r\n"
+        "Night Owl \r\n";
+    for (int i = 1; i < ProfileLines; ++i) expected += "\r\n";
+    EXPECT_EQ(readFile(DatabaseFileName), expected);
+
+    ProfileTable loaded;
+    EXPECT_EQ(loadDatabase(loaded, "Night Owl "), 2);
+    EXPECT_EQ(loaded.count, 2);
+    for (long i = 1; i <= 2; ++i) {
+        for (int f = 0; f < ProfileLines; ++f) EXPECT_EQ(*loaded[i].fields()[f], *table[i].fields()[f]);
+    }
+}
+
+TEST_F(ProfileTableTest, TheLastExactMatchIsTheCaller) {
+    std::vector<std::string> aliases = numbered(8);
+    aliases[2] = "ROVER";
+    aliases[6] = "ROVER";
+    writeFile(DatabaseFileName, databaseOf(" 8 ", aliases));
+    EXPECT_EQ(loadDatabase(table, "ROVER"), 7);
+    EXPECT_EQ(loadDatabase(table, "rover"), 0);
+    EXPECT_EQ(loadDatabase(table, "ROVER "), 0);
+    EXPECT_EQ(table.count, 8);
+}
+
+TEST_F(ProfileTableTest, FirstMatchStopsReading) {
+    std::vector<std::string> aliases = numbered(3);
+    aliases[2] = "ROVER";
+    // Count 10 but three profiles: reading past the match would fail.
+    writeFile(DatabaseFileName, databaseOf(" 10 ", aliases));
+    EXPECT_EQ(loadDatabase(table, "ROVER", AliasMatch::First), 3);
+    EXPECT_EQ(table.count, 3);
+    EXPECT_EQ(failureCode([&] { loadDatabase(table, "ROVER"); }), ErrInputPastEnd);
+    // The file number is free again after the early stop.
+    EXPECT_EQ(loadDatabase(table, "CALLER1", AliasMatch::First), 1);
+}
+
+TEST_F(ProfileTableTest, SurplusLinesAreIgnoredAndGoneAfterSave) {
+    const std::string counted = databaseOf(" 2 ", numbered(2));
+    writeFile(DatabaseFileName, counted + profileLines("EXTRA") + "trailing junk\r\n");
+    EXPECT_EQ(loadDatabase(table, "EXTRA"), 0);
+    EXPECT_EQ(table.count, 2);
+    saveDatabase(table, nullptr);
+    EXPECT_EQ(readFile(DatabaseFileName), counted);
+}
+
+TEST_F(ProfileTableTest, CountLineForms) {
+    const struct {
+        const char* countLine;
+        int count;
+    } cases[] = {{" 12 ", 12}, {"12", 12}, {"12,", 12}, {" 2.5 ", 2}, {"3.5", 4}, {"abc", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        writeFile(DatabaseFileName, databaseOf(c.countLine, numbered(12)));
+        EXPECT_EQ(loadDatabase(table, "CALLER2"), c.count >= 2 ? 2 : 0) << c.countLine;
+        EXPECT_EQ(table.count, c.count) << c.countLine;
+    }
+}
+
+TEST_F(ProfileTableTest, HundredProfilesLoadAndSaveBack) {
+    const std::string file = databaseOf(" 100 ", numbered(100));
+    writeFile(DatabaseFileName, file);
+    EXPECT_EQ(loadDatabase(table, "CALLER100"), 100);
+    EXPECT_EQ(table.count, 100);
+    saveDatabase(table, nullptr);
+    EXPECT_EQ(readFile(DatabaseFileName), file);
+}
+
+TEST_F(ProfileTableTest, LoadFailuresLeaveTheFileAsItWas) {
+    const struct {
+        std::string file;
+        int code;
+    } cases[] = {
+        {databaseOf(" 101 ", numbered(101)), ErrSubscriptOutOfRange},
+        {databaseOf("-1", {}), ErrSubscriptOutOfRange},
+        {databaseOf(" 3 ", numbered(2)), ErrInputPastEnd},
+        {databaseOf(" 1 ", {}) + "ROVER\r\nonly two lines", ErrInputPastEnd},
+        {"", ErrInputPastEnd},
+    };
+    for (const auto& c : cases) {
+        writeFile(DatabaseFileName, c.file);
+        EXPECT_EQ(failureCode([&] { loadDatabase(table, "ROVER"); }), c.code);
+        EXPECT_EQ(readFile(DatabaseFileName), c.file);
+    }
+    std::filesystem::remove(DatabaseFileName);
+    EXPECT_EQ(failureCode([&] { loadDatabase(table, "ROVER"); }), ErrFileNotFound);
+}
+
+TEST_F(ProfileTableTest, IndexesOutsideTheTableFail) {
+    EXPECT_EQ(failureCode([&] { table[101]; }), ErrSubscriptOutOfRange);
+    EXPECT_EQ(failureCode([&] { table[-1]; }), ErrSubscriptOutOfRange);
+    EXPECT_EQ(failureCode([&] { table[0]; table[100]; }), 0);
+    const DoorConfig config = installerDefaults();
+    EXPECT_EQ(failureCode([&] { createCallerRecord(table, 101, "ROVER", config); }), ErrSubscriptOutOfRange);
+}
+
+TEST_F(ProfileTableTest, SaveOfABrokenCountWritesNothing) {
+    writeFile(DatabaseFileName, " 0 \r\n");
+    table.count = 101;
+    EXPECT_EQ(failureCode([&] { saveDatabase(table, nullptr); }), ErrSubscriptOutOfRange);
+    EXPECT_EQ(readFile(DatabaseFileName), " 0 \r\n");
+}
+
+TEST_F(ProfileTableTest, NewCallerRecordFromTheConfiguredDefaults) {
+    DoorConfig config = installerDefaults();
+    config.defaultBirthday = "Jan 1";
+    config.defaultGender = "< UNDISCLOSED >";
+    config.defaultEducation = "High School Graduate";
+    config.defaultOccupation = " ";
+    table.count = 4;
+    table[5].alias = "left behind";
+    createCallerRecord(table, 5, "ROVER ", config);
+    const ProfileRecord& record = table[5];
+    EXPECT_EQ(record.alias, "ROVER ");
+    EXPECT_EQ(record.realName, "< CONFIDENTIAL >");
+    EXPECT_EQ(record.birthday, "Jan 1");
+    EXPECT_EQ(record.gender, "< UNDISCLOSED >");
+    EXPECT_EQ(record.education, "High School Graduate");
+    EXPECT_EQ(record.email, "< NONE >");
+    EXPECT_EQ(record.webAddress, "< NONE >");
+    EXPECT_EQ(record.occupation, " ");
+    for (const auto& line : record.description) EXPECT_EQ(line, " ");
+    EXPECT_EQ(table.count, 4);
+}
+
+TEST_F(ProfileTableTest, ProgressMarksOnePerProfileThenTwoLineEnds) {
+    test::ScreenRun screen;
+    table.count = 3;
+    screen.con.print("Returning to the BBS ");
+    saveDatabase(table, &screen.con);
+    screen.con.print("next");
+    EXPECT_EQ(screen.row(0), "Returning to the BBS . . .");
+    EXPECT_EQ(screen.row(1), "");
+    EXPECT_EQ(screen.row(2), "next");
+    EXPECT_EQ(readFile(DatabaseFileName).substr(0, 5), " 3 \r\n");
+}
+
+}  // namespace
+}  // namespace tavoril
