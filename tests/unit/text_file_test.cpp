@@ -151,10 +151,11 @@ TEST_F(TextFileTest, AtEndBeforeThePhysicalEndOrCtrlZ) {
 TEST_F(TextFileTest, OpenFailuresLeaveTheFileNumbersFree) {
     std::filesystem::create_directory("FOLDER");
     const struct {
-        const char* name;
+        std::string name;
         int code;
     } cases[] = {
         {"MISSING.DAT", ErrFileNotFound},
+        {std::string(300, 'A'), ErrBadFileName},
         {"NOFOLDER/DOOR.SYS", ErrPathNotFound},
         {"/no/such/folder/DOOR.SYS", ErrPathNotFound},
         {"FOLDER", ErrPathFileAccess},
