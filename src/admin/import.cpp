@@ -18,6 +18,7 @@ constexpr std::size_t DescriptionLimit = 65;
 void mark(Console& con) { con.print(". "); }
 
 std::vector<std::string> readNewUserFile(Console& con) {
+    const FailureSite site("readNewUsers");
     TextFile::openInput(NewUserFile, NewUserFileName);
     con.newLine();
     con.print("Reading new user file . . . ");
@@ -151,6 +152,7 @@ void storeNewProfile(ProfileRecord& profile, const ImportEntry& entry) {
 // before anything is written.
 int insertNewProfiles(Console& con, ProfileTable& table, std::vector<ImportEntry>& live,
                       const DoorConfig& config) {
+    const FailureSite site("insertNewUsers");
     con.newLine();
     con.newLine();
     con.print("Inserting new users into database . . . ");

@@ -1,5 +1,6 @@
 #include "admin/installer.hpp"
 
+#include "common/failure.hpp"
 #include "common/screen_elements.hpp"
 #include "common/text_file.hpp"
 #include "editors/editor_elements.hpp"
@@ -29,6 +30,7 @@ void progressMark(Console& con) { con.print(". "); }
 
 // The count line and each value get a mark, and the closing one more.
 void writeSampleDatabase(Console& con) {
+    const FailureSite site("writeSampleDatabase");
     const ProfileRecord sample = sampleProfile();
     TextFile::openOutput(DatabaseFile, DatabaseFileName);
     TextFile::writeNumber(DatabaseFile, 1);

@@ -63,6 +63,7 @@ std::string lineAt(const std::vector<std::string>& lines, std::size_t k) {
 
 std::vector<ImportEntry> analyseNewUsers(const std::vector<std::string>& lines,
                                          const std::function<void()>& eachLine) {
+    const FailureSite site("analyseNewUsers");
     std::vector<ImportEntry> entries(MaxImportEntries);
     std::size_t current = 1;
     for (std::size_t k = 1; k <= lines.size() + 1; ++k) {

@@ -1,5 +1,6 @@
 #include "admin/old_users_reader.hpp"
 
+#include "common/failure.hpp"
 #include "common/text_file.hpp"
 
 namespace tavoril {
@@ -25,6 +26,7 @@ void readEighteenLineRecord(ProfileRecord& record) {
 }  // namespace
 
 void readOldUsers(ProfileTable& table, OldRecordLayout layout) {
+    const FailureSite site("readOldUsers");
     TextFile::openInput(OldFile, OldDatabaseFileName);
     int n = 0;
     // The end is tested only after a whole record, so an empty file fails
