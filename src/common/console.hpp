@@ -5,8 +5,9 @@
 // the keys.
 //
 // Output is queued and sent when the program waits for a key, so a screen
-// goes out in one piece. When the line is dead the next wait for a key
-// throws CallerGone, once; output after that is dropped.
+// goes out in one piece. When the line is dead the wait for a key that
+// finds out throws CallerGone; output after that is dropped and every
+// further wait throws it again, so nothing can loop on a dead line.
 
 #include <string>
 #include <string_view>
@@ -53,8 +54,9 @@ public:
     std::string secretInput(std::string_view prompt);
     float readNumberInput(std::string_view prompt);
 
-    // The next key, blocking until one comes (or "" after an interruption
-    // with none). An extended key is two characters, the first one 0.
+    // The next key. With none waiting it blocks until input, a signal or
+    // the end of an ESC wait, and gives "" when that brought no key. An
+    // extended key is two characters, the first one 0.
     std::string pollKey();
 
     std::string date() const { return date_; }
@@ -62,13 +64,15 @@ public:
     std::string readCommandTail() const;
 
     const ScreenModel& screen() const { return screen_; }
-    // Sends what is queued; the terminal is restored by the destructor.
+    // Sends what is queued. The destructor sends the rest and gives the
+    // terminal its own colours and autowrap back.
     void flush();
 
 private:
     std::string readLine(std::string_view prompt, bool masked);
     void putByte(unsigned char ch);
     void eraseBack();
+    void lineDead();
 
     Terminal& terminal_;
     std::string date_;

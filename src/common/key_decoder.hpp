@@ -4,7 +4,8 @@
 // code (cursor and function keys). Enter is "\r" whether it came as CR,
 // CR LF, CR NUL or a lone LF; Backspace is "\b" whether it came as 8 or 127.
 // A lone ESC becomes Escape once EscapeWait has passed without the rest of
-// a sequence; keys typed ahead are kept in order.
+// a sequence; keys typed ahead are kept in order. A NUL on its own is
+// telnet padding and no key.
 
 #include <chrono>
 #include <deque>
@@ -24,13 +25,20 @@ constexpr char Home = 71, End = 79, PageUp = 73, PageDown = 81;
 constexpr char Insert = 82, Delete = 83;
 constexpr char F1 = 59;  // F1..F10 are 59..68
 constexpr char F11 = static_cast<char>(133), F12 = static_cast<char>(134);
+// A complete sequence we do not know: an extended key that matches nothing,
+// so no byte of it reaches a prompt.
+constexpr char Unknown = 0;
 inline std::string extended(char code) { return std::string{'\0', code}; }
 }  // namespace key
 
 class KeyDecoder {
 public:
     using Clock = std::chrono::steady_clock;
-    // How long a lone ESC waits for the rest of a cursor-key sequence.
+    // How long a lone ESC waits for the rest of a cursor-key sequence. A
+    // split packet can separate ESC from the rest of an arrow key, and the
+    // rest comes one round trip later; 200 ms covers the links callers use
+    // while Escape itself still feels immediate. The wait starts again with
+    // each byte of the sequence.
     static constexpr std::chrono::milliseconds EscapeWait{200};
 
     void feed(std::string_view bytes, Clock::time_point now);
@@ -44,7 +52,10 @@ public:
 
 private:
     void feedByte(unsigned char byte, Clock::time_point now);
+    // True when the byte was taken into the pending sequence.
+    bool continueSequence(unsigned char byte);
     void finishSequence();
+    // What was held back goes out as it was typed: Escape, then the rest.
     void flushPending();
 
     std::deque<std::string> keys_;

@@ -1,16 +1,26 @@
 #pragma once
 // Turns what happens on the screen model into bytes for an ANSI-BBS
-// terminal in code page 437. It keeps what the terminal shows now (cursor,
-// colour) and sends only what changes it: a colour sequence only before a
-// visible byte whose colour the terminal does not have, a cursor move only
-// when the terminal's cursor is not where the model's is. The terminal's own
-// autowrap is off while the program runs; the renderer wraps with CR LF.
+// terminal in code page 437. Callers on slow links wait for every byte, so
+// nothing goes out until flush(): the renderer keeps what the screen should
+// show and what the terminal shows now (cells, cursor, colour), and a flush
+// sends the cheapest bytes it finds that take the one to the other: only
+// the cells that differ, a colour sequence only before a visible byte whose
+// colour the terminal does not have, cursor moves by whatever is shortest
+// (BS, CR, CR LF, relative or absolute), a clear or a scroll only where it
+// saves bytes.
+//
+// The terminal's own autowrap is off while the program runs, so a byte in
+// column 80 leaves the terminal's cursor there until the renderer moves it.
 // A control byte from the text is never sent; a blank takes its cell.
+// Before the first clear the terminal's screen is unknown: only the cells
+// the program writes are touched, and the cursor is moved relatively.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "common/screen_model.hpp"
 #include "common/terminal.hpp"
 
 namespace tavoril {
@@ -27,28 +37,54 @@ class WireRenderer {
 public:
     explicit WireRenderer(Terminal& terminal) : terminal_(terminal) {}
 
-    void begin();  // autowrap off
-    void end();    // colours reset, autowrap back on
+    // Autowrap off; sent with the first output, so a program that writes
+    // nothing sends nothing.
+    void begin();
+    // What is pending, then colours reset and autowrap back on.
+    void end();
+    // The line is dead: nothing is sent any more.
+    void mute() { muted_ = true; }
 
-    // A byte placed at (row, column), counted from 0.
+    // A byte placed at (row, column), counted from 0; the model's cursor is
+    // then on the next cell (lineEnd follows a byte in the last column).
     void put(int row, int column, unsigned char ch, std::uint8_t color);
-    // The model moved to the next row (a wrap or a line end); `scrolled`
-    // when it was on the last row.
+    // The model moved to column 0 of the next row (a wrap or a line end);
+    // `scrolled` when it was on the last row and the screen scrolled.
     void lineEnd(bool scrolled);
+    // `color` is the colour the program has set, the one to establish when
+    // the terminal's colour is still unknown.
     void clear(std::uint8_t color);
-    // Where the model's cursor is now; sent lazily, before the next byte or
-    // when the output is flushed.
+    // Where the model's cursor is now.
     void cursorAt(int row, int column);
+    // Sends the cheapest way to the screen as it should be, then the bytes.
     void flush();
 
+    // What the terminal is taken to show, for the whole screen, the cursor
+    // and the colour: one step's simulation and the real thing share it.
+    struct WireCell {
+        unsigned char ch = 0;  // 0: unknown, or (in the target) never written
+        std::uint8_t color = 7;
+    };
+    using Grid = std::array<std::array<WireCell, ScreenColumns>, ScreenRows>;
+    struct State {
+        Grid cells{};
+        int row = 0, column = 0;
+        std::optional<std::uint8_t> color;
+        bool positioned = false;  // absolute moves are safe after a clear
+    };
+
 private:
-    void syncCursor();
-    void moveTerminalCursor(int row, int column);
+    std::string render(State& state, bool clearFirst, int scrolls) const;
+    std::optional<std::uint8_t> firstVisibleColor() const;
 
     Terminal& terminal_;
-    std::optional<std::uint8_t> color_;  // what the terminal has; empty: unknown
-    int row_ = 0, column_ = 0;           // the terminal's cursor
-    int wantRow_ = 0, wantColumn_ = 0;   // the model's cursor
+    State shown_;
+    Grid target_{};
+    int targetRow_ = 0, targetColumn_ = 0;
+    std::uint8_t clearColor_ = 7;
+    bool clearPending_ = false;
+    int scrollsPending_ = 0;
+    bool begun_ = false, started_ = false, muted_ = false;
 };
 
 }  // namespace tavoril

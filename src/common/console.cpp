@@ -1,0 +1,120 @@
+#include "common/console.hpp"
+
+#include <algorithm>
+
+#include "common/failure.hpp"
+#include "common/numbers.hpp"
+
+namespace tavoril {
+
+namespace {
+
+constexpr std::size_t LongestLine = 255;
+
+bool isLineKey(const std::string& k) {
+    return k.size() == 1 && static_cast<unsigned char>(k[0]) >= 32 && k[0] != 127;
+}
+
+}  // namespace
+
+Console::Console(Terminal& terminal, std::string date, std::vector<std::string> arguments)
+    : terminal_(terminal), date_(std::move(date)), arguments_(std::move(arguments)), renderer_(terminal) {
+    renderer_.begin();
+}
+
+Console::~Console() { renderer_.end(); }
+
+void Console::setColor(int n) { color_ = n & 31; }
+
+void Console::putByte(unsigned char ch) {
+    const int row = screen_.row(), column = screen_.column();
+    const bool lastRow = row == ScreenRows - 1;
+    const auto color = static_cast<std::uint8_t>(color_);
+    const bool wrapped = screen_.put(ch, color);
+    renderer_.put(row, column, ch, color);
+    if (wrapped) renderer_.lineEnd(lastRow);
+}
+
+void Console::print(std::string_view text) {
+    if (text.size() <= ScreenColumns && screen_.column() + text.size() > ScreenColumns) newLine();
+    for (char ch : text) putByte(static_cast<unsigned char>(ch));
+}
+
+void Console::printNumber(float x) { print(formatNumber(x)); }
+
+void Console::newLine() { renderer_.lineEnd(screen_.newLine()); }
+
+void Console::clearScreen() {
+    screen_.clear();
+    renderer_.clear(static_cast<std::uint8_t>(color_));
+}
+
+void Console::eraseBack() {
+    screen_.eraseBack();
+    const Cell& blank = screen_.cell(screen_.row(), screen_.column());
+    renderer_.put(screen_.row(), screen_.column(), blank.ch, blank.color);
+    renderer_.cursorAt(screen_.row(), screen_.column());
+}
+
+std::string Console::readLine(std::string_view prompt, bool masked) {
+    for (char ch : prompt) putByte(static_cast<unsigned char>(ch));
+    std::string text;
+    for (;;) {
+        const std::string k = pollKey();
+        if (k == std::string(1, key::Enter)) break;
+        if (k == std::string(1, key::Backspace) || k == key::extended(key::Left)) {
+            if (text.empty()) continue;
+            text.pop_back();
+            eraseBack();
+        } else if (k == std::string(1, key::Escape)) {
+            for (; !text.empty(); text.pop_back()) eraseBack();
+        } else if (isLineKey(k) && text.size() < LongestLine) {
+            text += k;
+            putByte(masked ? '*' : static_cast<unsigned char>(k[0]));
+        }
+    }
+    newLine();
+    return text;
+}
+
+std::string Console::lineInput(std::string_view prompt) { return readLine(prompt, false); }
+
+std::string Console::secretInput(std::string_view prompt) { return readLine(prompt, true); }
+
+float Console::readNumberInput(std::string_view prompt) { return parseNumber(lineInput(prompt)); }
+
+std::string Console::pollKey() {
+    if (gone_) throw CallerGone();
+    flush();
+    keys_.expire(terminal_.now());
+    if (!keys_.hasKey()) {
+        std::optional<Clock::duration> timeout;
+        if (auto deadline = keys_.deadline())
+            timeout = std::max<Clock::duration>(*deadline - terminal_.now(), Clock::duration::zero());
+        std::string bytes;
+        try {
+            bytes = terminal_.read(timeout);
+        } catch (const CallerGone&) {
+            lineDead();
+            throw;
+        }
+        keys_.feed(bytes, terminal_.now());
+    }
+    return keys_.hasKey() ? keys_.nextKey() : std::string();
+}
+
+void Console::lineDead() {
+    gone_ = true;
+    renderer_.mute();
+}
+
+std::string Console::readCommandTail() const {
+    std::string tail;
+    for (std::size_t i = 0; i < arguments_.size(); ++i) tail += (i ? " " : "") + arguments_[i];
+    tail.erase(0, tail.find_first_not_of(' '));
+    return tail;
+}
+
+void Console::flush() { renderer_.flush(); }
+
+}  // namespace tavoril

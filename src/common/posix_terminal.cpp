@@ -1,0 +1,152 @@
+#include "common/posix_terminal.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+#include "common/failure.hpp"
+
+namespace tavoril {
+
+namespace {
+
+volatile std::sig_atomic_t hangUpSeen = 0;
+
+extern "C" void noteHangUp(int) { hangUpSeen = 1; }
+
+timespec toTimespec(Clock::duration d) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
+    return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+}
+
+}  // namespace
+
+PosixTerminal::PosixTerminal(int input, int output) : input_(input), output_(output) {
+    hangUpSeen = 0;
+    try {
+        catchSignals();
+        useNonBlockingOutput();
+        enterRawMode();
+    } catch (...) {
+        restore();
+        throw;
+    }
+}
+
+PosixTerminal::~PosixTerminal() {
+    flush();
+    restore();
+}
+
+void PosixTerminal::restore() {
+    for (; !undo_.empty(); undo_.pop_back()) undo_.back()();
+}
+
+void PosixTerminal::catchSignals() {
+    struct sigaction ignore {}, catcher {};
+    ignore.sa_handler = SIG_IGN;
+    catcher.sa_handler = noteHangUp;
+    sigemptyset(&catcher.sa_mask);
+    for (int sig : {SIGPIPE, SIGXFSZ, SIGHUP, SIGTERM}) {
+        struct sigaction old {};
+        sigaction(sig, sig == SIGHUP || sig == SIGTERM ? &catcher : &ignore, &old);
+        undo_.push_back([sig, old] { sigaction(sig, &old, nullptr); });
+    }
+    // Blocked except inside the waits, so a signal can only end a wait and
+    // never goes unnoticed between two of them.
+    sigset_t hangUps, old;
+    sigemptyset(&hangUps);
+    sigaddset(&hangUps, SIGHUP);
+    sigaddset(&hangUps, SIGTERM);
+    sigprocmask(SIG_BLOCK, &hangUps, &old);
+    undo_.push_back([old] { sigprocmask(SIG_SETMASK, &old, nullptr); });
+    waitMask_ = old;
+    sigdelset(&waitMask_, SIGHUP);
+    sigdelset(&waitMask_, SIGTERM);
+}
+
+void PosixTerminal::useNonBlockingOutput() {
+    // A write must never block where no signal can end it: output waits in
+    // ppoll instead.
+    const int flags = fcntl(output_, F_GETFL);
+    if (flags < 0 || (flags & O_NONBLOCK)) return;
+    if (fcntl(output_, F_SETFL, flags | O_NONBLOCK) == 0)
+        undo_.push_back([fd = output_, flags] { fcntl(fd, F_SETFL, flags); });
+}
+
+void PosixTerminal::enterRawMode() {
+    termios cooked{};
+    if (!isatty(input_) || tcgetattr(input_, &cooked) != 0) return;
+    termios raw = cooked;
+    raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_oflag &= ~OPOST;
+    raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(input_, TCSANOW, &raw) != 0) return;
+    undo_.push_back([fd = input_, cooked] { tcsetattr(fd, TCSANOW, &cooked); });
+}
+
+void PosixTerminal::write(std::string_view bytes) {
+    if (!dead_) queued_ += bytes;
+}
+
+void PosixTerminal::flush() {
+    std::size_t sent = 0;
+    while (sent < queued_.size() && !dead_) {
+        const ssize_t n = ::write(output_, queued_.data() + sent, queued_.size() - sent);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd out{output_, POLLOUT, 0};
+            const int ready = ppoll(&out, 1, nullptr, &waitMask_);
+            if ((ready < 0 && errno != EINTR) || hangUpSeen) dead_ = true;
+            if (ready > 0 && (out.revents & (POLLERR | POLLHUP | POLLNVAL))) dead_ = true;
+        } else {
+            dead_ = true;
+        }
+    }
+    queued_.clear();
+}
+
+std::string PosixTerminal::read(std::optional<Clock::duration> timeout) {
+    if (dead_ || hangUpSeen) gone();
+    pollfd in{input_, POLLIN, 0};
+    const timespec wait = toTimespec(timeout.value_or(Clock::duration::zero()));
+    const int ready = ppoll(&in, 1, timeout ? &wait : nullptr, &waitMask_);
+    if (ready < 0) {
+        if (errno == EINTR && !hangUpSeen) return {};
+        gone();
+    }
+    if (ready == 0) return {};
+    char buffer[4096];
+    const ssize_t n = ::read(input_, buffer, sizeof buffer);
+    if (n > 0) return std::string(buffer, static_cast<std::size_t>(n));
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) && !hangUpSeen) return {};
+    gone();
+}
+
+void PosixTerminal::gone() {
+    dead_ = true;
+    queued_.clear();
+    throw CallerGone();
+}
+
+Clock::time_point PosixTerminal::now() { return Clock::now(); }
+
+std::string PosixTerminal::date() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%m-%d-%Y", &local);
+    return text;
+}
+
+}  // namespace tavoril

@@ -1,0 +1,51 @@
+#pragma once
+// The caller's line as the process has it: input and output descriptors
+// (0 and 1), which a BBS hands over as a cooked pty. While we run the input
+// is raw (no echo, no line buffering, no signals from keys, CR as it
+// comes), SIGHUP and SIGTERM end any wait at once as a dead line, and
+// SIGPIPE and SIGXFSZ are ignored so that a dead line, a full disk or a
+// file-size limit is a write error rather than the end of the process.
+// Every change is undone, in reverse order, when the object goes away.
+
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/terminal.hpp"
+
+namespace tavoril {
+
+class PosixTerminal : public Terminal {
+public:
+    // Only one may exist at a time: the signal handling is the process's.
+    explicit PosixTerminal(int input = 0, int output = 1);
+    ~PosixTerminal() override;
+    PosixTerminal(const PosixTerminal&) = delete;
+    PosixTerminal& operator=(const PosixTerminal&) = delete;
+
+    void write(std::string_view bytes) override;
+    // Sends everything queued. A line that takes nothing blocks only until
+    // a signal ends the wait; an error or that signal marks the line dead.
+    void flush() override;
+    std::string read(std::optional<Clock::duration> timeout) override;
+    Clock::time_point now() override;
+
+    // Today's local date, "MM-DD-YYYY".
+    static std::string date();
+
+private:
+    void enterRawMode();
+    void catchSignals();
+    void useNonBlockingOutput();
+    void restore();
+    [[noreturn]] void gone();
+
+    int input_, output_;
+    std::string queued_;
+    bool dead_ = false;
+    sigset_t waitMask_;  // the mask while waiting: SIGHUP and SIGTERM open
+    std::vector<std::function<void()>> undo_;
+};
+
+}  // namespace tavoril

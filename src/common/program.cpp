@@ -1,0 +1,42 @@
+#include "common/program.hpp"
+
+#include "common/failure.hpp"
+#include "common/posix_terminal.hpp"
+#include "common/text_file.hpp"
+
+namespace tavoril {
+
+namespace {
+
+void reportFailure(Console& con, const ProgramFailure& failure) {
+    if (con.screen().column() != 0) con.newLine();
+    con.print(failureReport(failure));
+    con.newLine();
+}
+
+// The error number is the exit status a BBS keeps as the door's errorlevel.
+int exitStatus(const ProgramFailure& failure) {
+    const int code = failure.code();
+    return code > 0 && code < 256 ? code : 1;
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv, const std::function<void(Console&)>& body) {
+    PosixTerminal terminal;
+    Console con(terminal, PosixTerminal::date(), std::vector<std::string>(argv + 1, argv + argc));
+    try {
+        body(con);
+        TextFile::closeAll();
+        return 0;
+    } catch (const ProgramFailure& failure) {
+        reportFailure(con, failure);
+        TextFile::abandonAll();
+        return exitStatus(failure);
+    } catch (const CallerGone&) {
+        TextFile::abandonAll();
+        return 0;
+    }
+}
+
+}  // namespace tavoril
