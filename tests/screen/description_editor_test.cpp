@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "editors/field_editors.hpp"
+#include "field_editor_run.hpp"
+
+namespace tavoril::test {
+namespace {
+
+const std::string Title = "        EDIT DESCRIPTION";
+const std::string LineQuestion = "Which line do you wish to change (0 to end, 11 for all)?";
+const std::string SingleRuler = "------------------------------------------You may type to here--V";
+const std::string AllRuler = "Line-----------------------------------------You may type to here--V";
+const std::string Truncated = "Line exceeds limits and has been truncated.";
+const std::string Intro1 = "You now have ten lines to tell us about yourself.  What do you do for";
+const std::string Intro2 = "fun?  What's your background like?  Why do you BBS?  What are your goals";
+const std::string Intro3 = "in life?  Just share whatever you feel like sharing; it doesn't matter.";
+constexpr int QuestionRow = 18;
+
+using Lines = std::array<std::string, 10>;
+
+Lines numberedLines(const std::string& stem) {
+    Lines lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = stem + std::to_string(i + 1);
+    return lines;
+}
+
+struct DescriptionRun : FieldEditorRun {
+    explicit DescriptionRun(EditorForm form = EditorForm::Door) : FieldEditorRun(form) {
+        profile().description = numberedLines("old ");
+    }
+};
+
+// Ten typed lines, one Enter each.
+std::string typedLines(const Lines& lines) {
+    std::string keys;
+    for (const std::string& line : lines) keys += line + "\r";
+    return keys;
+}
+
+TEST(DescriptionEditor, NumberedViewAndLineQuestion) {
+    DescriptionRun r;
+    EXPECT_TRUE(r.run(editDescription, "0\r"));
+    EXPECT_EQ(r.screen.row(0), DoorHeaderTop);
+    EXPECT_EQ(r.rows(2, 17), (std::vector<std::string>{
+                                 ShortRule,
+                                 Title,
+                                 ShortRule,
+                                 "",
+                                 "Your current description is:",
+                                 "[ 1 ]old 1",
+                                 "[ 2 ]old 2",
+                                 "[ 3 ]old 3",
+                                 "[ 4 ]old 4",
+                                 "[ 5 ]old 5",
+                                 "[ 6 ]old 6",
+                                 "[ 7 ]old 7",
+                                 "[ 8 ]old 8",
+                                 "[ 9 ]old 9",
+                                 "[ 10 ]old 10",
+                                 LongRule,
+                                 LineQuestion + " 0",
+                             }));
+    EXPECT_EQ(r.screen.colorAt(6, 0), 2);
+    EXPECT_EQ(r.screen.colorAt(9, 0), 14);   // [
+    EXPECT_EQ(r.screen.colorAt(9, 2), 2);    // 3
+    EXPECT_EQ(r.screen.colorAt(9, 4), 14);   // ]
+    EXPECT_EQ(r.screen.colorAt(9, 5), 11);   // the text
+    EXPECT_EQ(r.screen.colorAt(16, 3), 2);   // 10's second digit
+    EXPECT_EQ(r.screen.colorAt(16, 5), 14);
+    EXPECT_EQ(r.screen.colorAt(16, 6), 11);
+    EXPECT_EQ(r.screen.colorAt(17, 0), 4);
+    EXPECT_EQ(r.screen.colorAt(QuestionRow, 0), 15);
+    EXPECT_EQ(r.screen.colorAt(QuestionRow, 34), 10);  // 0
+    EXPECT_EQ(r.screen.colorAt(QuestionRow, 36), 15);
+    EXPECT_EQ(r.screen.colorAt(QuestionRow, 44), 10);  // 11
+    EXPECT_EQ(r.screen.colorAt(QuestionRow, 47), 15);
+    EXPECT_EQ(r.screen.colorAt(QuestionRow, 57), 14);  // the answer
+}
+
+TEST(DescriptionEditor, NumberBelowOneOrNoNumberEnds) {
+    for (const char* answer : {"0", "-3", "", "word", "0.5", " -1 line"}) {
+        SCOPED_TRACE(answer);
+        DescriptionRun r;
+        EXPECT_TRUE(r.run(editDescription, std::string(answer) + "\r"));
+        EXPECT_EQ(r.profile().description, numberedLines("old "));
+    }
+}
+
+TEST(DescriptionEditor, NumberAboveElevenOrAFractionRedrawsTheView) {
+    for (const char* answer : {"12", "99", "10.5", "1.5", "11.5"}) {
+        SCOPED_TRACE(answer);
+        DescriptionRun r;
+        EXPECT_FALSE(r.run(editDescription, std::string(answer) + "\r"));
+        EXPECT_EQ(r.screen.row(3), Title);
+        EXPECT_EQ(r.screen.row(QuestionRow), LineQuestion);
+        EXPECT_EQ(r.screen.row(QuestionRow + 1), "");
+
+        DescriptionRun ended;
+        EXPECT_TRUE(ended.run(editDescription, std::string(answer) + "\r0\r"));
+        EXPECT_EQ(ended.profile().description, numberedLines("old "));
+    }
+}
+
+TEST(DescriptionEditor, SingleLineInstructionsRulerAndConfirmation) {
+    DescriptionRun r;
+    EXPECT_FALSE(r.run(editDescription, "3\rI fly kites.\r"));
+    EXPECT_EQ(r.bottomRows(10), (std::vector<std::string>{
+                                    "",
+                                    "Enter the new information for line  3 .  You may use up to 65",
+                                    "characters.  Press <ENTER> when you are done.",
+                                    SingleRuler,
+                                    "I fly kites.",
+                                    "",
+                                    "Line  3  will now read:",
+                                    "I fly kites.",
+                                    "",
+                                    "Is this correct?",
+                                }));
+    EXPECT_EQ(r.screen.colorAt(16, 0), 15);
+    EXPECT_EQ(r.screen.colorAt(16, 36), 15);  // the line number
+    EXPECT_EQ(r.screen.colorAt(17, 19), 2);   // <ENTER>
+    EXPECT_EQ(r.screen.colorAt(17, 26), 15);
+    EXPECT_EQ(r.screen.colorAt(18, 0), 4);
+    EXPECT_EQ(r.screen.colorAt(19, 0), 14);   // the typed text
+    EXPECT_EQ(r.screen.colorAt(21, 0), 2);
+    EXPECT_EQ(r.screen.colorAt(22, 0), 11);
+    EXPECT_EQ(r.screen.colorAt(24, 0), 15);
+    EXPECT_EQ(r.profile().description[2], "old 3");
+}
+
+TEST(DescriptionEditor, YesStoresTheLineAndRedrawsTheView) {
+    DescriptionRun r;
+    EXPECT_FALSE(r.run(editDescription, "3\rI fly kites.\ry\r"));
+    EXPECT_EQ(r.screen.row(9), "[ 3 ]I fly kites.");
+    EXPECT_EQ(r.screen.row(QuestionRow), LineQuestion);
+    EXPECT_EQ(r.profile().description[2], "I fly kites.");
+}
+
+TEST(DescriptionEditor, SixtyFiveCharactersAreTakenWithoutAMessage) {
+    DescriptionRun r;
+    const std::string text(65, 'a');
+    EXPECT_FALSE(r.run(editDescription, "10\r" + text + "\r"));
+    EXPECT_EQ(r.bottomRows(6), (std::vector<std::string>{
+                                   text,
+                                   "",
+                                   "Line  10  will now read:",
+                                   text,
+                                   "",
+                                   "Is this correct?",
+                               }));
+
+    DescriptionRun stored;
+    EXPECT_TRUE(stored.run(editDescription, "10\r" + text + "\ry\r0\r"));
+    EXPECT_EQ(stored.profile().description[9], text);
+}
+
+TEST(DescriptionEditor, SixtySixCharactersAreCutWithTheBlinkingMessage) {
+    DescriptionRun r;
+    const std::string text = std::string(65, 'b') + "c";
+    EXPECT_FALSE(r.run(editDescription, "1\r" + text + "\r"));
+    EXPECT_EQ(r.bottomRows(9), (std::vector<std::string>{
+                                   text,
+                                   "",
+                                   Truncated,
+                                   "",
+                                   "",
+                                   "Line  1  will now read:",
+                                   std::string(65, 'b'),
+                                   "",
+                                   "Is this correct?",
+                               }));
+    EXPECT_EQ(r.screen.colorAt(18, 0), 25);
+    EXPECT_EQ(r.screen.colorAt(18, 42), 25);
+
+    DescriptionRun stored;
+    EXPECT_TRUE(stored.run(editDescription, "1\r" + text + "\ry\r0\r"));
+    EXPECT_EQ(stored.profile().description[0], std::string(65, 'b'));
+}
+
+TEST(DescriptionEditor, EmptyLineIsStoredEmpty) {
+    DescriptionRun r;
+    r.profile().description[0] = " ";
+    EXPECT_TRUE(r.run(editDescription, "1\r\ry\r0\r"));
+    EXPECT_EQ(r.profile().description[0], "");
+}
+
+TEST(DescriptionEditor, NoAtTheLineConfirmationKeepsTheLine) {
+    DescriptionRun r;
+    EXPECT_FALSE(r.run(editDescription, "5\rnew text\rno\r"));
+    EXPECT_EQ(r.screen.row(3), Title);
+    EXPECT_EQ(r.screen.row(11), "[ 5 ]old 5");
+    EXPECT_EQ(r.screen.row(QuestionRow), LineQuestion);
+    EXPECT_EQ(r.profile().description[4], "old 5");
+}
+
+TEST(DescriptionEditor, OtherAtTheLineConfirmationAsksAgain) {
+    DescriptionRun r;
+    EXPECT_FALSE(r.run(editDescription, "5\rnew text\rx\r"));
+    EXPECT_EQ(r.bottomRows(6), (std::vector<std::string>{
+                                   "Is this correct? x",
+                                   "",
+                                   "Line  5  will now read:",
+                                   "new text",
+                                   "",
+                                   "Is this correct?",
+                               }));
+    EXPECT_EQ(r.profile().description[4], "old 5");
+}
+
+TEST(DescriptionEditor, AllLinesInstructionsInTheDoor) {
+    DescriptionRun r;
+    EXPECT_FALSE(r.run(editDescription, "11\r"));
+    EXPECT_EQ(r.bottomRows(8), (std::vector<std::string>{
+                                   "",
+                                   Intro1,
+                                   Intro2,
+                                   Intro3,
+                                   "You may use up to 65 characters.  Press <ENTER> when",
+                                   "you are done.",
+                                   AllRuler,
+                                   " 1",
+                               }));
+    EXPECT_EQ(r.screen.colorAt(18, 0), 15);
+    EXPECT_EQ(r.screen.colorAt(21, 0), 15);
+    EXPECT_EQ(r.screen.colorAt(21, 40), 10);  // <ENTER>
+    EXPECT_EQ(r.screen.colorAt(21, 48), 15);
+    EXPECT_EQ(r.screen.colorAt(22, 0), 15);
+    EXPECT_EQ(r.screen.colorAt(23, 0), 4);
+    EXPECT_EQ(r.screen.colorAt(24, 1), 15);
+}
+
+TEST(DescriptionEditor, AllLinesCutsAnOverlongLineBeforeTheNextNumber) {
+    DescriptionRun r;
+    const std::string longLine(70, 'z');
+    EXPECT_FALSE(r.run(editDescription, "11\rfirst\r" + longLine + "\r"));
+    EXPECT_EQ(r.bottomRows(6), (std::vector<std::string>{
+                                   " 1 first",
+                                   " 2 " + longLine,
+                                   "",
+                                   Truncated,
+                                   "",
+                                   " 3",
+                               }));
+    EXPECT_EQ(r.screen.colorAt(22, 0), 25);
+    EXPECT_EQ(r.screen.colorAt(20, 3), 14);
+}
+
+TEST(DescriptionEditor, AllLinesReviewYesReplacesAllTen) {
+    DescriptionRun r;
+    Lines typed = numberedLines("new ");
+    typed[3] = "";
+    typed[9] = std::string(70, 'q');
+    EXPECT_FALSE(r.run(editDescription, "11\r" + typedLines(typed)));
+    Lines stored = typed;
+    stored[9] = std::string(65, 'q');
+    std::vector<std::string> review = {"", "Your new description will read:"};
+    review.insert(review.end(), stored.begin(), stored.end());
+    review.push_back(LongRule);
+    review.push_back("Is this correct?");
+    EXPECT_EQ(r.screen.row(3), Title);
+    EXPECT_EQ(r.rows(5, 14), review);
+    EXPECT_EQ(r.screen.colorAt(6, 0), 2);
+    EXPECT_EQ(r.screen.colorAt(7, 0), 11);
+    EXPECT_EQ(r.screen.colorAt(17, 0), 4);
+    EXPECT_EQ(r.profile().description, numberedLines("old "));
+
+    DescriptionRun yes;
+    EXPECT_FALSE(yes.run(editDescription, "11\r" + typedLines(typed) + "y\r"));
+    EXPECT_EQ(yes.profile().description, stored);
+    EXPECT_EQ(yes.screen.row(QuestionRow), LineQuestion);
+}
+
+TEST(DescriptionEditor, AllLinesReviewNoKeepsTheOldLines) {
+    DescriptionRun r;
+    EXPECT_TRUE(r.run(editDescription, "11\r" + typedLines(numberedLines("new ")) + "n\r0\r"));
+    EXPECT_EQ(r.profile().description, numberedLines("old "));
+}
+
+TEST(DescriptionEditor, AllLinesReviewOtherDrawsTheReviewAgain) {
+    DescriptionRun r;
+    EXPECT_FALSE(r.run(editDescription, "11\r" + typedLines(numberedLines("new ")) + "what\r"));
+    EXPECT_EQ(r.screen.row(3), Title);
+    EXPECT_EQ(r.screen.row(6), "Your new description will read:");
+    EXPECT_EQ(r.screen.row(QuestionRow), "Is this correct?");
+    EXPECT_EQ(r.screen.row(QuestionRow + 1), "");
+
+    DescriptionRun yes;
+    EXPECT_TRUE(yes.run(editDescription,
+                        "11\r" + typedLines(numberedLines("new ")) + "what\ry\r0\r"));
+    EXPECT_EQ(yes.profile().description, numberedLines("new "));
+}
+
+// The questionnaire's introduction follows the occupation answer on the
+// same screen, in its own colours and one line shorter.
+TEST(DescriptionEditor, AskDescriptionStartsAtTheAllLinesFlowWithoutClearing) {
+    DescriptionRun r(EditorForm::Questionnaire);
+    r.screen.con.print("What is your current occupation? Pilot");
+    r.screen.con.newLine();
+    EXPECT_FALSE(r.run(askDescription, ""));
+    EXPECT_EQ(r.rows(0, 9), (std::vector<std::string>{
+                                "What is your current occupation? Pilot",
+                                "",
+                                Intro1,
+                                Intro2,
+                                Intro3,
+                                "You may use up to 65 characters.  Press <ENTER> when you are done.",
+                                AllRuler,
+                                " 1",
+                                "",
+                            }));
+    EXPECT_EQ(r.screen.colorAt(2, 0), 10);
+    EXPECT_EQ(r.screen.colorAt(4, 0), 10);
+    EXPECT_EQ(r.screen.colorAt(5, 0), 10);
+    EXPECT_EQ(r.screen.colorAt(5, 40), 15);  // <ENTER>
+    EXPECT_EQ(r.screen.colorAt(5, 46), 15);
+    EXPECT_EQ(r.screen.colorAt(5, 48), 10);
+    EXPECT_EQ(r.screen.colorAt(6, 0), 4);
+    EXPECT_EQ(r.screen.colorAt(7, 1), 15);
+}
+
+TEST(DescriptionEditor, AskDescriptionReviewAnswersBothLeadToTheNumberedView) {
+    for (const char* answer : {"y", "n"}) {
+        SCOPED_TRACE(answer);
+        DescriptionRun r(EditorForm::Questionnaire);
+        EXPECT_FALSE(r.run(askDescription, typedLines(numberedLines("new ")) + answer + "\r"));
+        EXPECT_EQ(r.screen.row(0), QuestionnaireHeaderTop);
+        EXPECT_EQ(r.screen.row(6), "Your current description is:");
+        EXPECT_EQ(r.screen.row(QuestionRow), LineQuestion);
+        EXPECT_EQ(r.profile().description,
+                  numberedLines(std::string(answer) == "y" ? "new " : "old "));
+    }
+}
+
+TEST(DescriptionEditor, AskDescriptionIsLeftOnlyWithANumberBelowOne) {
+    const std::string lines = typedLines(numberedLines("new "));
+    const std::string keys = lines + "y\r12\r4.5\r2\rtwo\ry\r11\r";
+    DescriptionRun r(EditorForm::Questionnaire);
+    EXPECT_FALSE(r.run(askDescription, keys));
+    // 11 again brings the questionnaire's introduction.
+    EXPECT_EQ(r.bottomRows(7), (std::vector<std::string>{
+                                   "",
+                                   Intro1,
+                                   Intro2,
+                                   Intro3,
+                                   "You may use up to 65 characters.  Press <ENTER> when you are done.",
+                                   AllRuler,
+                                   " 1",
+                               }));
+    EXPECT_EQ(r.screen.colorAt(19, 0), 10);
+    EXPECT_EQ(r.screen.colorAt(22, 40), 15);
+
+    DescriptionRun waiting(EditorForm::Questionnaire);
+    EXPECT_FALSE(waiting.run(askDescription, keys + lines + "n\r"));
+    EXPECT_EQ(waiting.screen.row(QuestionRow), LineQuestion);
+
+    DescriptionRun ended(EditorForm::Questionnaire);
+    EXPECT_TRUE(ended.run(askDescription, keys + lines + "n\r0\r"));
+    Lines expected = numberedLines("new ");
+    expected[1] = "two";
+    EXPECT_EQ(ended.profile().description, expected);
+}
+
+}  // namespace
+}  // namespace tavoril::test

@@ -1,0 +1,76 @@
+#pragma once
+// One field editor on a one-profile table, in the door's or the
+// questionnaire's form, against the in-memory caller.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/door_config.hpp"
+#include "data/drop_file.hpp"
+#include "data/profile_table.hpp"
+#include "editors/editor_context.hpp"
+#include "screen.hpp"
+
+namespace tavoril::test {
+
+struct FieldEditorRun {
+    explicit FieldEditorRun(EditorForm form = EditorForm::Door)
+        : ctx{.con = screen.con,
+              .table = table,
+              .config = config,
+              .dropFile = dropFile,
+              .currentYear = 2026,
+              .editIndex = 1,
+              .sysopMode = false,
+              .form = form,
+              .visits = form == EditorForm::Questionnaire ? &visits : nullptr} {
+        config.defaultBirthday = "< UNDISCLOSED >";
+        config.defaultGender = "< UNDISCLOSED >";
+        dropFile.lines[9] = "Jon q. Rover";
+        table.count = 1;
+        ProfileRecord& p = table[1];
+        p.alias = "ROVER";
+        p.realName = std::string(Confidential);
+        p.birthday = "< UNDISCLOSED >";
+        p.gender = "< UNDISCLOSED >";
+        p.education = "College";
+        p.email = std::string(NoneGiven);
+        p.webAddress = std::string(NoneGiven);
+        p.occupation = "Pilot";
+        p.description.fill(" ");
+    }
+
+    ProfileRecord& profile() { return table[1]; }
+
+    // Types the keys and runs the editor; true when it returned by itself,
+    // false when it waited for more than was typed.
+    template <class Editor>
+    bool run(Editor editor, std::string keys) {
+        screen.type(std::move(keys));
+        return screen.run([&] { editor(ctx); });
+    }
+
+    // Rows first, first + 1, ... as the caller reads them.
+    std::vector<std::string> rows(int first, int count) const {
+        std::vector<std::string> all = screen.rows();
+        return {all.begin() + first, all.begin() + first + count};
+    }
+    // The last `count` rows of the screen.
+    std::vector<std::string> bottomRows(int count) const { return rows(ScreenRows - count, count); }
+
+    ScreenRun screen;
+    ProfileTable table;
+    DoorConfig config;
+    DropFileInfo dropFile;
+    FirstVisitFlags visits;
+    EditorContext ctx;
+};
+
+inline const std::string DoorHeaderTop = "Tavoril 1.0a";
+inline const std::string QuestionnaireHeaderTop = "Tavoril (1.0)";
+inline const std::string ShortRule(34, '-');
+inline const std::string LongRule(76, '-');
+
+}  // namespace tavoril::test
