@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/numbers.hpp"
+#include "common/text_file.hpp"
 
 namespace tavoril {
 
@@ -33,7 +34,11 @@ const char* FailureSite::current() { return innermostSite != nullptr ? innermost
 
 void fail(int code, const std::string& where) {
     const char* site = FailureSite::current();
-    throw ProgramFailure(code, site != nullptr ? std::string(site) : where);
+    ProgramFailure failure(code, site != nullptr ? std::string(site) : where);
+    // The program ends here: nothing more may reach a file, and no open
+    // file number may linger for whoever catches this (main, or a test).
+    TextFile::abandonAll();
+    throw failure;
 }
 
 int errorForOpen(int err, const std::string& path) {

@@ -56,6 +56,7 @@ private:
     const FailureSite* outer_;
 };
 
+// Drops every open file (TextFile::abandonAll) and throws the failure.
 [[noreturn]] void fail(int code, const std::string& where);
 
 // The error number that an errno of opening `path` stands for. A missing

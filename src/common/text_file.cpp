@@ -32,30 +32,18 @@ Slot& freeSlot(int fileNumber, const char* where) {
     return slot;
 }
 
-// A file that fails is closed at once (an output file dropped), so its
-// number is free again and no temporary file waits for the program's end.
-template <class Operation>
-auto onFile(Slot& slot, Operation operation) {
-    try {
-        return operation();
-    } catch (...) {
-        slot = Slot{};
-        throw;
-    }
-}
-
 template <class Operation>
 auto onInput(int fileNumber, const char* where, Operation operation) {
     Slot& slot = slotOf(fileNumber, where);
     if (!slot.input) fail(ErrPathFileAccess, where);
-    return onFile(slot, [&] { return operation(*slot.input); });
+    return operation(*slot.input);
 }
 
 template <class Operation>
 void onOutput(int fileNumber, const char* where, Operation operation) {
     Slot& slot = slotOf(fileNumber, where);
     if (!slot.output) fail(ErrPathFileAccess, where);
-    onFile(slot, [&] { operation(*slot.output); });
+    operation(*slot.output);
 }
 
 }  // namespace
@@ -90,7 +78,7 @@ void TextFile::endLine(int fileNumber) { writeText(fileNumber, "\r\n"); }
 
 void TextFile::close(int fileNumber) {
     Slot& slot = slotOf(fileNumber, "close");
-    if (slot.output) onFile(slot, [&] { slot.output->commit(); });
+    if (slot.output) slot.output->commit();
     slot = Slot{};
 }
 

@@ -12,8 +12,8 @@
 // node saving at the same moment leaves either the old file or the new one.
 //
 // A file number outside 1..2 is error 9; opening a number that is in use,
-// or reading from an output file (and the reverse), is error 75. A file
-// whose operation fails is closed at once, its number free again.
+// or reading from an output file (and the reverse), is error 75. Any
+// failure drops every open file at once, so the numbers are free again.
 
 #include <memory>
 #include <string>

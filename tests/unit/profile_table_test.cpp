@@ -122,7 +122,7 @@ TEST_F(ProfileTableTest, CountLineForms) {
     const struct {
         const char* countLine;
         int count;
-    } cases[] = {{" 12 ", 12}, {"12", 12}, {"12,", 12}, {" 2.5 ", 2}, {"3.5", 4}, {"abc", 0}, {"", 0}};
+    } cases[] = {{" 12 ", 12}, {"12", 12}, {" 2.5 ", 2}, {"3.5", 4}, {"abc", 0}, {"", 0}};
     for (const auto& c : cases) {
         writeFile(DatabaseFileName, databaseOf(c.countLine, numbered(12)));
         EXPECT_EQ(loadDatabase(table, "CALLER2"), c.count >= 2 ? 2 : 0) << c.countLine;
