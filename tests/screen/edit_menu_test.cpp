@@ -1,0 +1,263 @@
+// The door's edit menu and create-new-profile flow, and the questionnaire's
+// review menu.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editors/edit_menu.hpp"
+#include "field_editor_run.hpp"
+
+namespace tavoril::test {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+const std::string TitleRule(77, '-');
+
+struct MenuRun : FieldEditorRun {
+    explicit MenuRun(EditorForm form = EditorForm::Door) : FieldEditorRun(form) {
+        profile().description = {"I fly.", "", " ", " ", " ", " ", " ", " ", " ", "last line"};
+    }
+
+    // A second caller; the first profile stays the one whose menu is open
+    // unless a test opens another.
+    void addOther() {
+        table.count = 2;
+        ProfileRecord& p = table[2];
+        p = profile();
+        p.alias = "OTHER";
+        p.occupation = "Baker";
+    }
+
+    bool runMenu(std::string keys) {
+        screen.type(std::move(keys));
+        return screen.run([&] { editMenu(ctx, session); });
+    }
+    bool runReview(std::string keys) {
+        screen.type(std::move(keys));
+        return screen.run([&] { reviewMenu(ctx); });
+    }
+
+    int viewedIndex = 1;
+    bool redrawViewer = false;
+    MenuSession session{viewedIndex, 1, redrawViewer};
+};
+
+TEST(EditMenu, RowsAndColours) {
+    MenuRun r;
+    EXPECT_FALSE(r.runMenu(""));
+    EXPECT_TRUE(r.redrawViewer);
+    EXPECT_EQ(r.rows(0, 23), (Rows{
+                                 "Tavoril 1.0a -- Profile Edit",
+                                 TitleRule,
+                                 "[1] User: ROVER",
+                                 "[2] Real Name: < CONFIDENTIAL >",
+                                 "[3] Email Address: < NONE >",
+                                 "[4] WWW Site Address: < NONE >",
+                                 "[5] Birthday: < UNDISCLOSED >",
+                                 "[6] Gender: < UNDISCLOSED >",
+                                 "[7] Education: College",
+                                 "[8] Occupation: Pilot",
+                                 "[9] About ROVER:",
+                                 "I fly.",
+                                 "", "", "", "", "", "", "", "",
+                                 "last line",
+                                 LongRule,
+                                 "Which option (C to create a new profile, <ESC> or X to end)?",
+                             }));
+    EXPECT_EQ(r.screen.colorAt(0, 0), 14);
+    EXPECT_EQ(r.screen.colorAt(0, 12), 2);
+    EXPECT_EQ(r.screen.colorAt(0, 16), 14);
+    EXPECT_EQ(r.screen.colorAt(1, 0), 4);
+    for (int row = 2; row <= 10; ++row) {
+        EXPECT_EQ(r.screen.colorAt(row, 0), 14);
+        EXPECT_EQ(r.screen.colorAt(row, 1), 10);
+        EXPECT_EQ(r.screen.colorAt(row, 2), 14);
+        EXPECT_EQ(r.screen.colorAt(row, 4), 2);
+    }
+    EXPECT_EQ(r.screen.colorAt(2, 10), 11);   // ROVER
+    EXPECT_EQ(r.screen.colorAt(10, 10), 11);  // About ROVER
+    EXPECT_EQ(r.screen.colorAt(10, 15), 2);   // ":"
+    EXPECT_EQ(r.screen.colorAt(11, 0), 11);
+    EXPECT_EQ(r.screen.colorAt(20, 0), 11);
+    EXPECT_EQ(r.screen.colorAt(21, 0), 4);
+    // The prompt's pieces.
+    const std::pair<int, int> prompt[] = {{0, 15}, {14, 10}, {16, 15}, {41, 10}, {46, 15}, {50, 10}, {51, 15}};
+    for (auto [column, colour] : prompt) EXPECT_EQ(r.screen.colorAt(22, column), colour) << column;
+    EXPECT_EQ(r.screen.con.screen().column(), 61);
+    EXPECT_EQ(r.screen.con.color(), 14);
+}
+
+TEST(EditMenu, XxAndEscapeLeave) {
+    for (const char* key : {"X", "x", "\x1b"}) {
+        MenuRun r;
+        EXPECT_TRUE(r.runMenu(key)) << key;
+        EXPECT_EQ(r.viewedIndex, 1);
+    }
+}
+
+TEST(EditMenu, KeysWithoutAMeaningChangeNothingOnTheScreen) {
+    MenuRun quiet;
+    quiet.runMenu("");
+    MenuRun r;
+    EXPECT_FALSE(r.runMenu("0aZq!\t\r\x1b[A\x1bOP"));
+    EXPECT_EQ(r.screen.terminal.output(), quiet.screen.terminal.output());
+    EXPECT_EQ(r.screen.rows(), quiet.screen.rows());
+    EXPECT_EQ(r.screen.con.screen().column(), 61);
+}
+
+TEST(EditMenu, AnEditorRunsAndTheMenuShowsTheNewValue) {
+    MenuRun r;
+    EXPECT_TRUE(r.runMenu("3y\ry\rnew@host\ry\rx"));
+    EXPECT_EQ(r.screen.row(0), "Tavoril 1.0a -- Profile Edit");
+    EXPECT_EQ(r.screen.row(4), "[3] Email Address: new@host");
+    EXPECT_EQ(r.profile().email, "new@host");
+}
+
+TEST(EditMenu, SysopEditsTheProfileTheMenuWasOpenedOn) {
+    MenuRun r;
+    r.addOther();
+    r.ctx.sysopMode = true;
+    r.ctx.editIndex = 2;
+    r.viewedIndex = 2;
+    EXPECT_TRUE(r.runMenu("8y\rSailor\ry\rX"));
+    EXPECT_EQ(r.screen.row(2), "[1] User: OTHER");
+    EXPECT_EQ(r.table[2].occupation, "Sailor");
+    EXPECT_EQ(r.table[1].occupation, "Pilot");
+}
+
+TEST(CreateNewProfile, ShowsTheSysopsOwnCardFromAnotherProfilesMenu) {
+    MenuRun r;
+    r.addOther();
+    r.ctx.sysopMode = true;
+    r.ctx.editIndex = 2;
+    r.viewedIndex = 2;
+    EXPECT_FALSE(r.runMenu("C"));
+    EXPECT_EQ(r.viewedIndex, 1);
+    EXPECT_EQ(r.rows(0, 24), (Rows{
+                                 "Tavoril 1.0a -- Create a New Profile",
+                                 TitleRule,
+                                 "User: ROVER",
+                                 "Real Name: < CONFIDENTIAL >",
+                                 "Email Address: < NONE >",
+                                 "WWW Site Address: < NONE >",
+                                 "Birthday: < UNDISCLOSED >",
+                                 "Gender: < UNDISCLOSED >",
+                                 "Education: College",
+                                 "Occupation: Pilot",
+                                 "About ROVER:",
+                                 "I fly.",
+                                 "", "", "", "", "", "", "", "",
+                                 "last line",
+                                 LongRule,
+                                 "Creating a new profile will completely destroy this one.  Are you SURE",
+                                 "you want to do this (Y/N)?",
+                             }));
+    EXPECT_EQ(r.screen.colorAt(2, 0), 2);
+    EXPECT_EQ(r.screen.colorAt(2, 6), 11);
+    EXPECT_EQ(r.screen.colorAt(10, 11), 2);  // ":"
+    EXPECT_EQ(r.screen.colorAt(22, 0), 15);
+    EXPECT_EQ(r.screen.colorAt(23, 21), 10);
+}
+
+TEST(CreateNewProfile, YesRunsTheNineEditorsOnTheSysopsOwnProfile) {
+    MenuRun r;
+    r.addOther();
+    r.ctx.sysopMode = true;
+    r.ctx.editIndex = 2;
+    r.viewedIndex = 2;
+    const std::string answers =
+        "NEWSYS\ry\r"  // alias
+        "n\r"          // real name: not displayed
+        "n\r"          // e-mail unchanged
+        "n\r"          // web address unchanged
+        "y\r"          // the birthday is correct
+        "m\ry\r"       // gender
+        "n\r"          // education unchanged
+        "y\rDiver\ry\r"  // occupation
+        "0\r";         // description: leave
+    EXPECT_TRUE(r.runMenu("C" "yes\r" + answers + "x"));
+    EXPECT_EQ(r.ctx.editIndex, 1);
+    EXPECT_EQ(r.viewedIndex, 1);
+    EXPECT_TRUE(r.redrawViewer);
+    EXPECT_EQ(r.table[1].alias, "NEWSYS");
+    EXPECT_EQ(r.table[1].gender, "Male");
+    EXPECT_EQ(r.table[1].occupation, "Diver");
+    EXPECT_EQ(r.table[2].alias, "OTHER");
+    EXPECT_EQ(r.table[2].occupation, "Baker");
+    // The menu afterwards is drawn on his own profile.
+    EXPECT_EQ(r.screen.row(0), "Tavoril 1.0a -- Profile Edit");
+    EXPECT_EQ(r.screen.row(2), "[1] User: NEWSYS");
+    EXPECT_EQ(r.screen.row(9), "[8] Occupation: Diver");
+}
+
+TEST(CreateNewProfile, NoLeavesTheMenuForTheViewerOnTheCallersOwnProfile) {
+    MenuRun r;
+    r.addOther();
+    r.ctx.sysopMode = true;
+    r.ctx.editIndex = 2;
+    r.viewedIndex = 2;
+    EXPECT_TRUE(r.runMenu("cNo\r"));
+    EXPECT_EQ(r.viewedIndex, 1);
+    EXPECT_TRUE(r.redrawViewer);
+    EXPECT_EQ(r.ctx.editIndex, 2);
+    EXPECT_EQ(r.table[1].alias, "ROVER");
+}
+
+TEST(CreateNewProfile, AnUnclearAnswerAsksTheQuestionAgainBelow) {
+    MenuRun r;
+    EXPECT_FALSE(r.runMenu("C\r"));
+    EXPECT_EQ(r.screen.row(0), "Tavoril 1.0a -- Create a New Profile");
+    EXPECT_EQ(r.rows(22, 3), (Rows{
+                                 "Creating a new profile will completely destroy this one.  Are you SURE",
+                                 "you want to do this (Y/N)?",
+                                 "you want to do this (Y/N)?",
+                             }));
+}
+
+TEST(CreateNewProfile, APlainCallerMeetsTheAliasRefusalFirst) {
+    MenuRun r;
+    EXPECT_FALSE(r.runMenu("Cy\rx"));
+    EXPECT_EQ(r.screen.row(3), "           EDIT ALIAS");
+    EXPECT_EQ(r.screen.row(11), "Press <ENTER> to continue.");
+    EXPECT_EQ(r.profile().alias, "ROVER");
+}
+
+TEST(ReviewMenu, TitlePromptAndNoCreateFlow) {
+    MenuRun quiet(EditorForm::Questionnaire);
+    EXPECT_FALSE(quiet.runReview(""));
+    EXPECT_EQ(quiet.screen.row(0), "Tavoril 1.0 -- Profile Edit");
+    EXPECT_EQ(quiet.screen.row(1), TitleRule);
+    EXPECT_EQ(quiet.screen.row(2), "[1] User: ROVER");
+    EXPECT_EQ(quiet.screen.row(21), LongRule);
+    EXPECT_EQ(quiet.screen.row(22), "Which option (X or <ESC> to end)?");
+    const std::pair<int, int> title[] = {{0, 14}, {8, 15}, {11, 2}, {15, 14}};
+    for (auto [column, colour] : title) EXPECT_EQ(quiet.screen.colorAt(0, column), colour) << column;
+    const std::pair<int, int> prompt[] = {{0, 15}, {14, 10}, {15, 15}, {19, 10}, {24, 15}};
+    for (auto [column, colour] : prompt) EXPECT_EQ(quiet.screen.colorAt(22, column), colour) << column;
+    EXPECT_EQ(quiet.screen.con.screen().column(), 34);
+    EXPECT_FALSE(quiet.redrawViewer);
+
+    MenuRun r(EditorForm::Questionnaire);
+    EXPECT_FALSE(r.runReview("Cc0"));
+    EXPECT_EQ(r.screen.terminal.output(), quiet.screen.terminal.output());
+
+    for (const char* key : {"X", "x", "\x1b"}) {
+        MenuRun leave(EditorForm::Questionnaire);
+        EXPECT_TRUE(leave.runReview(key)) << key;
+    }
+}
+
+TEST(ReviewMenu, KeyOneShowsTheAliasRefusalThenTheMenuAgain) {
+    MenuRun r(EditorForm::Questionnaire);
+    r.ctx.sysopMode = true;
+    EXPECT_TRUE(r.runReview("1NEW\rX"));
+    EXPECT_EQ(r.profile().alias, "ROVER");
+    EXPECT_EQ(r.screen.row(0), "Tavoril 1.0 -- Profile Edit");
+}
+
+}  // namespace
+}  // namespace tavoril::test

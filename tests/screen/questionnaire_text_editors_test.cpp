@@ -1,0 +1,217 @@
+// The questionnaire's forms of the text editors: the short first visit, the
+// full form on every later run, and the welcome screen.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editors/field_editors.hpp"
+#include "editors/questionnaire_screens.hpp"
+#include "field_editor_run.hpp"
+
+namespace tavoril::test {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+const std::string ChangeQuestion = "Do you wish to change this information (Y/N)?";
+const std::string EducationQuestion1 =
+    "What is your current level of education (i.e., High School Grad; In";
+const std::string EducationQuestion2 = "College; Bachelor of Science Degree; Pursuing Doctorate)?";
+
+struct QuestionnaireRun : FieldEditorRun {
+    QuestionnaireRun() : FieldEditorRun(EditorForm::Questionnaire) {}
+};
+
+TEST(QuestionnaireEmail, FirstVisitAsksOnlyTheHaveQuestion) {
+    QuestionnaireRun r;
+    EXPECT_TRUE(r.run(editEmail, "n\r"));
+    EXPECT_EQ(r.rows(0, 8), (Rows{
+                                QuestionnaireHeaderTop,
+                                r.screen.row(1),
+                                ShortRule,
+                                "           EDIT EMAIL ADDRESS",
+                                ShortRule,
+                                "",
+                                "Do you currently have an internet email address (Y/N)? n",
+                                "",
+                            }));
+    EXPECT_EQ(r.screen.colorAt(0, 8), 15);  // "(1.0)"
+    EXPECT_EQ(r.profile().email, "< NONE >");
+    EXPECT_TRUE(r.visits.emailVisited);
+}
+
+TEST(QuestionnaireEmail, AsksForTheAddressInItsOwnWords) {
+    QuestionnaireRun r;
+    EXPECT_TRUE(r.run(editEmail, "y\rme@host\ry\r"));
+    EXPECT_EQ(r.rows(6, 5), (Rows{
+                                "Do you currently have an internet email address (Y/N)? y",
+                                "",
+                                "What is your email address? me@host",
+                                "",
+                                "You chose to use me@host as your email address.",
+                            }));
+    EXPECT_EQ(r.screen.colorAt(8, 0), 15);
+    EXPECT_EQ(r.screen.colorAt(8, 28), 14);
+    EXPECT_EQ(r.profile().email, "me@host");
+}
+
+TEST(QuestionnaireEmail, NoAtTheConfirmationLeadsToTheFullForm) {
+    QuestionnaireRun r;
+    EXPECT_TRUE(r.run(editEmail, "y\rme@host\rn\rn\r"));
+    EXPECT_EQ(r.rows(3, 6), (Rows{
+                                "           EDIT EMAIL ADDRESS",
+                                ShortRule,
+                                "",
+                                "You are currently not listed as having an email address.",
+                                "",
+                                ChangeQuestion + " n",
+                            }));
+    EXPECT_EQ(r.profile().email, "< NONE >");
+
+    // A later run, as from the review menu, is the full form from the start.
+    QuestionnaireRun again;
+    again.visits.emailVisited = true;
+    EXPECT_FALSE(again.run(editEmail, ""));
+    EXPECT_EQ(again.screen.row(8), ChangeQuestion);
+}
+
+TEST(QuestionnaireWeb, FirstVisitShowsTheCurrentLineAndTheHaveQuestion) {
+    QuestionnaireRun r;
+    EXPECT_FALSE(r.run(editWebAddress, ""));
+    EXPECT_TRUE(r.visits.webVisited);  // set before anything was answered
+    EXPECT_EQ(r.rows(3, 8), (Rows{
+                                "      EDIT WEB PAGE ADDRESS",
+                                ShortRule,
+                                "",
+                                "You are currently not listed as having a web site.",
+                                "",
+                                "",
+                                "Do you currently have a web site on the Internet (Y/N)?",
+                                "",
+                            }));
+
+    QuestionnaireRun loop;
+    EXPECT_FALSE(loop.run(editWebAddress, "y\rsite\rn\r"));
+    EXPECT_EQ(loop.rows(6, 4), (Rows{"You are currently not listed as having a web site.", "", ChangeQuestion, ""}));
+}
+
+TEST(QuestionnaireEducation, FirstVisitAsksAtOnceAndTheAnswerStartsInColumnOne) {
+    QuestionnaireRun r;
+    EXPECT_TRUE(r.run(editEducation, "Uni\ry\r"));
+    EXPECT_EQ(r.rows(3, 11), (Rows{
+                                 "      EDIT EDUCATION LEVEL",
+                                 ShortRule,
+                                 "",
+                                 "",
+                                 EducationQuestion1,
+                                 EducationQuestion2,
+                                 "Uni",
+                                 "",
+                                 "Your education level is:",
+                                 "Uni",
+                                 "",
+                             }));
+    EXPECT_EQ(r.screen.colorAt(9, 0), 14);
+    EXPECT_EQ(r.profile().education, "Uni");
+}
+
+TEST(QuestionnaireEducation, LoopBackIsTheFullFormAndKeepsTheEmptyPrompt) {
+    QuestionnaireRun r;
+    EXPECT_TRUE(r.run(editEducation, "Uni\rn\ry\rGrad\ry\r"));
+    EXPECT_EQ(r.rows(5, 10), (Rows{
+                                 "",
+                                 "Your current education level is listed as:",
+                                 "College",
+                                 "",
+                                 ChangeQuestion + " y",
+                                 "",
+                                 EducationQuestion1,
+                                 EducationQuestion2,
+                                 "Grad",
+                                 "",
+                             }));
+    EXPECT_EQ(r.profile().education, "Grad");
+}
+
+TEST(QuestionnaireOccupation, FirstVisitAsksAtOnceOnTheSameLine) {
+    QuestionnaireRun r;
+    EXPECT_TRUE(r.run(editOccupation, "Chef\ry\r"));
+    EXPECT_EQ(r.rows(3, 7), (Rows{
+                                "         EDIT OCCUPATION",
+                                ShortRule,
+                                "",
+                                "What is your current occupation? Chef",
+                                "",
+                                "Your occupation is:",
+                                "Chef",
+                            }));
+    EXPECT_EQ(r.profile().occupation, "Chef");
+
+    QuestionnaireRun loop;
+    EXPECT_TRUE(loop.run(editOccupation, "Chef\rn\rn\r"));
+    EXPECT_EQ(loop.rows(6, 4), (Rows{"Your current occupation is listed as:", "Pilot", "", ChangeQuestion + " n"}));
+    EXPECT_EQ(loop.profile().occupation, "Pilot");
+}
+
+TEST(QuestionnaireAlias, IsNeverChangedWhateverRightsTheContextCarries) {
+    QuestionnaireRun r;
+    r.ctx.sysopMode = true;
+    EXPECT_TRUE(r.run(editAlias, "NEW\r"));
+    EXPECT_EQ(r.screen.row(0), QuestionnaireHeaderTop);
+    EXPECT_EQ(r.rows(6, 6), (Rows{
+                                "Your current alias is ROVER.",
+                                "",
+                                "You may not change your alias.  If you need to do so, please ask the",
+                                " SYSOP to do this for you.",
+                                "",
+                                "Press <ENTER> to continue.",
+                            }));
+    EXPECT_EQ(r.profile().alias, "ROVER");
+}
+
+TEST(WelcomeScreen, RowsColoursAndTheTwoTabBytes) {
+    ScreenRun s;
+    s.run([&] { showWelcomeScreen(s.con); });
+    EXPECT_EQ(s.rows(), (Rows{
+                            "Tavoril 1.0 -- Create a New Profile",
+                            std::string(77, '-'),
+                            " \t\t          Thanks for calling!",
+                            "This BBS maintains a database of user profiles to allow users to share",
+                            "a little information about themselves and learn more about other users.",
+                            "Our records show that you have not filled in your user profile.  Please",
+                            "do so now.  You may share as little or as much as you want; how much you",
+                            "share with us is entirely up to you.",
+                            "",
+                            "We do ask that you please answer each question truthfully.  Some",
+                            "information (such as your real name and gender) can be marked",
+                            "<CONFIDENTIAL> for security reasons.",
+                            "",
+                            "Thanks for your cooperation!",
+                            "",
+                            "", "", "", "", "", "", "", "", "", "",
+                        }));
+    // The title bar's pieces.
+    EXPECT_EQ(s.colorAt(0, 0), 14);
+    EXPECT_EQ(s.colorAt(0, 8), 15);
+    EXPECT_EQ(s.colorAt(0, 11), 2);
+    EXPECT_EQ(s.colorAt(0, 15), 14);
+    EXPECT_EQ(s.colorAt(1, 76), 4);
+    // The tab bytes fill their own cells; the greeting follows ten blanks.
+    EXPECT_EQ(s.con.screen().cell(2, 1).ch, 9);
+    EXPECT_EQ(s.con.screen().cell(2, 2).ch, 9);
+    EXPECT_EQ(s.con.screen().cell(2, 13).ch, 'T');
+    EXPECT_EQ(s.colorAt(2, 13), 15);
+    EXPECT_EQ(s.colorAt(3, 0), 2);
+    // The trailing blanks are written, in colour 2.
+    EXPECT_EQ(s.colorAt(5, 71), 2);
+    EXPECT_EQ(s.colorAt(9, 64), 2);
+    EXPECT_EQ(s.colorAt(10, 61), 2);
+    EXPECT_EQ(s.colorAt(10, 62), 7);
+    EXPECT_EQ(s.con.screen().row(), 15);
+    EXPECT_EQ(s.con.color(), 2);
+}
+
+}  // namespace
+}  // namespace tavoril::test

@@ -1,0 +1,317 @@
+// The five one-line text editors in the door: the e-mail editor step by
+// step, and the differences of the family case by case.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "editors/field_editors.hpp"
+#include "field_editor_run.hpp"
+
+namespace tavoril::test {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+const std::string ChangeQuestion = "Do you wish to change this information (Y/N)?";
+const std::string EmailHaveQuestion = "Do you currently have an internet email address (Y/N)?";
+const std::string WebHaveQuestion = "Do you currently have a web site on the Internet (Y/N)?";
+
+// The last row with text on it.
+std::string lastTextRow(const FieldEditorRun& r) {
+    const Rows all = r.screen.rows();
+    const auto it = std::find_if(all.rbegin(), all.rend(), [](const std::string& s) { return !s.empty(); });
+    return it == all.rend() ? std::string() : *it;
+}
+
+long rowsEqualTo(const FieldEditorRun& r, const std::string& text) {
+    const Rows all = r.screen.rows();
+    return std::count(all.begin(), all.end(), text);
+}
+
+TEST(EmailEditor, ChangesTheAddressThroughEveryQuestion) {
+    FieldEditorRun r;
+    r.profile().email = "rover@bbs.example";
+    EXPECT_TRUE(r.run(editEmail, "y\ry\rnew@host\ry\r"));
+    EXPECT_EQ(r.screen.row(0), DoorHeaderTop);
+    EXPECT_EQ(r.rows(2, 15), (Rows{
+                                 ShortRule,
+                                 "           EDIT EMAIL ADDRESS",
+                                 ShortRule,
+                                 "",
+                                 "Your current email address is listed as rover@bbs.example.",
+                                 "",
+                                 ChangeQuestion + " y",
+                                 "",
+                                 EmailHaveQuestion + " y",
+                                 "",
+                                 "What should the new email address be? new@host",
+                                 "",
+                                 "You chose to use new@host as your email address.",
+                                 "",
+                                 "Is this correct? y",
+                             }));
+    EXPECT_EQ(r.screen.colorAt(3, 11), 2);
+    EXPECT_EQ(r.screen.colorAt(4, 0), 4);
+    EXPECT_EQ(r.screen.colorAt(6, 0), 2);
+    EXPECT_EQ(r.screen.colorAt(6, 40), 11);  // the address
+    EXPECT_EQ(r.screen.colorAt(6, 57), 2);   // "."
+    // "(Y/N)?" of the change question, then the typed answer.
+    EXPECT_EQ(r.screen.colorAt(8, 0), 15);
+    EXPECT_EQ(r.screen.colorAt(8, 40), 10);
+    EXPECT_EQ(r.screen.colorAt(8, 41), 15);
+    EXPECT_EQ(r.screen.colorAt(8, 42), 10);
+    EXPECT_EQ(r.screen.colorAt(8, 43), 15);
+    EXPECT_EQ(r.screen.colorAt(8, 46), 14);
+    EXPECT_EQ(r.screen.colorAt(12, 0), 15);
+    EXPECT_EQ(r.screen.colorAt(12, 38), 14);
+    EXPECT_EQ(r.screen.colorAt(14, 0), 2);
+    EXPECT_EQ(r.screen.colorAt(14, 17), 11);
+    EXPECT_EQ(r.screen.colorAt(14, 25), 2);
+    EXPECT_EQ(r.screen.colorAt(16, 0), 15);
+    EXPECT_EQ(r.screen.colorAt(16, 17), 14);
+    EXPECT_EQ(r.profile().email, "new@host");
+}
+
+TEST(EmailEditor, NoneIsShownAsNotListedAndAnEmptyAnswerKeepsIt) {
+    FieldEditorRun r;
+    EXPECT_TRUE(r.run(editEmail, "y\ry\r\ry\r"));
+    EXPECT_EQ(r.screen.row(6), "You are currently not listed as having an email address.");
+    EXPECT_EQ(r.screen.colorAt(6, 0), 2);
+    EXPECT_EQ(r.screen.row(14), "You chose to use < NONE > as your email address.");
+    EXPECT_EQ(r.profile().email, "< NONE >");
+}
+
+TEST(EmailEditor, TypedNoneMarkIsStoredAsTyped) {
+    FieldEditorRun r;
+    r.profile().email = "a@b";
+    EXPECT_TRUE(r.run(editEmail, "y\ry\r< NONE >\ry\r"));
+    EXPECT_EQ(r.profile().email, "< NONE >");
+}
+
+TEST(TextEditors, NoToTheHaveQuestionStoresNoneAtOnce) {
+    for (auto editor : {editEmail, editWebAddress}) {
+        FieldEditorRun r;
+        r.profile().email = "a@b";
+        r.profile().webAddress = "www.example";
+        EXPECT_TRUE(r.run(editor, "y\rn\r"));
+        EXPECT_EQ(rowsEqualTo(r, "Is this correct?"), 0);
+        const ProfileRecord& p = r.profile();
+        EXPECT_TRUE((p.email == "< NONE >") != (p.webAddress == "< NONE >"));
+    }
+}
+
+TEST(TextEditors, OtherAtTheHaveQuestionAsksOnlyItAgain) {
+    FieldEditorRun r;
+    EXPECT_FALSE(r.run(editWebAddress, "y\r?\r"));
+    EXPECT_EQ(r.rows(8, 5), (Rows{ChangeQuestion + " y", "", WebHaveQuestion + " ?", "", WebHaveQuestion}));
+}
+
+// What differs between the five editors, written from their texts. The
+// door's SYSOP runs them all, so the alias can be changed too.
+struct EditorCase {
+    const char* name;
+    void (*editor)(EditorContext&);
+    std::string ProfileRecord::*field;
+    std::string title;
+    std::string current;  // the step 2 row for the value "old"
+    std::string reach;    // the answers that lead to the value question
+    std::string valueQuestionRow;  // its last row, before the answer
+    std::string chosenBefore, chosenAfter;  // the confirmation row of a value
+    std::string tooLong;
+    bool noStartsOver;  // else no asks for the value again on the same screen
+    bool otherAsksValue;  // else other shows the confirmation again
+};
+
+const EditorCase Cases[] = {
+    {"alias", editAlias, &ProfileRecord::alias, "           EDIT ALIAS",
+     "Your current alias is old.", "", "What should the new alias be (must be in ALL CAPS)?",
+     "You chose to use the new alias ", ".", "The alias may only be 40 characters long.", false, false},
+    {"email", editEmail, &ProfileRecord::email, "           EDIT EMAIL ADDRESS",
+     "Your current email address is listed as old.", "y\ry\r", "What should the new email address be?",
+     "You chose to use ", " as your email address.", "The address may only be 40 characters long.", true, true},
+    {"web", editWebAddress, &ProfileRecord::webAddress, "      EDIT WEB PAGE ADDRESS",
+     "Your current web site is listed at old.", "y\ry\r", "What is the address for your web site?",
+     "Your web site is at ", ".", "The address may only be 40 characters long.", true, true},
+    {"education", editEducation, &ProfileRecord::education, "      EDIT EDUCATION LEVEL",
+     "Your current education level is listed as:", "y\r",
+     "College; Bachelor of Science Degree; Pursuing Doctorate)?", "", "",
+     "This information may only be 40 characters long.", true, false},
+    {"occupation", editOccupation, &ProfileRecord::occupation, "         EDIT OCCUPATION",
+     "Your current occupation is listed as:", "y\r", "What is your current occupation?", "", "",
+     "This information may only be 40 characters long.", true, false},
+};
+
+struct CaseRun : FieldEditorRun {
+    explicit CaseRun(const EditorCase& c) : ec(c) {
+        ctx.sysopMode = true;
+        profile().*c.field = "old";
+    }
+    bool run(const std::string& keys) { return FieldEditorRun::run(ec.editor, ec.reach + keys); }
+    const std::string& field() { return profile().*ec.field; }
+    std::string chosen(const std::string& value) const { return ec.chosenBefore + value + ec.chosenAfter; }
+    const EditorCase& ec;
+};
+
+TEST(TextEditors, HeadingAndCurrentValue) {
+    for (const EditorCase& c : Cases) {
+        SCOPED_TRACE(c.name);
+        CaseRun r(c);
+        r.run("");
+        EXPECT_EQ(r.rows(2, 5), (Rows{ShortRule, c.title, ShortRule, "", c.current}));
+        EXPECT_EQ(r.screen.colorAt(3, static_cast<int>(c.title.find_first_not_of(' '))), 2);
+    }
+}
+
+TEST(TextEditors, FortyCharactersAreTakenAndFortyOneRefused) {
+    for (const EditorCase& c : Cases) {
+        SCOPED_TRACE(c.name);
+        const std::string forty(40, 'x');
+        CaseRun accepted(c);
+        EXPECT_TRUE(accepted.run(forty + "\ry\r"));
+        EXPECT_EQ(accepted.field(), forty);
+
+        CaseRun refused(c);
+        EXPECT_FALSE(refused.run(std::string(41, 'x') + "\r"));
+        const Rows all = refused.screen.rows();
+        const auto message = std::find(all.begin(), all.end(), c.tooLong);
+        ASSERT_NE(message, all.end());
+        EXPECT_EQ(*(message - 1), "");
+        EXPECT_EQ(*(message + 1), "");
+        EXPECT_EQ(refused.screen.colorAt(static_cast<int>(message - all.begin()), 0), 2);
+        EXPECT_EQ(lastTextRow(refused), c.valueQuestionRow);
+        EXPECT_EQ(refused.field(), "old");
+    }
+}
+
+TEST(TextEditors, EmptyAnswerKeepsTheCurrentValue) {
+    for (const EditorCase& c : Cases) {
+        SCOPED_TRACE(c.name);
+        CaseRun r(c);
+        EXPECT_TRUE(r.run("\ry\r"));
+        EXPECT_EQ(rowsEqualTo(r, r.chosen("old")), c.chosenBefore.empty() ? 2 : 1);
+        EXPECT_EQ(r.field(), "old");
+    }
+}
+
+TEST(TextEditors, NoAtTheConfirmationStoresNothing) {
+    for (const EditorCase& c : Cases) {
+        SCOPED_TRACE(c.name);
+        CaseRun r(c);
+        EXPECT_FALSE(r.run("new\rn\r"));
+        EXPECT_EQ(r.screen.row(3), c.title);
+        if (c.noStartsOver) {
+            EXPECT_EQ(r.screen.row(6), c.current);
+            EXPECT_EQ(rowsEqualTo(r, r.chosen("new")), 0);
+            EXPECT_EQ(lastTextRow(r), ChangeQuestion);
+        } else {
+            EXPECT_EQ(rowsEqualTo(r, r.chosen("new")), 1);
+            EXPECT_EQ(lastTextRow(r), c.valueQuestionRow);
+        }
+        EXPECT_EQ(r.field(), "old");
+    }
+}
+
+TEST(TextEditors, OtherAtTheConfirmationAsksAgain) {
+    for (const EditorCase& c : Cases) {
+        SCOPED_TRACE(c.name);
+        CaseRun r(c);
+        EXPECT_FALSE(r.run("new\r?\r"));
+        if (c.otherAsksValue) {
+            EXPECT_EQ(rowsEqualTo(r, r.chosen("new")), 1);
+            EXPECT_EQ(lastTextRow(r), c.valueQuestionRow);
+        } else {
+            EXPECT_EQ(rowsEqualTo(r, r.chosen("new")), 2);
+            EXPECT_EQ(lastTextRow(r), "Is this correct?");
+        }
+        EXPECT_EQ(r.field(), "old");
+    }
+}
+
+TEST(TextEditors, ChangeQuestionNoReturnsAndOtherStartsOver) {
+    for (const EditorCase& c : Cases) {
+        if (c.reach.empty()) continue;  // the alias has no change question
+        SCOPED_TRACE(c.name);
+        FieldEditorRun no;
+        no.profile().*c.field = "old";
+        EXPECT_TRUE(no.run(c.editor, "n\r"));
+        EXPECT_EQ(no.profile().*c.field, "old");
+
+        FieldEditorRun other;
+        EXPECT_FALSE(other.run(c.editor, " y\r"));
+        EXPECT_EQ(other.screen.row(3), c.title);
+        EXPECT_EQ(rowsEqualTo(other, ChangeQuestion + "  y"), 0);
+        EXPECT_EQ(lastTextRow(other), ChangeQuestion);
+    }
+}
+
+TEST(TextEditors, ValuesAreStoredExactlyAsTyped) {
+    FieldEditorRun r;
+    EXPECT_TRUE(r.run(editOccupation, "y\r \ry\r"));
+    EXPECT_EQ(r.profile().occupation, " ");
+    EXPECT_EQ(r.rows(6, 2), (Rows{"Your current occupation is listed as:", "Pilot"}));
+    EXPECT_EQ(r.screen.colorAt(7, 0), 11);
+
+    FieldEditorRun education;
+    EXPECT_TRUE(education.run(editEducation, "y\r  Grad School \ry\r"));
+    EXPECT_EQ(education.profile().education, "  Grad School ");
+    // The door's prompt is one blank, so the answer starts in column 2.
+    EXPECT_EQ(education.rows(11, 3), (Rows{"What is your current level of education (i.e., High School Grad; In",
+                                           "College; Bachelor of Science Degree; Pursuing Doctorate)?",
+                                           "   Grad School"}));
+}
+
+TEST(AliasEditor, PlainCallerIsRefusedAndOnlyEnterGoesOn) {
+    FieldEditorRun r;
+    EXPECT_FALSE(r.run(editAlias, "yNEW\x1b[A\x1b"));
+    EXPECT_EQ(r.rows(3, 9), (Rows{
+                                "           EDIT ALIAS",
+                                ShortRule,
+                                "",
+                                "Your current alias is ROVER.",
+                                "",
+                                "You may not change your alias.  If you need to do so, please ask the",
+                                " SYSOP to do this for you.",
+                                "",
+                                "Press <ENTER> to continue.",
+                            }));
+    EXPECT_EQ(r.screen.colorAt(6, 22), 11);
+    EXPECT_EQ(r.screen.colorAt(8, 0), 2);
+    EXPECT_EQ(r.screen.row(12), "");
+
+    FieldEditorRun enter;
+    EXPECT_TRUE(enter.run(editAlias, "yNEW\r"));
+    EXPECT_EQ(enter.profile().alias, "ROVER");
+}
+
+TEST(AliasEditor, SysopNoAsksAgainOnTheSameScreenAndLowerCaseIsKept) {
+    FieldEditorRun r;
+    r.ctx.sysopMode = true;
+    EXPECT_TRUE(r.run(editAlias, "newname\rn\rlower\ry\r"));
+    EXPECT_EQ(r.rows(3, 15), (Rows{
+                                 "           EDIT ALIAS",
+                                 ShortRule,
+                                 "",
+                                 "Your current alias is ROVER.",
+                                 "",
+                                 "What should the new alias be (must be in ALL CAPS)? newname",
+                                 "",
+                                 "You chose to use the new alias newname.",
+                                 "",
+                                 "Is this correct? n",
+                                 "What should the new alias be (must be in ALL CAPS)? lower",
+                                 "",
+                                 "You chose to use the new alias lower.",
+                                 "",
+                                 "Is this correct? y",
+                             }));
+    EXPECT_EQ(r.screen.colorAt(8, 0), 15);
+    EXPECT_EQ(r.screen.colorAt(8, 52), 14);
+    EXPECT_EQ(r.screen.colorAt(12, 17), 14);  // form B: the answer after "? "
+    EXPECT_EQ(r.profile().alias, "lower");
+}
+
+}  // namespace
+}  // namespace tavoril::test
