@@ -159,6 +159,7 @@ void SafeOutput::createTemporary(FileAccess access) {
         temporary_.clear();
         fail(code, "openOutput");
     }
+    // Held until the rename: it tells other savers this file is in use.
     ::flock(fd_, LOCK_EX | LOCK_NB);
     keepOwnerAndMode(fd_, target_, access);
 }
