@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,11 +34,19 @@ const std::string DropFile =
     crlfLines({"COM0:", "0", "8", "1", "0", "Y", "Y", "Y", "Y", "Ray Rover", "Lakeside", "555",
                "555", "secret", "30", "999", "01-01-2026", "3600"});
 
+// The names of the files in the current folder: no temporary is left behind.
+std::set<std::string> filesHere() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 std::string countLine(int n) { return " " + std::to_string(n) + " \r\n"; }
 
 // A stored profile, told apart from the others by its alias.
 std::string storedProfile(const std::string& alias) {
-    std::string lines = crlfLines({alias, "Real " + alias, "June  1,  1980", "Female",
+    std::string lines = crlfLines({alias, "Real " + alias, "June 1, 1980", "Female",
                                    "Some College", alias + "@example.org", "< NONE >", "Pilot"});
     for (int i = 1; i <= DescriptionLines; ++i)
         lines += crlfLines({"About " + alias + ", line " + std::to_string(i)});
@@ -93,7 +103,7 @@ const std::vector<std::vector<std::string>> Answers = {
 
 // The profile those answers make, as the file stores it.
 std::string answeredProfile(const std::string& alias) {
-    return crlfLines({alias, "Ray Rover", "May  5,  1971", "Male", "Some College",
+    return crlfLines({alias, "Ray Rover", "May 5, 1971", "Male", "Some College",
                       "ray@example.org", "http://rover.example.org/", "Welder",
                       "Kites, old radios and long walks.", "", "  Two blanks lead this one.", "",
                       "", "", "", "", "", "Line ten."});
@@ -121,6 +131,13 @@ int failureOf(ScreenRun& screen) {
 }
 
 // Each case's name names its test.
+// Test cases print as their names.
+template <class Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 struct CaseName {
     template <class Case>
     std::string operator()(const ::testing::TestParamInfo<Case>& param) const {
@@ -358,6 +375,7 @@ TEST_P(QuestionnaireHangUpTest, NothingIsWrittenBeforeTheSave) {
     EXPECT_FALSE(runJoin(screen));
     EXPECT_THAT(screen.rows(), Contains(c.shownRow));
     EXPECT_EQ(readFile(DatabaseFileName), stored);
+    EXPECT_EQ(filesHere(), (std::set<std::string>{ConfigFileName, "DOOR.SYS", DatabaseFileName}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -399,6 +417,7 @@ TEST_F(QuestionnaireTest, TheClosingTextStandsWhileTheProfileIsSaved) {
     EXPECT_FALSE(runJoin(screen));
     EXPECT_EQ(readFile(DatabaseFileName),
               countLine(4) + storedProfiles(callers(3)) + answeredProfile("NEWBIE"));
+    EXPECT_EQ(filesHere(), (std::set<std::string>{ConfigFileName, "DOOR.SYS", DatabaseFileName}));
 
     EXPECT_EQ(screen.row(0), "Tavoril (1.0)");
     EXPECT_EQ(screen.colorAt(0, 0), 14);
@@ -439,7 +458,7 @@ std::vector<std::string> reviewMenuRows(const std::string& alias) {
         "[2] Real Name: Ray Rover",
         "[3] Email Address: ray@example.org",
         "[4] WWW Site Address: http://rover.example.org/",
-        "[5] Birthday: May  5,  1971",
+        "[5] Birthday: May 5, 1971",
         "[6] Gender: Male",
         "[7] Education: Some College",
         "[8] Occupation: Welder",
