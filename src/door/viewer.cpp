@@ -40,6 +40,7 @@ void drawViewer(DoorRun& run) {
     state.redrawViewer = false;
     state.lastKey.clear();
     showTitleBar(run.con, "View Profiles");
+    // An empty table keeps showing its empty slot 0 whatever was scrolled.
     state.viewedIndex = std::min(state.viewedIndex, run.table.count);
     showProfileCard(run.con, run.table, state.viewedIndex);
     showLegend(run);
@@ -110,8 +111,7 @@ void previousProfile(DoorRun& run) {
 
 void nextProfile(DoorRun& run) {
     int& viewed = run.state.viewedIndex;
-    // An empty table wraps to its empty slot 0, never past the count.
-    viewed = viewed + 1 > run.table.count ? std::min(1, run.table.count) : viewed + 1;
+    viewed = viewed + 1 > run.table.count ? 1 : viewed + 1;
     run.state.redrawViewer = true;
 }
 
