@@ -11,7 +11,7 @@ namespace tavoril {
 
 namespace {
 
-inline constexpr const char* NewUserFileName = "NEWUSER.DAT";
+constexpr const char* NewUserFileName = "NEWUSER.DAT";
 constexpr int NewUserFile = 2;
 constexpr std::size_t DescriptionLimit = 65;
 
