@@ -85,9 +85,11 @@ float Console::readNumberInput(std::string_view prompt) { return parseNumber(lin
 
 std::string Console::pollKey() {
     if (gone_) throw CallerGone();
-    flush();
     keys_.expire(terminal_.now());
     if (!keys_.hasKey()) {
+        // Keys typed ahead are answered in one go; the screen goes out when
+        // there is nothing left to do but wait.
+        flush();
         std::optional<Clock::duration> timeout;
         if (auto deadline = keys_.deadline())
             timeout = std::max<Clock::duration>(*deadline - terminal_.now(), Clock::duration::zero());

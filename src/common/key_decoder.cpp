@@ -27,7 +27,8 @@ constexpr std::array<std::pair<int, char>, 22> TildeKeys = {{
     {25, key::F11},      {26, key::F12},
 }};
 
-// Longer than any key sends: a runaway sequence is dropped as one key.
+// Longer than any key sends: a runaway sequence is kept to this length and
+// becomes one unknown key when it ends.
 constexpr std::size_t LongestSequence = 16;
 
 char letterKey(char letter) {
@@ -113,11 +114,7 @@ bool KeyDecoder::continueSequence(unsigned char byte) {
     }
     if (byte >= 0x20 && byte <= 0x3f) {
         // Parameter and intermediate bytes.
-        pending_ += static_cast<char>(byte);
-        if (pending_.size() > LongestSequence) {
-            pending_.clear();
-            keys_.push_back(key::extended(key::Unknown));
-        }
+        if (pending_.size() < LongestSequence) pending_ += static_cast<char>(byte);
         return true;
     }
     if (byte >= 0x40 && byte <= 0x7e) {
@@ -133,7 +130,9 @@ void KeyDecoder::finishSequence() {
     const std::string_view parameters = std::string_view(pending_).substr(2, pending_.size() - 3);
     const bool ss3 = pending_[1] == 'O';
     char code = key::Unknown;
-    if (pending_.size() == 4 && pending_[2] == '[') {
+    if (pending_.size() >= LongestSequence) {
+        code = key::Unknown;
+    } else if (pending_.size() == 4 && pending_[2] == '[') {
         if (final >= 'A' && final <= 'E') code = static_cast<char>(key::F1 + (final - 'A'));
     } else if (final == '~' && !ss3) {
         code = tildeKey(parameters);

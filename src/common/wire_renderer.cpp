@@ -124,17 +124,24 @@ unsigned char wireByte(unsigned char ch) { return ch < 32 || ch == 127 ? ' ' : c
 
 void WireRenderer::begin() { begun_ = true; }
 
-std::optional<std::uint8_t> WireRenderer::firstVisibleColor() const {
-    for (const auto& cells : target_)
-        for (const WireCell& cell : cells)
-            if (cell.ch != 0 && visible(cell)) return cell.color;
-    return std::nullopt;
+void WireRenderer::send(const std::string& bytes) {
+    if (bytes.empty()) return;
+    if (begun_ && !started_) terminal_.write("\x1b[?7l");
+    started_ = started_ || begun_;
+    terminal_.write(bytes);
 }
 
 void WireRenderer::put(int row, int column, unsigned char ch, std::uint8_t color) {
-    target_[row][column] = WireCell{wireByte(ch), color};
+    if (muted_) return;
+    const WireCell cell{wireByte(ch), color};
+    target_[row][column] = cell;
     targetRow_ = row;
     targetColumn_ = std::min(column + 1, LastColumn);
+    if (!visible(cell)) return;
+    sendPending(color);
+    std::string out;
+    write(shown_, out, row, column, cell);
+    send(out);
 }
 
 void WireRenderer::lineEnd(bool scrolled) {
@@ -159,84 +166,72 @@ void WireRenderer::cursorAt(int row, int column) {
     targetColumn_ = column;
 }
 
-std::string WireRenderer::render(State& s, bool clearFirst, int scrolls) const {
+void WireRenderer::sendPending(std::uint8_t color) {
+    State& s = shown_;
     std::string out;
-    if (clearFirst) {
+    if (clearPending_) {
+        // The clear fills with the background: it must be black already.
         if (!s.color) {
-            // The colour that the first visible byte needs, so that the
-            // clear's background is black without a second sequence.
-            s.color = firstVisibleColor().value_or(clearColor_);
-            out += colorSequence(std::nullopt, *s.color);
+            out += colorSequence(std::nullopt, color);
+            s.color = color;
         }
         out += "\x1b[2J\x1b[H";
         for (auto& cells : s.cells) cells.fill(WireCell{' ', *s.color});
         s.row = s.column = 0;
         s.positioned = true;
+        clearPending_ = false;
     }
-    if (scrolls > 0) {
+    if (scrollsPending_ > 0) {
+        // Past a whole screen, more line feeds change nothing.
+        const int lines = std::min(scrollsPending_, ScreenRows);
         moveTo(s, out, LastRow, 0);
-        const int lines = std::min(scrolls, ScreenRows);
         out += std::string(lines, '\n');
         scrollUp(s.cells, lines, WireCell{' ', s.color.value_or(7)});
+        scrollsPending_ = 0;
     }
+    send(out);
+}
+
+void WireRenderer::sendBlanks() {
+    State& s = shown_;
+    std::string out;
     for (int r = 0; r < ScreenRows; ++r) {
-        for (int c = 0; c < ScreenColumns; ++c) {
-            if (!needsWrite(target_[r][c], s.cells[r][c])) continue;
-            const auto& row = target_[r];
-            const bool restBlank = std::all_of(row.begin() + c, row.end(),
-                                               [](const WireCell& cell) { return cell.ch == ' '; });
-            State cellByCell = s;
-            std::string written;
-            for (int cc = c; cc < ScreenColumns; ++cc)
-                if (needsWrite(row[cc], cellByCell.cells[r][cc])) write(cellByCell, written, r, cc, row[cc]);
-            if (restBlank && s.color) {
-                // Erasing to the end of the line fills with the background,
-                // which is black once any colour has been sent.
-                std::string erased;
-                moveTo(s, erased, r, c);
-                erased += "\x1b[K";
-                if (erased.size() < written.size()) {
-                    for (int cc = c; cc < ScreenColumns; ++cc) s.cells[r][cc] = WireCell{' ', *s.color};
-                    out += erased;
-                    break;
-                }
+        const auto& row = target_[r];
+        int c = 0;
+        while (c < ScreenColumns && !needsWrite(row[c], s.cells[r][c])) ++c;
+        if (c == ScreenColumns) continue;
+        State cellByCell = s;
+        std::string written;
+        for (int cc = c; cc < ScreenColumns; ++cc)
+            if (needsWrite(row[cc], cellByCell.cells[r][cc])) write(cellByCell, written, r, cc, row[cc]);
+        const bool restBlank =
+            std::all_of(row.begin() + c, row.end(), [](const WireCell& cell) { return cell.ch == ' '; });
+        if (restBlank && s.color) {
+            // Erasing to the end of the line fills with the background,
+            // which is black once any colour has been sent.
+            State erasedState = s;
+            std::string erased;
+            moveTo(erasedState, erased, r, c);
+            erased += "\x1b[K";
+            if (erased.size() < written.size()) {
+                for (int cc = c; cc < ScreenColumns; ++cc) erasedState.cells[r][cc] = WireCell{' ', *s.color};
+                cellByCell = erasedState;
+                written = erased;
             }
-            s = cellByCell;
-            out += written;
-            break;
         }
+        s = cellByCell;
+        out += written;
     }
-    moveTo(s, out, targetRow_, targetColumn_);
-    return out;
+    send(out);
 }
 
 void WireRenderer::flush() {
     if (muted_) return;
-    struct Plan {
-        bool clearFirst;
-        int scrolls;
-    };
-    std::vector<Plan> plans = {{false, 0}};
-    if (scrollsPending_ > 0) plans.push_back({false, scrollsPending_});
-    if (clearPending_ || shown_.positioned) plans.push_back({true, 0});
-    std::string best;
-    State bestState;
-    for (std::size_t i = 0; i < plans.size(); ++i) {
-        State s = shown_;
-        std::string out = render(s, plans[i].clearFirst, plans[i].scrolls);
-        if (i == 0 || out.size() < best.size()) {
-            best = std::move(out);
-            bestState = s;
-        }
-    }
-    shown_ = bestState;
-    clearPending_ = false;
-    scrollsPending_ = 0;
-    if (!best.empty()) {
-        if (begun_ && !started_) terminal_.write("\x1b[?7l");
-        started_ = started_ || begun_;
-        terminal_.write(best);
-    }
+    sendPending(clearColor_);
+    sendBlanks();
+    std::string out;
+    moveTo(shown_, out, targetRow_, targetColumn_);
+    send(out);
     terminal_.flush();
 }
 

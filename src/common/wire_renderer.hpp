@@ -1,13 +1,13 @@
 #pragma once
 // Turns what happens on the screen model into bytes for an ANSI-BBS
-// terminal in code page 437. Callers on slow links wait for every byte, so
-// nothing goes out until flush(): the renderer keeps what the screen should
-// show and what the terminal shows now (cells, cursor, colour), and a flush
-// sends the cheapest bytes it finds that take the one to the other: only
-// the cells that differ, a colour sequence only before a visible byte whose
-// colour the terminal does not have, cursor moves by whatever is shortest
-// (BS, CR, CR LF, relative or absolute), a clear or a scroll only where it
-// saves bytes.
+// terminal in code page 437, as few as it can: callers on slow links wait
+// for every byte. Every visible byte goes out in the order the program
+// writes it, with a colour sequence only when the terminal's colour is not
+// the one it needs. What needs no particular moment waits until a visible
+// byte or flush() needs it, and is then sent the cheapest way found: cursor
+// moves (BS, CR, CR LF, relative or absolute), a clear, the scrolling, and
+// blanks written over text (cell by cell, or erasing to the end of the
+// line). A blank over a blank sends nothing.
 //
 // The terminal's own autowrap is off while the program runs, so a byte in
 // column 80 leaves the terminal's cursor there until the renderer moves it.
@@ -56,11 +56,11 @@ public:
     void clear(std::uint8_t color);
     // Where the model's cursor is now.
     void cursorAt(int row, int column);
-    // Sends the cheapest way to the screen as it should be, then the bytes.
+    // Sends what is pending, the cursor to where the model's is, and hands
+    // the bytes to the terminal.
     void flush();
 
-    // What the terminal is taken to show, for the whole screen, the cursor
-    // and the colour: one step's simulation and the real thing share it.
+    // What the terminal is taken to show: cells, cursor and colour.
     struct WireCell {
         unsigned char ch = 0;  // 0: unknown, or (in the target) never written
         std::uint8_t color = 7;
@@ -74,12 +74,16 @@ public:
     };
 
 private:
-    std::string render(State& state, bool clearFirst, int scrolls) const;
-    std::optional<std::uint8_t> firstVisibleColor() const;
+    // The clear and the scrolling the model has done since the last bytes;
+    // `color` is the one to establish if the terminal's is unknown.
+    void sendPending(std::uint8_t color);
+    // Blanks over text, row by row.
+    void sendBlanks();
+    void send(const std::string& bytes);
 
     Terminal& terminal_;
     State shown_;
-    Grid target_{};
+    Grid target_{};  // what the model shows, as it goes on the wire
     int targetRow_ = 0, targetColumn_ = 0;
     std::uint8_t clearColor_ = 7;
     bool clearPending_ = false;

@@ -1,0 +1,111 @@
+#include "common/key_decoder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavoril {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+using Keys = std::vector<std::string>;
+
+struct Chunk {
+    std::chrono::milliseconds at;
+    std::string bytes;
+};
+
+struct Case {
+    const char* name;
+    std::vector<Chunk> chunks;
+    Keys keys;
+    std::optional<std::chrono::milliseconds> settleAt = std::nullopt;
+};
+
+const KeyDecoder::Clock::time_point Start{};
+
+Keys decode(const Case& c) {
+    KeyDecoder decoder;
+    for (const Chunk& chunk : c.chunks) decoder.feed(chunk.bytes, Start + chunk.at);
+    if (c.settleAt) decoder.expire(Start + *c.settleAt);
+    Keys keys;
+    while (decoder.hasKey()) keys.push_back(decoder.nextKey());
+    return keys;
+}
+
+std::string ext(char code) { return key::extended(code); }
+const std::string Enter = "\r", Backspace = "\b", Escape = "\x1b";
+
+class KeyDecoderTable : public testing::TestWithParam<Case> {};
+
+TEST_P(KeyDecoderTable, GivesTheKeys) { EXPECT_EQ(decode(GetParam()), GetParam().keys); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyDecoderTable,
+    testing::Values(
+        Case{"PlainBytes", {{0ms, "aZ7 \x84\xff"}}, {"a", "Z", "7", " ", "\x84", "\xff"}},
+        Case{"TabAndCtrlLettersStayKeys", {{0ms, "\t\x01"}}, {"\t", "\x01"}},
+        Case{"EnterForms", {{0ms, "1\r2\r\n3\r\0" "4\n5"s}},
+             {"1", Enter, "2", Enter, "3", Enter, "4", Enter, "5"}},
+        Case{"LineFeedOfCrLfInALaterChunk", {{0ms, "a\r"}, {5000ms, "\nb"}}, {"a", Enter, "b"}},
+        Case{"NulOfCrNulInALaterChunk", {{0ms, "\r"}, {10ms, std::string("\0", 1)}}, {Enter}},
+        Case{"TwoCarriageReturnsAreTwoEnters", {{0ms, "\r\r\n"}}, {Enter, Enter}},
+        Case{"LineFeedAfterALineFeedIsAnotherEnter", {{0ms, "\r\n\n"}}, {Enter, Enter}},
+        Case{"LoneNulIsNoKey", {{0ms, "a\0b"s}}, {"a", "b"}},
+        Case{"BothBackspaces", {{0ms, "\x08\x7f"}}, {Backspace, Backspace}},
+        Case{"CsiArrows", {{0ms, "\x1b[A\x1b[B\x1b[C\x1b[D"}},
+             {ext(key::Up), ext(key::Down), ext(key::Right), ext(key::Left)}},
+        Case{"Ss3Arrows", {{0ms, "\x1bOA\x1bOB\x1bOC\x1bOD"}},
+             {ext(key::Up), ext(key::Down), ext(key::Right), ext(key::Left)}},
+        Case{"HomeAndEndAllForms", {{0ms, "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~\x1b[K"}},
+             {ext(key::Home), ext(key::End), ext(key::Home), ext(key::End), ext(key::Home), ext(key::End),
+              ext(key::End)}},
+        Case{"EditingBlock", {{0ms, "\x1b[2~\x1b[3~\x1b[5~\x1b[6~"}},
+             {ext(key::Insert), ext(key::Delete), ext(key::PageUp), ext(key::PageDown)}},
+        Case{"FunctionKeysSs3", {{0ms, "\x1bOP\x1bOQ\x1bOR\x1bOS"}},
+             {ext(key::F1), ext(key::F1 + 1), ext(key::F1 + 2), ext(key::F1 + 3)}},
+        Case{"FunctionKeysTilde", {{0ms, "\x1b[11~\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~"}},
+             {ext(key::F1), ext(key::F1 + 4), ext(key::F1 + 5), ext(key::F1 + 9), ext(key::F11), ext(key::F12)}},
+        Case{"ModifiedArrowIsTheArrow", {{0ms, "\x1b[1;5A"}}, {ext(key::Up)}},
+        Case{"UnknownSequencesLeakNothing", {{0ms, "\x1b[99~\x1b[Z\x1bOx\x1b[?1;2c"}},
+             {ext(key::Unknown), ext(key::Unknown), ext(key::Unknown), ext(key::Unknown)}},
+        Case{"RunawaySequenceIsOneKey", {{0ms, "\x1b[" + std::string(40, '1') + "~x"}},
+             {ext(key::Unknown), "x"}},
+        Case{"EscapeThenALetter", {{0ms, "\x1bx"}}, {Escape, "x"}},
+        Case{"EscapeThenEnter", {{0ms, "\x1b\r"}}, {Escape, Enter}},
+        Case{"TwoEscapesThenAnArrow", {{0ms, "\x1b\x1b\x1b[A"}}, {Escape, Escape, ext(key::Up)}},
+        Case{"LoneEscapeWaitsBeforeTheDeadline", {{0ms, "\x1b"}}, {}, 199ms},
+        Case{"LoneEscapeSettlesAtTheDeadline", {{0ms, "\x1b"}}, {Escape}, 200ms},
+        Case{"ArrowSplitAcrossChunksWithinTheWait", {{0ms, "\x1b"}, {150ms, "["}, {300ms, "A"}},
+             {ext(key::Up)}},
+        Case{"LateRestIsEscapeThenBytes", {{0ms, "\x1b"}, {200ms, "[A"}}, {Escape, "[", "A"}},
+        Case{"IncompleteSequenceAtTheDeadlineIsWhatWasTyped", {{0ms, "\x1b["}}, {Escape, "["}, 200ms},
+        Case{"SequenceBrokenByAControlByte", {{0ms, "\x1b[\r"}}, {Escape, "[", Enter}},
+        Case{"TypedAheadKeepsItsOrder", {{0ms, "ab\x1b[Ac\r"}, {1ms, "\x7f" "d"}},
+             {"a", "b", ext(key::Up), "c", Enter, Backspace, "d"}}),
+    [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+TEST(KeyDecoder, DeadlineOnlyWhileAnEscapeIsPending) {
+    KeyDecoder decoder;
+    EXPECT_FALSE(decoder.deadline());
+    decoder.feed("\x1b", Start);
+    EXPECT_EQ(decoder.deadline(), Start + KeyDecoder::EscapeWait);
+    decoder.feed("[", Start + 100ms);
+    EXPECT_EQ(decoder.deadline(), Start + 100ms + KeyDecoder::EscapeWait);
+    decoder.feed("A", Start + 150ms);
+    EXPECT_FALSE(decoder.deadline());
+}
+
+TEST(KeyDecoder, ExtendedKeysMatchNoSingleCharacter) {
+    for (char code : {key::Up, key::Down, key::Left, key::Right, key::Unknown}) {
+        const std::string k = ext(code);
+        ASSERT_EQ(k.size(), 2u);
+        EXPECT_EQ(k[0], '\0');
+    }
+}
+
+}  // namespace
+}  // namespace tavoril

@@ -1,0 +1,153 @@
+// The terminal over a real pty, as a BBS hands it over: cooked.
+
+#include "common/posix_terminal.hpp"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pthread.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <thread>
+
+#include "common/failure.hpp"
+
+namespace tavoril {
+namespace {
+
+struct Pty {
+    Pty() {
+        termios cooked{};
+        cooked.c_iflag = ICRNL | IXON;
+        cooked.c_oflag = OPOST | ONLCR;
+        cooked.c_cflag = CS8 | CREAD;
+        cooked.c_lflag = ICANON | ECHO | ISIG | IEXTEN;
+        cooked.c_cc[VMIN] = 1;
+        cooked.c_cc[VEOF] = 4;
+        cooked.c_cc[VINTR] = 3;
+        if (openpty(&master, &slave, nullptr, &cooked, nullptr) != 0) throw std::runtime_error("openpty");
+    }
+    ~Pty() {
+        if (master >= 0) close(master);
+        close(slave);
+    }
+    termios modes() const {
+        termios t{};
+        tcgetattr(slave, &t);
+        return t;
+    }
+    // What the master has to read, without waiting for more.
+    std::string drain() const {
+        std::string got;
+        char buffer[4096];
+        pollfd p{master, POLLIN, 0};
+        while (poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0) break;
+            got.append(buffer, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+    void send(const std::string& bytes) const { ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    int master = -1, slave = -1;
+};
+
+bool blocked(int sig) {
+    sigset_t now;
+    sigprocmask(SIG_BLOCK, nullptr, &now);
+    return sigismember(&now, sig) == 1;
+}
+
+TEST(PosixTerminal, RawWhileItLivesAndCookedAgainAfter) {
+    Pty pty;
+    {
+        PosixTerminal terminal(pty.slave, pty.slave);
+        const termios raw = pty.modes();
+        EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG), 0u);
+        EXPECT_EQ(raw.c_iflag & (ICRNL | IXON), 0u);
+        EXPECT_EQ(raw.c_oflag & OPOST, 0u);
+        EXPECT_EQ(raw.c_cc[VMIN], 1);
+        EXPECT_EQ(raw.c_cc[VTIME], 0);
+        EXPECT_TRUE(blocked(SIGHUP));
+        EXPECT_TRUE(blocked(SIGTERM));
+    }
+    const termios cooked = pty.modes();
+    EXPECT_EQ(cooked.c_lflag & (ICANON | ECHO | ISIG), unsigned(ICANON | ECHO | ISIG));
+    EXPECT_EQ(cooked.c_iflag & ICRNL, unsigned(ICRNL));
+    EXPECT_EQ(cooked.c_oflag & (OPOST | ONLCR), unsigned(OPOST | ONLCR));
+    EXPECT_FALSE(blocked(SIGHUP));
+    EXPECT_FALSE(blocked(SIGTERM));
+}
+
+TEST(PosixTerminal, KeysComeAsTypedAndOutputAsWritten) {
+    Pty pty;
+    PosixTerminal terminal(pty.slave, pty.slave);
+    pty.send("ab\r\x03");
+    EXPECT_EQ(terminal.read(std::nullopt), "ab\r\x03");
+    EXPECT_EQ(pty.drain(), "");
+    terminal.write("line\n");
+    EXPECT_EQ(pty.drain(), "");
+    terminal.flush();
+    EXPECT_EQ(pty.drain(), "line\n");
+}
+
+TEST(PosixTerminal, ATimeoutWithNothingTypedGivesNothing) {
+    Pty pty;
+    PosixTerminal terminal(pty.slave, pty.slave);
+    EXPECT_EQ(terminal.read(std::chrono::milliseconds(0)), "");
+}
+
+TEST(PosixTerminal, AClosedLineIsACallerGoneEveryTime) {
+    Pty pty;
+    PosixTerminal terminal(pty.slave, pty.slave);
+    close(pty.master);
+    pty.master = -1;
+    EXPECT_THROW(terminal.read(std::nullopt), CallerGone);
+    EXPECT_THROW(terminal.read(std::nullopt), CallerGone);
+}
+
+TEST(PosixTerminal, EndOfInputIsACallerGone) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[1]);
+    PosixTerminal terminal(fds[0], STDOUT_FILENO);
+    EXPECT_THROW(terminal.read(std::nullopt), CallerGone);
+    close(fds[0]);
+}
+
+TEST(PosixTerminal, HangUpAndTerminateEndTheWait) {
+    for (int sig : {SIGHUP, SIGTERM}) {
+        Pty pty;
+        PosixTerminal terminal(pty.slave, pty.slave);
+        raise(sig);  // held until the wait, which it then ends
+        EXPECT_THROW(terminal.read(std::nullopt), CallerGone) << sig;
+    }
+}
+
+TEST(PosixTerminal, ALineNobodyReadsEndsWithTheHangUp) {
+    Pty pty;
+    PosixTerminal terminal(pty.slave, pty.slave);
+    const pthread_t self = pthread_self();
+    std::thread hangUp([self] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pthread_kill(self, SIGHUP);
+    });
+    terminal.write(std::string(1 << 20, 'x'));
+    terminal.flush();
+    hangUp.join();
+    EXPECT_THROW(terminal.read(std::nullopt), CallerGone);
+}
+
+TEST(PosixTerminal, DateIsMonthDayYear) {
+    const std::string date = PosixTerminal::date();
+    ASSERT_EQ(date.size(), 10u);
+    EXPECT_EQ(date[2], '-');
+    EXPECT_EQ(date[5], '-');
+    EXPECT_EQ(date.find_first_not_of("0123456789-"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavoril
