@@ -55,6 +55,9 @@ struct Pty {
     int master = -1, slave = -1;
 };
 
+// Only so that a broken terminal fails a test instead of hanging it.
+constexpr std::chrono::seconds Failsafe{5};
+
 bool blocked(int sig) {
     sigset_t now;
     sigprocmask(SIG_BLOCK, nullptr, &now);
@@ -86,7 +89,7 @@ TEST(PosixTerminal, KeysComeAsTypedAndOutputAsWritten) {
     Pty pty;
     PosixTerminal terminal(pty.slave, pty.slave);
     pty.send("ab\r\x03");
-    EXPECT_EQ(terminal.read(std::nullopt), "ab\r\x03");
+    EXPECT_EQ(terminal.read(Failsafe), "ab\r\x03");
     EXPECT_EQ(pty.drain(), "");
     terminal.write("line\n");
     EXPECT_EQ(pty.drain(), "");
@@ -105,8 +108,8 @@ TEST(PosixTerminal, AClosedLineIsACallerGoneEveryTime) {
     PosixTerminal terminal(pty.slave, pty.slave);
     close(pty.master);
     pty.master = -1;
-    EXPECT_THROW(terminal.read(std::nullopt), CallerGone);
-    EXPECT_THROW(terminal.read(std::nullopt), CallerGone);
+    EXPECT_THROW(terminal.read(Failsafe), CallerGone);
+    EXPECT_THROW(terminal.read(Failsafe), CallerGone);
 }
 
 TEST(PosixTerminal, EndOfInputIsACallerGone) {
@@ -114,7 +117,7 @@ TEST(PosixTerminal, EndOfInputIsACallerGone) {
     ASSERT_EQ(pipe(fds), 0);
     close(fds[1]);
     PosixTerminal terminal(fds[0], STDOUT_FILENO);
-    EXPECT_THROW(terminal.read(std::nullopt), CallerGone);
+    EXPECT_THROW(terminal.read(Failsafe), CallerGone);
     close(fds[0]);
 }
 
@@ -123,7 +126,7 @@ TEST(PosixTerminal, HangUpAndTerminateEndTheWait) {
         Pty pty;
         PosixTerminal terminal(pty.slave, pty.slave);
         raise(sig);  // held until the wait, which it then ends
-        EXPECT_THROW(terminal.read(std::nullopt), CallerGone) << sig;
+        EXPECT_THROW(terminal.read(Failsafe), CallerGone) << sig;
     }
 }
 
@@ -138,7 +141,7 @@ TEST(PosixTerminal, ALineNobodyReadsEndsWithTheHangUp) {
     terminal.write(std::string(1 << 20, 'x'));
     terminal.flush();
     hangUp.join();
-    EXPECT_THROW(terminal.read(std::nullopt), CallerGone);
+    EXPECT_THROW(terminal.read(Failsafe), CallerGone);
 }
 
 TEST(PosixTerminal, DateIsMonthDayYear) {

@@ -1,0 +1,76 @@
+#include "common/screen_elements.hpp"
+
+#include <gtest/gtest.h>
+
+#include "screen.hpp"
+
+namespace tavoril {
+namespace {
+
+using test::ScreenRun;
+
+TEST(ScreenHeader, ClearsAndShowsTheThreeLinesThenGreen) {
+    ScreenRun s;
+    s.con.print("old text");
+    s.con.newLine();
+    showScreenHeader(s.con);
+    EXPECT_EQ(s.rows()[0], "Tavoril 1.0a");
+    EXPECT_EQ(s.rows()[1], "Profiles of the callers of this BBS");
+    EXPECT_EQ(s.rows()[2], "----------------------------------");
+    for (int r = 3; r < ScreenRows; ++r) EXPECT_EQ(s.row(r), "") << r;
+    EXPECT_EQ(s.colorAt(0, 0), color::Yellow);
+    EXPECT_EQ(s.colorAt(1, 0), color::Yellow);
+    EXPECT_EQ(s.colorAt(2, 33), color::Red);
+    EXPECT_EQ(s.con.screen().row(), 3);
+    EXPECT_EQ(s.con.screen().column(), 0);
+    EXPECT_EQ(s.con.color(), color::Green);
+}
+
+TEST(TitleBar, ClearsAndShowsTheSubtitleOverSeventySevenHyphens) {
+    ScreenRun s;
+    s.con.print("old text");
+    showTitleBar(s.con, "View Profiles");
+    EXPECT_EQ(s.row(0), "Tavoril 1.0a -- View Profiles");
+    EXPECT_EQ(s.row(1), std::string(77, '-'));
+    EXPECT_EQ(s.row(2), "");
+    EXPECT_EQ(s.colorAt(0, 11), color::Yellow);
+    for (int c = 12; c < 16; ++c) EXPECT_EQ(s.colorAt(0, c), color::Green) << c;
+    EXPECT_EQ(s.colorAt(0, 16), color::Yellow);
+    EXPECT_EQ(s.colorAt(1, 76), color::Red);
+    EXPECT_EQ(s.con.color(), color::Red);
+    EXPECT_EQ(s.con.screen().row(), 2);
+}
+
+TEST(WaitForEnter, OnlyEnterGoesOnAndNothingIsEchoed) {
+    ScreenRun s;
+    s.type("a1 ");
+    s.type("\x1b[A\x1b[B\x1bOP\b\x7f\t");
+    s.type("\x1b");
+    s.type("");
+    s.type("x\r");
+    s.type("after");
+    ASSERT_TRUE(s.run([&] { waitForEnter(s.con); }));
+    EXPECT_EQ(s.row(0), "Press <ENTER> to continue.");
+    EXPECT_EQ(s.row(1), "");
+    EXPECT_EQ(s.colorAt(0, 0), color::White);
+    EXPECT_EQ(s.colorAt(0, 6), color::LightGreen);
+    EXPECT_EQ(s.colorAt(0, 12), color::LightGreen);
+    EXPECT_EQ(s.colorAt(0, 13), color::White);
+    EXPECT_EQ(s.con.color(), color::White);
+    EXPECT_EQ(s.con.screen().row(), 1);
+    EXPECT_TRUE(s.terminal.inputLeft());
+}
+
+TEST(WaitForEnter, WithoutEnterItNeverGoesOn) {
+    ScreenRun s;
+    s.type("yes\x1b[D");
+    EXPECT_FALSE(s.run([&] { waitForEnter(s.con); }));
+}
+
+TEST(Hyphens, AreTheCountAsked) {
+    EXPECT_EQ(hyphens(0), "");
+    EXPECT_EQ(hyphens(34), std::string(34, '-'));
+}
+
+}  // namespace
+}  // namespace tavoril
