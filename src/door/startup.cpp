@@ -70,8 +70,8 @@ bool isSysopStart(const SessionState& state, const DoorConfig& config) {
 
 SessionState initialSessionState(const Console& con) {
     SessionState state;
-    std::string_view date = con.date();
-    state.currentYear = parseNumber(date.size() > 4 ? date.substr(date.size() - 4) : date);
+    const std::string date = con.date();
+    state.currentYear = parseNumber(std::string_view(date).substr(date.size() > 4 ? date.size() - 4 : 0));
     state.commandTail = con.readCommandTail();
     state.lookupAlias = state.commandTail;
     return state;
