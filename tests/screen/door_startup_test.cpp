@@ -137,6 +137,21 @@ TEST(StartUpRestart, AfterAnUpgradeTheVisitRunsAsSysopOnTheNewFiles) {
     EXPECT_EQ(visit.run.state.viewedIndex, 3);
 }
 
+TEST(StartUpRestart, TheUpgradeFromVersion08OpensTheViewerAsSysopWithoutANewHeader) {
+    DoorFiles files(sampleProfiles(Three));
+    writeFile("TAVORIL.CFG", crlfLines({"DOOR.SYS", "< UNDISCLOSED >", "< UNDISCLOSED >",
+                                        "High School Graduate", " ", "SYSOP", "OLDPW"}));
+    ScreenRun screen({"/0.8 UPGRADE"});
+    screen.type("\r");
+    EXPECT_EQ(doorFailure(screen), 0);
+    EXPECT_EQ(screen.row(0), "Tavoril 1.0a -- View Profiles");
+    EXPECT_EQ(screen.row(2), "User: ZULU");
+    EXPECT_EQ(screen.row(22),
+              "Scroll: [ & ] | List: L | Exit: <ESC> or X | Edit: < ENTER > | Delete: D");
+    const std::string& out = screen.terminal.output();
+    EXPECT_EQ(out.find("Please stand by"), out.rfind("Please stand by"));
+}
+
 // The hand-over is the SYSOP's own restart: it keeps his rights even where
 // the password written is empty, which no command tail can use.
 TEST(StartUpRestart, AnEmptyPasswordWrittenByTheUpgradeStillRestartsAsSysop) {
