@@ -59,7 +59,7 @@ public:
     // extended key is two characters, the first one 0.
     std::string pollKey();
 
-    std::string date() const { return date_; }
+    const std::string& date() const { return date_; }
     // The arguments joined by single blanks, leading blanks removed.
     std::string readCommandTail() const;
 
