@@ -36,6 +36,11 @@ int runProgram(int argc, char** argv, const std::function<void(Console&)>& body)
     } catch (const CallerGone&) {
         TextFile::abandonAll();
         return 0;
+    } catch (const std::exception&) {
+        // Nothing the programs mean to end on, but the files and the
+        // caller's terminal are still put right on the way out.
+        TextFile::abandonAll();
+        return 1;
     }
 }
 
