@@ -80,7 +80,7 @@ void KeyDecoder::feedByte(unsigned char byte, Clock::time_point now) {
     }
     switch (byte) {
         case 27:
-            pending_ = "\x1b";
+            pending_.assign(1, key::Escape);
             pendingSince_ = now;
             return;
         case '\r':
