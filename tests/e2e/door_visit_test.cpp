@@ -15,7 +15,7 @@ namespace tavoril::test {
 namespace {
 
 std::string profileLines(const std::string& alias, const std::string& occupation) {
-    return crlfLines({alias, "< CONFIDENTIAL >", "May  5,  1971", "Male", "Trade School",
+    return crlfLines({alias, "< CONFIDENTIAL >", "May 5, 1971", "Male", "Trade School",
                       "< NONE >", "< NONE >", occupation, "Hello from " + alias, " ", " ", " ",
                       " ", " ", " ", " ", " ", " "});
 }

@@ -24,7 +24,7 @@ inline ProfileRecord sampleProfile(const std::string& alias,
     ProfileRecord p;
     p.alias = alias;
     p.realName = realName;
-    p.birthday = "June  1,  1980";
+    p.birthday = "June 1, 1980";
     p.gender = "Female";
     p.education = "Some College";
     p.email = alias + "@example.org";

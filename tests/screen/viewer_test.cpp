@@ -31,7 +31,7 @@ TEST(Viewer, DrawsTheCardOfTheViewedProfileWithColoursOfLabelsAndValues) {
         "Real Name: Jon Rover",
         "Email Address: ROVER@example.org",
         "WWW Site Address: < NONE >",
-        "Birthday: June  1,  1980",
+        "Birthday: June 1, 1980",
         "Gender: Female",
         "Education: Some College",
         "Occupation: Pilot",
