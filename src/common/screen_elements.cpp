@@ -6,12 +6,17 @@ namespace tavoril {
 
 std::string hyphens(int n) { return std::string(static_cast<std::size_t>(n), '-'); }
 
-void showScreenHeader(Console& con) {
+namespace {
+constexpr ColouredText DoorProduct[] = {{color::Yellow, ProductLine}};
+}  // namespace
+
+void drawScreenHeader(Console& con, std::span<const ColouredText> product,
+                      std::string_view notice) {
     con.clearScreen();
-    con.setColor(color::Yellow);
-    con.print(ProductLine);
+    printColoured(con, product);
     con.newLine();
-    con.print("Profiles of the callers of this BBS");
+    con.setColor(color::Yellow);
+    con.print(notice);
     con.newLine();
     con.setColor(color::Red);
     con.print(hyphens(34));
@@ -19,27 +24,28 @@ void showScreenHeader(Console& con) {
     con.setColor(color::Green);
 }
 
-void showTitleBar(Console& con, std::string_view subtitle) {
+void drawTitleBar(Console& con, std::span<const ColouredText> product,
+                  std::string_view subtitle) {
     con.clearScreen();
-    con.setColor(color::Yellow);
-    con.print(ProductLine);
-    con.setColor(color::Green);
-    con.print(" -- ");
-    con.setColor(color::Yellow);
-    con.print(subtitle);
+    printColoured(con, product);
+    printColoured(con, {{color::Green, " -- "}, {color::Yellow, subtitle}});
     con.newLine();
     con.setColor(color::Red);
     con.print(hyphens(77));
     con.newLine();
 }
 
+void showScreenHeader(Console& con) {
+    drawScreenHeader(con, DoorProduct, "Profiles of the callers of this BBS");
+}
+
+void showTitleBar(Console& con, std::string_view subtitle) {
+    drawTitleBar(con, DoorProduct, subtitle);
+}
+
 void waitForEnter(Console& con) {
-    con.setColor(color::White);
-    con.print("Press ");
-    con.setColor(color::LightGreen);
-    con.print("<ENTER>");
-    con.setColor(color::White);
-    con.print(" to continue.");
+    printColoured(con, {{color::White, "Press "}, {color::LightGreen, "<ENTER>"},
+                        {color::White, " to continue."}});
     con.newLine();
     while (con.pollKey() != std::string(1, key::Enter)) {
     }

@@ -1,8 +1,11 @@
 #pragma once
 // Pieces of screen both programs share.
 
+#include <span>
+#include <string>
 #include <string_view>
 
+#include "common/coloured_text.hpp"
 #include "common/console.hpp"
 
 namespace tavoril {
@@ -11,6 +14,13 @@ inline constexpr std::string_view ProductLine = "Tavoril 1.0a";
 
 // A line of n hyphens (34, 76 or 77 on the screens).
 std::string hyphens(int n);
+
+// The two programs draw their headers and title bars alike and differ only
+// in how the product name is written.
+void drawScreenHeader(Console& con, std::span<const ColouredText> product,
+                      std::string_view notice);
+void drawTitleBar(Console& con, std::span<const ColouredText> product,
+                  std::string_view subtitle);
 
 // Clear; "Tavoril 1.0a" and the notice line in 14; 34 hyphens in 4; leaves 2.
 void showScreenHeader(Console& con);

@@ -4,7 +4,7 @@
 
 #include "common/case_conv.hpp"
 #include "common/screen_elements.hpp"
-#include "door/coloured_text.hpp"
+#include "common/coloured_text.hpp"
 
 namespace tavoril {
 

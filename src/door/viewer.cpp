@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/screen_elements.hpp"
-#include "door/coloured_text.hpp"
+#include "common/coloured_text.hpp"
 #include "door/delete_profile.hpp"
 #include "door/exit_to_bbs.hpp"
 #include "door/user_list.hpp"

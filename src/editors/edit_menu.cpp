@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/coloured_text.hpp"
 #include "common/screen_elements.hpp"
 #include "editors/edit_menu.hpp"
 #include "editors/editor_elements.hpp"
@@ -27,19 +28,14 @@ constexpr FieldEditor FieldEditors[] = {
 
 constexpr char Escape = 27;
 
-struct PromptPiece {
-    int color;
-    std::string_view text;
-};
-
-constexpr PromptPiece DoorPrompt[] = {
+constexpr ColouredText DoorPrompt[] = {
     {color::White, "Which option ("}, {color::LightGreen, "C "},
     {color::White, "to create a new profile, "}, {color::LightGreen, "<ESC>"},
     {color::White, " or "}, {color::LightGreen, "X"},
     {color::White, " to end)? "},
 };
 
-constexpr PromptPiece ReviewPrompt[] = {
+constexpr ColouredText ReviewPrompt[] = {
     {color::White, "Which option ("}, {color::LightGreen, "X"},
     {color::White, " or "}, {color::LightGreen, "<ESC>"},
     {color::White, " to end)? "},
@@ -56,12 +52,9 @@ void drawMenu(EditorContext& ctx, MenuSession* session) {
         showQuestionnaireTitleBar(con, "Profile Edit");
     }
     showProfileLines(con, ctx.profile(), FieldKeys::Numbered);
-    const std::span<const PromptPiece> prompt =
-        session != nullptr ? std::span<const PromptPiece>(DoorPrompt) : ReviewPrompt;
-    for (const PromptPiece& piece : prompt) {
-        con.setColor(piece.color);
-        con.print(piece.text);
-    }
+    const std::span<const ColouredText> prompt =
+        session != nullptr ? std::span<const ColouredText>(DoorPrompt) : ReviewPrompt;
+    printColoured(con, prompt);
     con.setColor(color::Yellow);
 }
 

@@ -18,35 +18,13 @@ void printLines(Console& con, std::initializer_list<std::string_view> lines) {
 }  // namespace
 
 void showQuestionnaireHeader(Console& con) {
-    con.clearScreen();
-    con.setColor(color::Yellow);
-    con.print("Tavoril ");
-    con.setColor(color::White);
-    con.print("(1.0)");
-    con.newLine();
-    con.setColor(color::Yellow);
-    con.print("New-user questionnaire");
-    con.newLine();
-    con.setColor(color::Red);
-    con.print(hyphens(34));
-    con.newLine();
-    con.setColor(color::Green);
+    const ColouredText product[] = {{color::Yellow, "Tavoril "}, {color::White, "(1.0)"}};
+    drawScreenHeader(con, product, "New-user questionnaire");
 }
 
 void showQuestionnaireTitleBar(Console& con, std::string_view subtitle) {
-    con.clearScreen();
-    con.setColor(color::Yellow);
-    con.print("Tavoril ");
-    con.setColor(color::White);
-    con.print("1.0");
-    con.setColor(color::Green);
-    con.print(" -- ");
-    con.setColor(color::Yellow);
-    con.print(subtitle);
-    con.newLine();
-    con.setColor(color::Red);
-    con.print(hyphens(77));
-    con.newLine();
+    const ColouredText product[] = {{color::Yellow, "Tavoril "}, {color::White, "1.0"}};
+    drawTitleBar(con, product, subtitle);
 }
 
 void showWelcomeScreen(Console& con) {
