@@ -27,6 +27,9 @@ constexpr int Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Br
               LightRed = 12, LightMagenta = 13, Yellow = 14, White = 15, Blink = 16;
 }
 
+// The year of a "MM-DD-YYYY" date: its last four characters read as a number.
+float yearOfDate(std::string_view date);
+
 class Console {
 public:
     // `date` is "MM-DD-YYYY"; `arguments` are the program's arguments after

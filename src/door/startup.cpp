@@ -7,7 +7,6 @@
 #include "admin/admin_modes.hpp"
 #include "common/case_conv.hpp"
 #include "common/failure.hpp"
-#include "common/numbers.hpp"
 #include "common/screen_elements.hpp"
 #include "door/door.hpp"
 #include "door/exit_to_bbs.hpp"
@@ -70,8 +69,7 @@ bool isSysopStart(const SessionState& state, const DoorConfig& config) {
 
 SessionState initialSessionState(const Console& con) {
     SessionState state;
-    const std::string date = con.date();
-    state.currentYear = parseNumber(std::string_view(date).substr(date.size() > 4 ? date.size() - 4 : 0));
+    state.currentYear = yearOfDate(con.date());
     state.commandTail = con.readCommandTail();
     state.lookupAlias = state.commandTail;
     return state;

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/numbers.hpp"
 #include "common/screen_elements.hpp"
 #include "data/door_config.hpp"
 #include "data/drop_file.hpp"
@@ -17,11 +16,6 @@
 namespace tavoril {
 
 namespace {
-
-// The year is the last four characters of the "MM-DD-YYYY" date.
-float yearOfDate(std::string_view date) {
-    return parseNumber(date.size() > 4 ? date.substr(date.size() - 4) : date);
-}
 
 // Every field of the new profile, asked in turn; none can be skipped.
 void askEveryField(EditorContext& ctx) {
