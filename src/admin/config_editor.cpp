@@ -61,30 +61,16 @@ void showSummary(Console& con, const DoorConfig& config) {
     con.setColor(color::Red);
     con.print(hyphens(76));
     con.newLine();
-    con.setColor(color::White);
-    con.print("Which option (");
-    con.setColor(color::LightGreen);
-    con.print("X");
-    con.setColor(color::White);
-    con.print(" or ");
-    con.setColor(color::LightGreen);
-    con.print("<ESC>");
-    con.setColor(color::White);
-    con.print(" to end)? ");
+    printColoured(con, {{color::White, "Which option ("}, {color::LightGreen, "X"},
+                        {color::White, " or "}, {color::LightGreen, "<ESC>"},
+                        {color::White, " to end)? "}});
     con.setColor(color::Yellow);
 }
 
 void toggleUserDelete(Console& con, DoorConfig& config) {
     std::string& allowed = config.usersAllowedToDelete;
     for (;;) {
-        showScreenHeader(con);
-        con.print("   USER DELETE FUNCTION TOGGLE");
-        con.newLine();
-        con.setColor(color::Red);
-        con.print(hyphens(34));
-        con.newLine();
-        con.setColor(color::Green);
-        con.newLine();
+        showSettingHeading(con, "   USER DELETE FUNCTION TOGGLE");
         con.print("Users are currently ");
         if (allowed == "NO") {
             con.setColor(color::White);

@@ -31,14 +31,7 @@ void showPieces(Console& con, const std::vector<ScreenPiece>& pieces,
 }
 
 void showEditorScreen(Console& con, const TextSettingScreen& screen, const std::string& current) {
-    showScreenHeader(con);
-    con.print(screen.title);
-    con.newLine();
-    con.setColor(color::Red);
-    con.print(hyphens(34));
-    con.newLine();
-    con.setColor(color::Green);
-    con.newLine();
+    showSettingHeading(con, screen.title);
     showPieces(con, screen.description, screen, current);
     con.setColor(color::Green);
     con.newLine();
@@ -80,6 +73,17 @@ Answer askConfirmation(Console& con, const TextSettingScreen& screen, const std:
 }  // namespace
 
 std::string asterisks(const std::string& secret) { return std::string(secret.size(), '*'); }
+
+void showSettingHeading(Console& con, std::string_view title) {
+    showScreenHeader(con);
+    con.print(title);
+    con.newLine();
+    con.setColor(color::Red);
+    con.print(hyphens(34));
+    con.newLine();
+    con.setColor(color::Green);
+    con.newLine();
+}
 
 void editTextSetting(Console& con, DoorConfig& config, const TextSettingScreen& screen) {
     std::string& setting = config.*screen.setting;
