@@ -11,7 +11,6 @@ float yearOfDate(std::string_view date) {
     return parseNumber(date.size() > 4 ? date.substr(date.size() - 4) : date);
 }
 
-
 namespace {
 
 constexpr std::size_t LongestLine = 255;
