@@ -1,0 +1,75 @@
+// The files a visit and the import read and write: the whole database of
+// 100 profiles loaded and saved, and the import of a NEWUSER.DAT at its
+// line limit.
+
+#include <benchmark/benchmark.h>
+
+#include "admin/admin_modes.hpp"
+#include "admin/newuser_analysis.hpp"
+#include "common/console.hpp"
+#include "common/text_file.hpp"
+#include "data/door_config.hpp"
+#include "data/profile_table.hpp"
+#include "sample_data.hpp"
+#include "screen_terminal.hpp"
+#include "temp_dir.hpp"
+
+namespace tavoril::bench {
+namespace {
+
+using test::TempDir;
+using test::writeFile;
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+void LoadDatabase(benchmark::State& state) {
+    TempDir folder;
+    writeFile(DatabaseFileName, databaseBytes(sampleProfiles()));
+    ProfileTable table;
+    for (auto _ : state) benchmark::DoNotOptimize(loadDatabase(table, CallerAlias));
+}
+BENCHMARK(LoadDatabase)->Unit(benchmark::kMicrosecond);
+
+// Each save syncs the new file before it renames it over the old one, so
+// the disk's sync time is most of it.
+void SaveDatabase(benchmark::State& state) {
+    TempDir folder;
+    writeFile(DatabaseFileName, databaseBytes(sampleProfiles()));
+    ProfileTable table;
+    loadDatabase(table, CallerAlias);
+    for (auto _ : state) saveDatabase(table, nullptr);
+}
+BENCHMARK(SaveDatabase)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void AnalyseNewUsers(benchmark::State& state) {
+    const std::vector<std::string> lines = newUserLines();
+    for (auto _ : state) benchmark::DoNotOptimize(analyseNewUsers(lines, [] {}));
+}
+BENCHMARK(AnalyseNewUsers)->Unit(benchmark::kMicrosecond);
+
+// The whole mode on a database of 90 profiles, with every progress mark on
+// the console: reading, analysis, merging, the save and its sync.
+void RunImport(benchmark::State& state) {
+    TempDir folder;
+    const std::string database = databaseBytes(sampleProfiles(MaxProfiles - 10));
+    writeFile("NEWUSER.DAT", joinLines(newUserLines()));
+    DoorConfig config = installerDefaults();
+    ScreenTerminal terminal;
+    Console con(terminal, "12-22-2026", {"/import"});
+    for (auto _ : state) {
+        state.PauseTiming();
+        writeFile(DatabaseFileName, database);
+        state.ResumeTiming();
+        runImport(con, config);
+        con.flush();
+    }
+    state.counters["bytes_sent"] = static_cast<double>(terminal.takeSent()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(RunImport)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace tavoril::bench
