@@ -11,12 +11,6 @@
 namespace tavoril::test {
 namespace {
 
-int rowWith(const PtySession& s, const std::string& text) {
-    for (int r = 0; r < VtermScreen::Rows; ++r)
-        if (s.row(r).find(text) != std::string::npos) return r;
-    return -1;
-}
-
 TEST(DoorStartup, InAnEmptyFolderShowsTheHeaderThenError53AndEnds) {
     TempDir folder;
     PtySession door("tavoril", {"ROVER"}, folder.path());
@@ -29,7 +23,7 @@ TEST(DoorStartup, InAnEmptyFolderShowsTheHeaderThenError53AndEnds) {
     EXPECT_EQ(door.colorAt(0, 0), 14);
     EXPECT_EQ(door.row(2), std::string(34, '-'));
     EXPECT_EQ(door.colorAt(2, 0), 4);
-    const int report = rowWith(door, "Error 53 at pgm-ctr:");
+    const int report = door.rowWith("Error 53 at pgm-ctr:");
     ASSERT_GT(report, 2);
     EXPECT_EQ(door.row(report).rfind("Error 53 at pgm-ctr:", 0), 0u) << "the report starts a line";
     EXPECT_EQ(door.cursorRow(), report + 1);

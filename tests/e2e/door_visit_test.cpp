@@ -55,29 +55,6 @@ TEST(DoorVisit, ANewCallerWhoLeavesAtOnceHasHisRecordStored) {
                              " ", " ", " ", " ", " ", " ", " "}));
 }
 
-TEST(DoorVisit, AHangUpAfterAConfirmedEditKeepsItAndEndsTheDoor) {
-    VisitFolder data;
-    PtySession door("tavoril", {"ROVER"}, data.folder.path());
-    ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
-    door.send("\r");
-    ASSERT_TRUE(door.waitForText("Which option")) << door.screenText();
-    door.send("8");
-    ASSERT_TRUE(door.waitForText("Do you wish to change this information")) << door.screenText();
-    door.send("Y\r");
-    ASSERT_TRUE(door.waitForText("What is your current occupation?")) << door.screenText();
-    door.send("Sailor\r");
-    ASSERT_TRUE(door.waitForText("Is this correct?")) << door.screenText();
-    door.send("Y\r");
-    ASSERT_TRUE(door.waitForText("[8] Occupation: Sailor")) << door.screenText();
-
-    door.hangUp();
-    const std::optional<int> status = door.waitExit();
-    ASSERT_TRUE(status.has_value()) << "the door went on after the hang-up";
-    EXPECT_EQ(*status, 0);
-    EXPECT_EQ(door.output().find("Returning to the BBS"), std::string::npos);
-    EXPECT_EQ(data.database(), " 2 \r\n" + Alpha + profileLines("ROVER", "Sailor"));
-}
-
 TEST(DoorVisit, ALineClosedAfterAConfirmedDeletionKeepsItAndEndsTheDoor) {
     VisitFolder data;
     PtySession door("tavoril", {"QZMB"}, data.folder.path());

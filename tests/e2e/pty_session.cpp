@@ -48,15 +48,18 @@ std::optional<int> decodeStatus(int status) {
 }  // namespace
 
 PtySession::PtySession(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::filesystem::path& folder) {
-    const std::string path = std::string(TAVORIL_BIN_DIR) + "/" + program;
+                       const std::filesystem::path& folder, const std::vector<std::string>& environment) {
+    const std::string path =
+        program.find('/') != std::string::npos ? program : std::string(TAVORIL_BIN_DIR) + "/" + program;
     std::vector<std::string> words = {path};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    std::string term = "TERM=ansi";
-    char* envp[] = {term.data(), nullptr};
+    std::vector<std::string> variables = environment;
+    std::vector<char*> envp;
+    for (auto& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
     const std::string where = folder.string();
 
     termios modes = cookedModes();
@@ -81,7 +84,7 @@ PtySession::PtySession(const std::string& program, const std::vector<std::string
         dup2(slave_, 2);
         if (slave_ > 2) close(slave_);
         if (chdir(where.c_str()) != 0) _exit(126);
-        execve(path.c_str(), argv.data(), envp);
+        execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     fcntl(slave_, F_SETFD, FD_CLOEXEC);
@@ -145,8 +148,54 @@ std::string PtySession::screenText() const {
     return text;
 }
 
-void PtySession::hangUp() {
-    if (pid_ > 0 && !status_) kill(pid_, SIGHUP);
+testing::AssertionResult PtySession::rowShows(int r, const std::vector<Piece>& pieces) const {
+    std::string text, wanted, shown;
+    for (const Piece& piece : pieces) {
+        text += piece.text;
+        for (char ch : piece.text) wanted += ch == ' ' ? ' ' : colorMark(piece.color);
+    }
+    const std::size_t end = text.find_last_not_of(' ') + 1;
+    text.erase(end);
+    wanted.erase(end);
+    const std::string actual = row(r);
+    for (int c = 0; c < static_cast<int>(actual.size()); ++c)
+        shown += actual[static_cast<std::size_t>(c)] == ' ' ? ' ' : colorMark(colorAt(r, c));
+    if (actual == text && shown == wanted) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "row " << r << "\n  shows  |" << actual << "|\n  colours|" << shown
+                                       << "|\n  wanted |" << text << "|\n  colours|" << wanted
+                                       << "|\n(colours: a=0 ... p=15, A=16 ... P=31, ?=default)\n"
+                                       << screenText();
+}
+
+char PtySession::colorMark(int color) {
+    if (color < 0) return '?';
+    return static_cast<char>(color < 16 ? 'a' + color : 'A' + color - 16);
+}
+
+int PtySession::rowWith(std::string_view text) const {
+    for (int r = 0; r < VtermScreen::Rows; ++r)
+        if (screen_.row(r).find(text) != std::string::npos) return r;
+    return -1;
+}
+
+void PtySession::sendSignal(int sig) {
+    if (pid_ > 0 && !ended()) kill(pid_, sig);
+}
+
+void PtySession::hangUp() { sendSignal(SIGHUP); }
+
+void PtySession::terminate() { sendSignal(SIGTERM); }
+
+HostHangUp PtySession::hangUpAsHost() {
+    HostHangUp hangUp;
+    for (int sig : {SIGHUP, SIGTERM, SIGKILL}) {
+        if (ended()) break;
+        sendSignal(sig);
+        hangUp.signalsSent.push_back(sig);
+        waitExit(HostGrace);
+    }
+    hangUp.status = status_;
+    return hangUp;
 }
 
 void PtySession::dropLine() {

@@ -1,16 +1,17 @@
 #pragma once
 // A built program run the way a BBS runs a door: in a pseudo-terminal of
 // 80x25, handed over cooked (ICANON, ECHO, ISIG, ICRNL, OPOST, ONLCR, as
-// the hosts leave it), with an empty environment but TERM=ansi, in a
-// folder of the test's choosing. Everything the program sends is read into
-// a real terminal emulator (libvterm), so a test checks the screen the
-// caller would see, row by row and colour by colour.
+// the hosts leave it), with an empty environment but for the TERM a host
+// sets (the board's own, or xterm), in a folder of the test's choosing.
+// Everything the program sends is read into a real terminal emulator
+// (libvterm), so a test checks the screen the caller would see, row by row
+// and colour by colour.
 //
 //     TempDir folder;
 //     PtySession door("tavoril", {"ROVER"}, folder.path());
 //     ASSERT_TRUE(door.waitForText("Press <ENTER>")) << door.screenText();
 //     door.send("\r");
-//     EXPECT_EQ(door.row(0), "Tavoril 1.0a");
+//     EXPECT_TRUE(door.rowShows(0, {{14, "Tavoril 1.0a"}}));
 //     door.hangUp();
 //     EXPECT_EQ(door.waitExit(), 0);
 //
@@ -28,17 +29,37 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "vterm_screen.hpp"
 
 namespace tavoril::test {
 
+// Text in one PC colour, as the screens are described: a row is a run of
+// these from column 1.
+struct Piece {
+    int color;
+    std::string text;
+};
+
+// How a host's hang-up went: the signals it had to send, in order, and how
+// the program ended (exit status, or -n for signal n).
+struct HostHangUp {
+    std::vector<int> signalsSent;
+    std::optional<int> status;
+};
+
 class PtySession {
 public:
     static constexpr std::chrono::milliseconds Patience{10'000};
+    // What a host allows between its signals on a hang-up.
+    static constexpr std::chrono::milliseconds HostGrace{5'000};
 
-    // Starts TAVORIL_BIN_DIR/<program> with the arguments, in `folder`.
+    // Starts TAVORIL_BIN_DIR/<program> (or `program` itself when it is a
+    // path) with the arguments, in `folder`, with `environment` only.
     PtySession(const std::string& program, const std::vector<std::string>& arguments,
-               const std::filesystem::path& folder);
+               const std::filesystem::path& folder,
+               const std::vector<std::string>& environment = {"TERM=xterm"});
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
@@ -57,6 +78,11 @@ public:
     int colorAt(int r, int c) const { return screen_.colorAt(r, c); }
     int cursorRow() const { return screen_.cursorRow(); }
     int cursorColumn() const { return screen_.cursorColumn(); }
+    // The row holds exactly these pieces, in these colours. Blank cells
+    // count for the text only: a blank carries no colour a caller can see.
+    testing::AssertionResult rowShows(int r, const std::vector<Piece>& pieces) const;
+    // The first row holding the text, -1 if none does.
+    int rowWith(std::string_view text) const;
     // Every row, numbered, for a failure message.
     std::string screenText() const;
     // Every byte the program has sent.
@@ -64,6 +90,11 @@ public:
 
     // The caller hangs up as most hosts tell it: one SIGHUP.
     void hangUp();
+    // The hang-up of the strictest host: SIGHUP, then SIGTERM after the
+    // grace, then SIGKILL after another; each only if the program still runs.
+    HostHangUp hangUpAsHost();
+    // A host that ends the door with SIGTERM alone.
+    void terminate();
     // The line drops as other hosts do it: the pty's master side is closed.
     void dropLine();
 
@@ -85,6 +116,9 @@ private:
     std::string output_;
     int master_ = -1;
     int slave_ = -1;  // kept open so the modes stay readable after the end
+    void sendSignal(int sig);
+    static char colorMark(int color);
+
     pid_t pid_ = -1;
     std::optional<int> status_;
 };

@@ -1,6 +1,6 @@
 // The built tavjoin as a BBS runs it at logon: a new caller answered through
 // the whole questionnaire, then the door finding his profile by his alias,
-// then tavjoin again ending silently; and callers hanging up half-way.
+// then tavjoin again ending silently.
 
 #include <gtest/gtest.h>
 
@@ -126,37 +126,6 @@ TEST_F(QuestionnaireEndToEnd, ANewCallerIsRegisteredAndTheDoorThenFindsHim) {
     }
     EXPECT_EQ(readFile(database()), " 3 \r\n" + StoredProfiles + RoverProfile);
 }
-
-class QuestionnaireHangUp : public QuestionnaireEndToEnd,
-                            public ::testing::WithParamInterface<bool> {};
-
-TEST_P(QuestionnaireHangUp, EndsAtOnceWithTheDatabaseAsItWas) {
-    const bool dropLine = GetParam();
-    const std::string before = readFile(database());
-    PtySession join("tavjoin", {"ROVER"}, folder.path());
-    ASSERT_NO_FATAL_FAILURE(
-        answer(join, "Do you wish for your real name to be displayed (Y/N)?", "y\r"));
-    ASSERT_TRUE(join.waitForText("Do you currently have an internet email address (Y/N)?"))
-        << join.screenText();
-
-    if (dropLine)
-        join.dropLine();
-    else
-        join.hangUp();
-    const std::optional<int> status = join.waitExit();
-    ASSERT_TRUE(status.has_value()) << "tavjoin went on after the caller had gone";
-    EXPECT_EQ(*status, 0);
-    EXPECT_EQ(readFile(database()), before);
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names.size(), 3u) << "no temporary file is left";
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, QuestionnaireHangUp, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& param) {
-                             return param.param ? "LineDropped" : "Hangup";
-                         });
 
 }  // namespace
 }  // namespace tavoril::test

@@ -1,0 +1,61 @@
+#pragma once
+// Data folders as a SYSOP sets them up for the end-to-end runs: the drop
+// files as real hosts write them, a configuration pointing at one, and
+// profiles in the database's own form.
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "temp_dir.hpp"
+
+namespace tavoril::test {
+
+inline std::filesystem::path dropFixture(const std::string& name) {
+    return std::filesystem::path(TAVORIL_DROPFILES_DIR) / name;
+}
+
+// The nine lines of TAVORIL.CFG as the installer writes them, with the
+// drop-file path and line 8 given.
+inline std::string configFor(const std::string& dropFilePath, const std::string& usersAllowedToDelete = "NO") {
+    return crlfLines({dropFilePath, "< UNDISCLOSED >", "< UNDISCLOSED >", "High School Graduate", " ",
+                      "SYSOP", "QZMB", usersAllowedToDelete, ""});
+}
+
+// The eighteen lines of one profile.
+struct Profile {
+    std::string alias;
+    std::string realName = "< CONFIDENTIAL >";
+    std::string birthday = "< UNDISCLOSED >";
+    std::string gender = "< UNDISCLOSED >";
+    std::string education = "High School Graduate";
+    std::string email = "< NONE >";
+    std::string webAddress = "< NONE >";
+    std::string occupation = " ";
+    std::vector<std::string> description = std::vector<std::string>(10, " ");
+
+    std::string lines() const {
+        std::string out = crlfLines(
+            {alias, realName, birthday, gender, education, email, webAddress, occupation});
+        for (const std::string& line : description) out += line + "\r\n";
+        return out;
+    }
+};
+
+inline std::string database(const std::vector<Profile>& profiles) {
+    std::string out = " " + std::to_string(profiles.size()) + " \r\n";
+    for (const Profile& profile : profiles) out += profile.lines();
+    return out;
+}
+
+// The names in a folder, to show that a run left nothing behind.
+inline std::vector<std::string> folderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace tavoril::test
