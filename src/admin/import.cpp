@@ -43,8 +43,7 @@ std::vector<ImportEntry> analyse(Console& con, const std::vector<std::string>& l
 
 void loadProfiles(Console& con, ProfileTable& table) {
     con.print("Reading database . . . ");
-    loadDatabase(table, "");
-    for (int i = 0; i < table.count; ++i) mark(con);
+    loadDatabase(table, "", AliasMatch::Last, [&con] { mark(con); });
     con.newLine();
     con.newLine();
 }

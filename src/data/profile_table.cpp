@@ -40,7 +40,8 @@ const ProfileRecord& ProfileTable::operator[](long index) const {
     return profiles[static_cast<size_t>(index)];
 }
 
-int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch match) {
+int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch match,
+                 const std::function<void()>& afterFields) {
     const FailureSite site("loadDatabase");
     TextFile::openInput(DatabaseFileNumber, DatabaseFileName);
     const long count = roundToIndex(TextFile::readNumber(DatabaseFileNumber));
@@ -52,7 +53,11 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch m
     long loaded = 0;
     while (loaded < count) {
         ProfileRecord& record = table[loaded + 1];
-        for (std::string* field : record.fields()) *field = TextFile::readLine(DatabaseFileNumber);
+        const auto fields = record.fields();
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i == fields.size() - DescriptionLines && afterFields) afterFields();
+            *fields[i] = TextFile::readLine(DatabaseFileNumber);
+        }
         ++loaded;
         if (record.alias == lookupAlias) {
             callerIndex = static_cast<int>(loaded);

@@ -2,6 +2,7 @@
 // TAVUSERS.DAT: the count line, then 18 lines per profile, CR LF after each.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,9 +52,12 @@ enum class AliasMatch {
 };
 
 // Fills `table` from the file and returns the index of the profile whose
-// alias equals lookupAlias (0 when none does).
+// alias equals lookupAlias (0 when none does). `afterFields` runs for each
+// profile between its eight field lines and its description, where the
+// import shows its progress mark.
 int loadDatabase(ProfileTable& table, std::string_view lookupAlias,
-                 AliasMatch match = AliasMatch::Last);
+                 AliasMatch match = AliasMatch::Last,
+                 const std::function<void()>& afterFields = {});
 
 // Rewrites the file from profiles 1..count. With a console, ". " is shown
 // for each profile and two line ends after the last; without, nothing.

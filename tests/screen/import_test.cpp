@@ -349,5 +349,35 @@ TEST(ImportFiles, MissingFilesEndTheRun) {
     EXPECT_EQ(readFile(DatabaseFileName), shortFile);
 }
 
+// A profile's mark comes after its eight field lines, before its
+// description, so a short database shows how far the reading got.
+TEST(ImportFiles, ShortDatabaseShowsTheMarksOfWhatWasRead) {
+    struct Case {
+        std::size_t linesOfThird;
+        int marks;
+    };
+    for (const Case c : {Case{0, 2}, Case{7, 2}, Case{8, 3}, Case{17, 3}}) {
+        TempDir dir;
+        std::vector<std::string> lines = {" 3 "};
+        for (const char* alias : {"SPOT", "ROVER"}) {
+            const auto profile = storedProfile(alias);
+            lines.insert(lines.end(), profile.begin(), profile.end());
+        }
+        const auto third = storedProfile("REX");
+        lines.insert(lines.end(), third.begin(),
+                     third.begin() + static_cast<std::ptrdiff_t>(c.linesOfThird));
+        const std::string shortFile = joinCrlf(lines);
+        writeFile(DatabaseFileName, shortFile);
+        writeFile("NEWUSER.DAT", "");
+        ScreenRun s;
+        s.con.setColor(2);
+        EXPECT_EQ(failureOf(s, [&] { runImport(s.con, configured()); }), 62);
+        expectRows(s, 0,
+                   {"", "Reading new user file . . .", "", "Analyzing file . . . .",
+                    withMarks("Reading database . . . ", c.marks), ""});
+        EXPECT_EQ(readFile(DatabaseFileName), shortFile);
+    }
+}
+
 }  // namespace
 }  // namespace tavoril::test
