@@ -1,77 +1,159 @@
 // Whole visits of the built door in a pseudo-terminal, on a drop file as a
-// real host writes it: a new caller who leaves at once, and callers whose
-// line goes dead after a confirmed change.
+// real host writes it: a caller who looks around, searches, edits a field
+// and leaves; a new caller who leaves at once; and a line that closes after
+// a confirmed deletion. Text goes both ways in code page 437.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "host_fixtures.hpp"
 #include "pty_session.hpp"
 #include "temp_dir.hpp"
 
 namespace tavoril::test {
 namespace {
 
-std::string profileLines(const std::string& alias, const std::string& occupation) {
-    return crlfLines({alias, "< CONFIDENTIAL >", "May 5, 1971", "Male", "Trade School",
-                      "< NONE >", "< NONE >", occupation, "Hello from " + alias, " ", " ", " ",
-                      " ", " ", " ", " ", " ", " "});
-}
+const Profile Alpha{.alias = "ALPHA", .realName = "Ann Alpha", .birthday = "June 1, 1980", .gender = "Female",
+                    .occupation = "Pilot"};
+// A name with code page 437 letters: u umlaut is 129, its capital 154.
+const Profile Jurgen{.alias = "JURGEN", .realName = "J\x81rgen M\x81ller", .occupation = "Baker"};
+const Profile Rover{.alias = "ROVER", .birthday = "May 5, 1971", .gender = "Male", .occupation = "Truck driver",
+                    .description = {"Mostly on the road.", " ", " ", " ", " ", " ", " ", " ", " ", " "}};
 
-const std::string Alpha = profileLines("ALPHA", "Pilot");
-const std::string Rover = profileLines("ROVER", "Truck driver");
-
-// A data folder with two profiles, ALPHA and ROVER.
 struct VisitFolder {
-    VisitFolder() {
-        std::filesystem::copy_file(std::filesystem::path(TAVORIL_DROPFILES_DIR) / "enigma-user.sys",
-                                   folder.path() / "DOOR.SYS");
+    VisitFolder(const std::vector<Profile>& profiles, const std::string& usersAllowedToDelete) {
+        std::filesystem::copy_file(dropFixture("enigma-user.sys"), folder.path() / "DOOR.SYS");
         writeFile(folder.path() / "TAVORIL.CFG",
-                  crlfLines({(folder.path() / "DOOR.SYS").string(), "< UNDISCLOSED >",
-                             "< UNDISCLOSED >", "High School Graduate", " ", "SYSOP", "QZMB",
-                             "YES", ""}));
-        writeFile(folder.path() / "TAVUSERS.DAT", " 2 \r\n" + Alpha + Rover);
+                  configFor((folder.path() / "DOOR.SYS").string(), usersAllowedToDelete));
+        writeFile(folder.path() / "TAVUSERS.DAT", database(profiles));
     }
-    std::string database() const { return readFile(folder.path() / "TAVUSERS.DAT"); }
+    std::string storedDatabase() const { return readFile(folder.path() / "TAVUSERS.DAT"); }
     TempDir folder;
 };
 
+std::vector<Piece> titleBar(const std::string& subtitle) {
+    return {{14, "Tavoril 1.0a"}, {2, " -- "}, {14, subtitle}};
+}
+
+std::vector<Piece> field(const std::string& label, const std::string& value) { return {{2, label}, {11, value}}; }
+
+std::vector<Piece> menuRow(char key, const std::string& label, const std::string& value) {
+    return {{14, "["}, {10, std::string(1, key)}, {14, "] "}, {2, label}, {11, value}};
+}
+
+TEST(DoorVisit, ACallerLooksAroundSearchesEditsHisEmailAndLeaves) {
+    VisitFolder data({Alpha, Jurgen, Rover}, "NO");
+    PtySession door("tavoril", {"ROVER"}, data.folder.path());
+
+    // The viewer opens on his own card; he may edit it but not delete it.
+    ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+    EXPECT_TRUE(door.rowShows(0, titleBar("View Profiles")));
+    EXPECT_TRUE(door.rowShows(1, {{4, std::string(77, '-')}}));
+    EXPECT_TRUE(door.rowShows(2, field("User: ", "ROVER")));
+    EXPECT_TRUE(door.rowShows(3, field("Real Name: ", "< CONFIDENTIAL >")));
+    EXPECT_TRUE(door.rowShows(6, field("Birthday: ", "May 5, 1971")));
+    EXPECT_TRUE(door.rowShows(10, {{2, "About "}, {11, "ROVER"}, {2, ":"}}));
+    EXPECT_TRUE(door.rowShows(11, {{11, "Mostly on the road."}}));
+    EXPECT_TRUE(door.rowShows(21, {{4, std::string(76, '-')}}));
+    EXPECT_TRUE(door.rowShows(22, {{3, "Scroll: "}, {10, "["}, {3, " & "}, {10, "]"}, {4, " | "}, {3, "List: "},
+                                   {10, "L"}, {4, " | "}, {3, "Exit: "}, {10, "<ESC>"}, {3, " or "}, {10, "X"},
+                                   {4, " | "}, {3, "Edit: "}, {10, "< ENTER >"}, {4, " |"}}));
+
+    // Past the last profile the scroll wraps to the first.
+    door.send("]");
+    ASSERT_TRUE(door.waitForText("User: ALPHA")) << door.screenText();
+    EXPECT_TRUE(door.rowShows(3, field("Real Name: ", "Ann Alpha")));
+
+    // The list, then a search by real name typed in other capitals.
+    door.send("L");
+    ASSERT_TRUE(door.waitForText("Which user to view")) << door.screenText();
+    EXPECT_TRUE(door.rowShows(0, titleBar("List Users")));
+    EXPECT_TRUE(door.rowShows(2, {{3, "ALPHA"}}));
+    EXPECT_TRUE(door.rowShows(3, {{11, "Ann Alpha"}}));
+    EXPECT_TRUE(door.rowShows(4, {{3, "JURGEN"}}));
+    EXPECT_TRUE(door.rowShows(5, {{11, "J\x81rgen M\x81ller"}}));
+    EXPECT_TRUE(door.rowShows(6, {{3, "ROVER"}}));
+    EXPECT_TRUE(door.rowShows(7, {{4, std::string(77, '-')}}));
+    EXPECT_TRUE(door.rowShows(8, {{15, "Which user to view ("}, {10, "<ENTER>"}, {15, " to abort)?"}}));
+    door.send("j\x9argen m\x81LLER\r");
+    ASSERT_TRUE(door.waitForText("User: JURGEN")) << door.screenText();
+    EXPECT_TRUE(door.rowShows(0, titleBar("View Profiles")));
+    EXPECT_TRUE(door.rowShows(3, field("Real Name: ", "J\x81rgen M\x81ller")));
+
+    // Back to his own card, into the edit menu and the e-mail editor.
+    door.send("]\r");
+    ASSERT_TRUE(door.waitForText("Which option")) << door.screenText();
+    EXPECT_TRUE(door.rowShows(0, titleBar("Profile Edit")));
+    EXPECT_TRUE(door.rowShows(2, menuRow('1', "User: ", "ROVER")));
+    EXPECT_TRUE(door.rowShows(4, menuRow('3', "Email Address: ", "< NONE >")));
+    EXPECT_TRUE(door.rowShows(10, {{14, "["}, {10, "9"}, {14, "] "}, {2, "About "}, {11, "ROVER"}, {2, ":"}}));
+    EXPECT_TRUE(door.rowShows(21, {{4, std::string(76, '-')}}));
+    EXPECT_TRUE(door.rowShows(22, {{15, "Which option ("}, {10, "C "}, {15, "to create a new profile, "},
+                                   {10, "<ESC>"}, {15, " or "}, {10, "X"}, {15, " to end)?"}}));
+    door.send("3");
+    ASSERT_TRUE(door.waitForText("Do you wish to change this information")) << door.screenText();
+    EXPECT_TRUE(door.rowShows(3, {{2, std::string(11, ' ') + "EDIT EMAIL ADDRESS"}}));
+    EXPECT_TRUE(door.rowShows(6, {{2, "You are currently not listed as having an email address."}}));
+    door.send("y\ry\rrover@example.org\r");
+    ASSERT_TRUE(door.waitForText("Is this correct?")) << door.screenText();
+    const int chosen = door.rowWith("You chose to use");
+    ASSERT_GT(chosen, 0) << door.screenText();
+    EXPECT_TRUE(door.rowShows(chosen, {{2, "You chose to use "}, {11, "rover@example.org"},
+                                       {2, " as your email address."}}));
+    door.send("y\r");
+    ASSERT_TRUE(door.waitForText("[3] Email Address: rover@example.org")) << door.screenText();
+    EXPECT_EQ(data.storedDatabase(), database({Alpha, Jurgen, Rover})) << "nothing is saved before he leaves";
+
+    // Out of the menu to his card, then out of the door.
+    door.send("X");
+    ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+    EXPECT_TRUE(door.rowShows(4, field("Email Address: ", "rover@example.org")));
+    door.send("X");
+    ASSERT_EQ(door.waitExit(), 0) << door.screenText();
+    EXPECT_TRUE(door.rowShows(0, {{14, "Tavoril 1.0a"}}));
+    EXPECT_TRUE(door.rowShows(2, {{4, std::string(34, '-')}}));
+    EXPECT_TRUE(door.rowShows(3, {{2, "Returning to the BBS . . ."}}));
+
+    Profile roverNow = Rover;
+    roverNow.email = "rover@example.org";
+    EXPECT_EQ(data.storedDatabase(), database({Alpha, Jurgen, roverNow}));
+}
+
 TEST(DoorVisit, ANewCallerWhoLeavesAtOnceHasHisRecordStored) {
-    VisitFolder data;
+    VisitFolder data({Alpha, Rover}, "YES");
     PtySession door("tavoril", {"NEWBIE"}, data.folder.path());
     ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
-    EXPECT_EQ(door.row(2), "User: NEWBIE") << door.screenText();
-    EXPECT_EQ(data.database(), " 2 \r\n" + Alpha + Rover) << "saved before he left";
+    EXPECT_TRUE(door.rowShows(2, field("User: ", "NEWBIE")));
+    EXPECT_EQ(data.storedDatabase(), database({Alpha, Rover})) << "saved before he left";
 
     door.send("X");
     ASSERT_EQ(door.waitExit(), 0) << door.screenText();
-    EXPECT_EQ(door.row(3), "Returning to the BBS . . .") << door.screenText();
-    EXPECT_EQ(data.database(),
-              " 3 \r\n" + Alpha + Rover +
-                  crlfLines({"NEWBIE", "< CONFIDENTIAL >", "< UNDISCLOSED >", "< UNDISCLOSED >",
-                             "High School Graduate", "< NONE >", "< NONE >", " ", " ", " ", " ",
-                             " ", " ", " ", " ", " ", " ", " "}));
+    EXPECT_TRUE(door.rowShows(3, {{2, "Returning to the BBS . . ."}}));
+    EXPECT_EQ(data.storedDatabase(), database({Alpha, Rover, Profile{.alias = "NEWBIE"}}));
 }
 
 TEST(DoorVisit, ALineClosedAfterAConfirmedDeletionKeepsItAndEndsTheDoor) {
-    VisitFolder data;
+    VisitFolder data({Alpha, Rover}, "YES");
     PtySession door("tavoril", {"QZMB"}, data.folder.path());
     ASSERT_TRUE(door.waitForText("User: ROVER")) << door.screenText();
     door.send("[");
     ASSERT_TRUE(door.waitForText("User: ALPHA")) << door.screenText();
     door.send("D");
     ASSERT_TRUE(door.waitForText("ABSOLUTELY SURE")) << door.screenText();
+    EXPECT_TRUE(door.rowShows(0, titleBar("Delete Profile")));
     door.send("y\r");
     ASSERT_TRUE(door.waitForText("User: ROVER")) << door.screenText();
-    EXPECT_EQ(door.row(0), "Tavoril 1.0a -- View Profiles");
+    EXPECT_TRUE(door.rowShows(0, titleBar("View Profiles")));
 
     door.dropLine();
     const std::optional<int> status = door.waitExit();
     ASSERT_TRUE(status.has_value()) << "the door went on after the line closed";
     EXPECT_EQ(*status, 0);
-    EXPECT_EQ(data.database(), " 1 \r\n" + Rover);
+    EXPECT_EQ(data.storedDatabase(), database({Rover}));
 }
 
 }  // namespace

@@ -58,10 +58,15 @@ TEST_F(QuestionnaireEndToEnd, ANewCallerIsRegisteredAndTheDoorThenFindsHim) {
         PtySession join("tavjoin", {"ROVER"}, folder.path());
         ASSERT_TRUE(join.waitForText("Do you wish for your real name to be displayed (Y/N)?"))
             << join.screenText();
-        EXPECT_EQ(join.row(0), "Tavoril 1.0 -- Create a New Profile");
+        EXPECT_TRUE(join.rowShows(0, {{14, "Tavoril "}, {15, "1.0"}, {2, " -- "}, {14, "Create a New Profile"}}));
+        EXPECT_TRUE(join.rowShows(1, {{4, std::string(77, '-')}}));
         // The two tabs of the welcome line take one cell each, as blanks.
-        EXPECT_EQ(join.row(2), std::string(13, ' ') + "Thanks for calling!");
-        EXPECT_EQ(join.colorAt(2, 13), 15);
+        EXPECT_TRUE(join.rowShows(2, {{15, std::string(13, ' ') + "Thanks for calling!"}}));
+        EXPECT_TRUE(join.rowShows(3, {{2, "This BBS maintains a database of user profiles to allow users to share"}}));
+        EXPECT_TRUE(join.rowShows(11, {{2, "<CONFIDENTIAL> for security reasons."}}));
+        EXPECT_TRUE(join.rowShows(13, {{2, "Thanks for your cooperation!"}}));
+        EXPECT_TRUE(join.rowShows(16, {{15, "Do you wish for your real name to be displayed ("}, {10, "Y"},
+                                       {15, "/"}, {10, "N"}, {15, ")?"}}));
         join.send("y\r");
 
         ASSERT_NO_FATAL_FAILURE(
@@ -82,24 +87,31 @@ TEST_F(QuestionnaireEndToEnd, ANewCallerIsRegisteredAndTheDoorThenFindsHim) {
         ASSERT_NO_FATAL_FAILURE(answer(join, "Your education level is:", "y\r"));
         ASSERT_NO_FATAL_FAILURE(answer(join, "What is your current occupation?", "Welder\r"));
         ASSERT_NO_FATAL_FAILURE(answer(join, "Your occupation is:", "y\r"));
+        ASSERT_TRUE(join.waitForText("You now have ten lines to tell us about yourself.")) << join.screenText();
+        const int press = join.rowWith("You may use up to 65 characters.");
+        EXPECT_TRUE(join.rowShows(press, {{10, "You may use up to 65 characters.  Press "}, {15, "<ENTER>"},
+                                          {10, " when you are done."}}));
+        EXPECT_TRUE(join.rowShows(press + 1, {{4, "Line-----------------------------------------You may type to here--V"}}));
         // Ten lines typed ahead in one go, as a fast typist's client sends them.
-        ASSERT_NO_FATAL_FAILURE(
-            answer(join, "You now have ten lines to tell us about yourself.",
-                   "Kites and old radios.\r\r\r\r\r\r\r\r\rLine ten.\r"));
+        join.send("Kites and old radios.\r\r\r\r\r\r\r\r\rLine ten.\r");
         ASSERT_NO_FATAL_FAILURE(answer(join, "Your new description will read:", "y\r"));
         ASSERT_NO_FATAL_FAILURE(answer(join, "Which line do you wish to change", "0\r"));
 
         ASSERT_TRUE(join.waitForText("Which option (X or <ESC> to end)?")) << join.screenText();
-        EXPECT_EQ(join.row(0), "Tavoril 1.0 -- Profile Edit");
-        EXPECT_EQ(join.row(2), "[1] User: ROVER");
-        EXPECT_EQ(join.row(3), "[2] Real Name: John Smith");
+        EXPECT_TRUE(join.rowShows(0, {{14, "Tavoril "}, {15, "1.0"}, {2, " -- "}, {14, "Profile Edit"}}));
+        EXPECT_TRUE(join.rowShows(2, {{14, "["}, {10, "1"}, {14, "] "}, {2, "User: "}, {11, "ROVER"}}));
+        EXPECT_TRUE(join.rowShows(3, {{14, "["}, {10, "2"}, {14, "] "}, {2, "Real Name: "}, {11, "John Smith"}}));
+        EXPECT_TRUE(join.rowShows(11, {{11, "Kites and old radios."}}));
+        EXPECT_TRUE(join.rowShows(22, {{15, "Which option ("}, {10, "X"}, {15, " or "}, {10, "<ESC>"},
+                                       {15, " to end)?"}}));
         join.send("c");
         join.send("X");
 
         ASSERT_TRUE(join.waitForText("Press <ENTER> to continue.")) << join.screenText();
-        EXPECT_EQ(join.row(0), "Tavoril (1.0)");
-        EXPECT_EQ(join.row(3), "Thanks for your help.  Your profile is now registered with the BBS.");
-        EXPECT_EQ(join.row(8), "Thanks again, and enjoy your visit!");
+        EXPECT_TRUE(join.rowShows(0, {{14, "Tavoril "}, {15, "(1.0)"}}));
+        EXPECT_TRUE(join.rowShows(3, {{2, "Thanks for your help.  Your profile is now registered with the BBS."}}));
+        EXPECT_TRUE(join.rowShows(8, {{2, "Thanks again, and enjoy your visit!"}}));
+        EXPECT_TRUE(join.rowShows(10, {{15, "Press "}, {10, "<ENTER>"}, {15, " to continue."}}));
         // The file is complete before the last key.
         EXPECT_EQ(readFile(database()), " 3 \r\n" + StoredProfiles + RoverProfile);
         join.send("\r");
