@@ -1,0 +1,96 @@
+// Measures the built door and questionnaire as whole processes in a
+// pseudo-terminal and prints the figures as Markdown.
+//
+//   tavoril_measure [--bin DIR] [--wait SECONDS] [--key-runs N] [--start-runs N]
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "measures.hpp"
+
+namespace tavoril::bench {
+namespace {
+
+constexpr double LeastRatioTarget = 1.02;
+
+void printScreens(const std::vector<ScreenFigure>& screens) {
+    std::printf("## Bytes of each screen\n\n");
+    std::printf("| Screen | sent | least | ratio | 2,400 bit/s | 9,600 bit/s | 33,600 bit/s |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
+    for (const ScreenFigure& s : screens) {
+        auto seconds = [&](double bps) { return static_cast<double>(s.cost.sent) * 10.0 / bps; };
+        std::printf("| %s | %zu | %zu | %.3f%s | %.2f s | %.2f s | %.3f s |\n", s.name.c_str(), s.cost.sent,
+                    s.cost.least, s.cost.ratio(), s.cost.ratio() > LeastRatioTarget ? " (over)" : "",
+                    seconds(2400), seconds(9600), seconds(33600));
+    }
+    std::printf("\n");
+}
+
+void printSpread(const char* what, const Spread& s) {
+    std::printf("| %s | %.3f ms | %.3f ms | %.3f ms | %.3f ms | %d |\n", what, s.median, s.p90, s.min, s.max,
+                s.runs);
+}
+
+int run(const Options& options) {
+    std::printf("# Whole-process measures\n\n");
+    printScreens(measureScreens(options));
+
+    const IdleFigure idle = measureIdle(options);
+    std::printf("## Waiting for a key\n\n");
+    std::printf("The viewer of a visit left alone for %.1f s: %.3f ms of processor time (%.5f %% of a core), "
+                "%ld wake-ups (%.3f a second).\n\n",
+                idle.seconds, idle.cpuMs, idle.cpuMs / (idle.seconds * 10.0), idle.wakeUps,
+                static_cast<double>(idle.wakeUps) / idle.seconds);
+
+    std::printf("## Delays\n\n");
+    std::printf("| Measure | median | 90th percentile | least | most | runs |\n|---|---:|---:|---:|---:|---:|\n");
+    printSpread("\"]\" in the viewer to the last byte of its redraw", measureKeyToScreen(options));
+    printSpread("lone ESC at the edit menu to the first byte of the viewer", measureLoneEscape(options));
+    const auto [door, bare] = measureStartUp(options);
+    printSpread("start of the door (100 profiles) to its first complete screen", door);
+    printSpread("start of /bin/true to its end, the same way", bare);
+    std::printf("\nStart-up over /bin/true (medians): %.3f ms.\n\n", door.median - bare.median);
+
+    std::printf("ESC and the rest of the Up key (\"[A\") sent apart, at the edit menu:\n\n");
+    std::printf("| gap | taken as |\n|---:|---|\n");
+    for (const SplitArrow& s : measureSplitArrows(options))
+        std::printf("| %d ms | %s |\n", s.gapMs, s.takenAsArrow ? "the Up key" : "Escape, then \"[\" and \"A\"");
+    std::printf("\n");
+
+    std::printf("## Peak memory\n\n| Run | VmHWM while waiting | ru_maxrss at the end |\n|---|---:|---:|\n");
+    for (const MemoryFigure& m : measureMemory(options))
+        std::printf("| %s | %ld KiB | %ld KiB |\n", m.program.c_str(), m.peakKiB, m.maxRssKiB);
+    return 0;
+}
+
+}  // namespace
+}  // namespace tavoril::bench
+
+int main(int argc, char** argv) {
+    tavoril::bench::Options options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i], value = argv[i + 1];
+        if (name == "--bin") {
+            options.bin = value;
+        } else if (name == "--wait") {
+            options.wait = std::chrono::seconds(std::stoi(value));
+        } else if (name == "--key-runs") {
+            options.keyRuns = std::stoi(value);
+        } else if (name == "--start-runs") {
+            options.startRuns = std::stoi(value);
+        } else {
+            std::cerr << "unknown option " << name << "\n";
+            return 2;
+        }
+    }
+    if (options.bin.empty()) options.bin = std::filesystem::canonical("/proc/self/exe").parent_path();
+    options.bin = std::filesystem::absolute(options.bin);
+    try {
+        return tavoril::bench::run(options);
+    } catch (const std::exception& e) {
+        std::cerr << "tavoril_measure: " << e.what() << "\n";
+        return 1;
+    }
+}

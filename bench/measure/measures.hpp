@@ -1,0 +1,60 @@
+#pragma once
+// The whole-process measures of the built programs, each in a fresh data
+// folder of 100 profiles and a plain caller who owns profile 1.
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "least_bytes.hpp"
+
+namespace tavoril::bench {
+
+struct Options {
+    std::filesystem::path bin;          // where tavoril and tavjoin are
+    std::chrono::seconds wait{30};      // how long a screen waits for a key
+    int keyRuns = 200;                  // "]" presses timed
+    int startRuns = 100;                // starts of each program timed
+    int escapeRuns = 10;                // lone ESCs timed
+};
+
+// Milliseconds over many runs.
+struct Spread {
+    double median = 0, p90 = 0, min = 0, max = 0;
+    int runs = 0;
+};
+Spread spreadOf(std::vector<double> samples);
+
+struct ScreenFigure {
+    std::string name;
+    ScreenCost cost;
+};
+
+struct IdleFigure {
+    double seconds = 0;
+    double cpuMs = 0;
+    long wakeUps = 0;
+};
+
+struct SplitArrow {
+    int gapMs = 0;
+    bool takenAsArrow = false;
+};
+
+struct MemoryFigure {
+    std::string program;
+    long peakKiB = 0;   // VmHWM while it waits
+    long maxRssKiB = 0; // ru_maxrss at its end
+};
+
+std::vector<ScreenFigure> measureScreens(const Options& options);
+IdleFigure measureIdle(const Options& options);
+Spread measureKeyToScreen(const Options& options);
+Spread measureLoneEscape(const Options& options);
+std::vector<SplitArrow> measureSplitArrows(const Options& options);
+// The door to its first complete screen, and /bin/true to its end.
+std::pair<Spread, Spread> measureStartUp(const Options& options);
+std::vector<MemoryFigure> measureMemory(const Options& options);
+
+}  // namespace tavoril::bench
