@@ -83,6 +83,8 @@ std::string cursorMove(const State& s, int row, int column) {
 }
 
 void moveTo(State& s, std::string& out, int row, int column) {
+    // Text mostly follows the cursor: no move to weigh.
+    if (row == s.row && column == s.column) return;
     out += cursorMove(s, row, column);
     s.row = row;
     s.column = column;
