@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -73,9 +74,14 @@ void InputFile::skipLineEnd() {
 std::string InputFile::readLine() {
     if (atEnd()) fail(ErrInputPastEnd, "readLine");
     std::string line;
-    for (int ch = peek(); ch >= 0 && ch != '\r' && ch != '\n'; ch = peek()) {
-        line += static_cast<char>(ch);
-        advance();
+    // The line's bytes are taken a buffer's run at a time.
+    while (peek() >= 0) {
+        const char* from = buffer_.data() + pos_;
+        const char* end = buffer_.data() + length_;
+        const char* stop = std::find_if(from, end, [](char ch) { return ch == '\r' || ch == '\n' || ch == CtrlZ; });
+        line.append(from, stop);
+        pos_ += static_cast<size_t>(stop - from);
+        if (stop != end) break;
     }
     skipLineEnd();
     return line;
