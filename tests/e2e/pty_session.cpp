@@ -186,6 +186,8 @@ void PtySession::hangUp() { sendSignal(SIGHUP); }
 
 void PtySession::terminate() { sendSignal(SIGTERM); }
 
+void PtySession::crash() { sendSignal(SIGKILL); }
+
 HostHangUp PtySession::hangUpAsHost() {
     HostHangUp hangUp;
     for (int sig : {SIGHUP, SIGTERM, SIGKILL}) {

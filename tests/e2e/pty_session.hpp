@@ -95,6 +95,8 @@ public:
     HostHangUp hangUpAsHost();
     // A host that ends the door with SIGTERM alone.
     void terminate();
+    // The program dies at once, as in a crash or a power cut: SIGKILL.
+    void crash();
     // The line drops as other hosts do it: the pty's master side is closed.
     void dropLine();
 
