@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libvterm-dev)
 [ "${1:-}" = "--test" ] && packages+=(clang libclang-rt-14-dev clang-tidy cppcheck)
+[ "${1:-}" = "--bench" ] && packages+=(libbenchmark-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 //
 //   tavoril_measure [--bin DIR] [--wait SECONDS] [--key-runs N] [--start-runs N]
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -13,7 +14,12 @@
 namespace tavoril::bench {
 namespace {
 
+// What the figures are held to; the driver reports them and fails nothing.
 constexpr double LeastRatioTarget = 1.02;
+constexpr double IdleCorePercentTarget = 0.02;
+constexpr double StartOverTrueTargetMs = 1.0;
+constexpr double KeyToScreenTargetMs = 0.5;
+constexpr double EscapeTargetMs = 250.0;
 
 void printScreens(const std::vector<ScreenFigure>& screens) {
     std::printf("## Bytes of each screen\n\n");
@@ -21,9 +27,8 @@ void printScreens(const std::vector<ScreenFigure>& screens) {
     std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
     for (const ScreenFigure& s : screens) {
         auto seconds = [&](double bps) { return static_cast<double>(s.cost.sent) * 10.0 / bps; };
-        std::printf("| %s | %zu | %zu | %.3f%s | %.2f s | %.2f s | %.3f s |\n", s.name.c_str(), s.cost.sent,
-                    s.cost.least, s.cost.ratio(), s.cost.ratio() > LeastRatioTarget ? " (over)" : "",
-                    seconds(2400), seconds(9600), seconds(33600));
+        std::printf("| %s | %zu | %zu | %.3f | %.2f s | %.2f s | %.3f s |\n", s.name.c_str(), s.cost.sent,
+                    s.cost.least, s.cost.ratio(), seconds(2400), seconds(9600), seconds(33600));
     }
     std::printf("\n");
 }
@@ -33,25 +38,40 @@ void printSpread(const char* what, const Spread& s) {
                 s.runs);
 }
 
+void printTarget(const char* what, const std::string& figure, bool met) {
+    std::printf("| %s | %s | %s |\n", what, figure.c_str(), met ? "met" : "MISSED");
+}
+
+std::string format(const char* pattern, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
 int run(const Options& options) {
     std::printf("# Whole-process measures\n\n");
-    printScreens(measureScreens(options));
+    const std::vector<ScreenFigure> screens = measureScreens(options);
+    printScreens(screens);
 
     const IdleFigure idle = measureIdle(options);
+    const double idlePercent = idle.cpuMs / (idle.seconds * 10.0);
     std::printf("## Waiting for a key\n\n");
     std::printf("The viewer of a visit left alone for %.1f s: %.3f ms of processor time (%.5f %% of a core), "
                 "%ld wake-ups (%.3f a second).\n\n",
-                idle.seconds, idle.cpuMs, idle.cpuMs / (idle.seconds * 10.0), idle.wakeUps,
+                idle.seconds, idle.cpuMs, idlePercent, idle.wakeUps,
                 static_cast<double>(idle.wakeUps) / idle.seconds);
 
     std::printf("## Delays\n\n");
     std::printf("| Measure | median | 90th percentile | least | most | runs |\n|---|---:|---:|---:|---:|---:|\n");
-    printSpread("\"]\" in the viewer to the last byte of its redraw", measureKeyToScreen(options));
-    printSpread("lone ESC at the edit menu to the first byte of the viewer", measureLoneEscape(options));
+    const Spread key = measureKeyToScreen(options);
+    printSpread("\"]\" in the viewer to the last byte of its redraw", key);
+    const Spread escape = measureLoneEscape(options);
+    printSpread("lone ESC at the edit menu to the first byte of the viewer", escape);
     const auto [door, bare] = measureStartUp(options);
     printSpread("start of the door (100 profiles) to its first complete screen", door);
     printSpread("start of /bin/true to its end, the same way", bare);
-    std::printf("\nStart-up over /bin/true (medians): %.3f ms.\n\n", door.median - bare.median);
+    const double startOver = door.median - bare.median;
+    std::printf("\nStart-up over /bin/true (medians): %.3f ms.\n\n", startOver);
 
     std::printf("ESC and the rest of the Up key (\"[A\") sent apart, at the edit menu:\n\n");
     std::printf("| gap | taken as |\n|---:|---|\n");
@@ -62,6 +82,19 @@ int run(const Options& options) {
     std::printf("## Peak memory\n\n| Run | VmHWM while waiting | ru_maxrss at the end |\n|---|---:|---:|\n");
     for (const MemoryFigure& m : measureMemory(options))
         std::printf("| %s | %ld KiB | %ld KiB |\n", m.program.c_str(), m.peakKiB, m.maxRssKiB);
+    std::printf("\n");
+
+    double worstRatio = 0;
+    for (const ScreenFigure& s : screens) worstRatio = std::max(worstRatio, s.cost.ratio());
+    std::printf("## Targets\n\n| Target | figure | |\n|---|---|---|\n");
+    printTarget("every screen at most 1.02 times its least", format("worst %.3f", worstRatio),
+                worstRatio <= LeastRatioTarget);
+    printTarget("under 0.02 % of a core while waiting", format("%.5f %%", idlePercent),
+                idlePercent < IdleCorePercentTarget);
+    printTarget("start-up within 1 ms of /bin/true", format("%.3f ms", startOver), startOver <= StartOverTrueTargetMs);
+    printTarget("a key to the end of its screen under 0.5 ms", format("%.3f ms", key.median),
+                key.median < KeyToScreenTargetMs);
+    printTarget("a lone ESC taken within 250 ms", format("%.1f ms", escape.median), escape.median <= EscapeTargetMs);
     return 0;
 }
 

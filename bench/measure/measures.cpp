@@ -163,7 +163,7 @@ std::vector<SplitArrow> measureSplitArrows(const Options& options) {
         std::this_thread::sleep_for(std::chrono::milliseconds(gap));
         door.child.send("[A");
         std::this_thread::sleep_for(300ms);
-        const bool quiet = door.child.waitingForKey() && !door.child.read(0ms);
+        const bool quiet = door.child.waitingForKey() && !door.child.outputPending();
         results.push_back({gap, quiet});
         if (!quiet) {
             // The viewer came back and took "[" as the previous profile.

@@ -49,8 +49,10 @@ public:
     // A key just sent may not have woken the program yet: the wait it is
     // still in counts only once some output has come.
     Burst readBurst(std::chrono::milliseconds patience = std::chrono::seconds(10));
-    // Blocked in its wait for input with nothing of its output left unread.
+    // Blocked in its wait for input.
     bool waitingForKey() const;
+    // Output has come that is not read yet.
+    bool outputPending() const;
 
     void hangUp();
     // Blocks until it ends by itself: when that was seen.
@@ -59,8 +61,6 @@ public:
     rusage waitExit(std::chrono::milliseconds patience = std::chrono::seconds(10));
 
 private:
-    bool outputPending() const;
-
     int master_ = -1;
     pid_t pid_ = -1;
     bool reaped_ = false;
