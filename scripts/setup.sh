@@ -4,8 +4,10 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libvterm-dev)
-[ "${1:-}" = "--test" ] && packages+=(clang libclang-rt-14-dev clang-tidy cppcheck)
+# dpkg-dev names the libraries the Debian package depends on.
+[ "${1:-}" = "--test" ] && packages+=(clang libclang-rt-14-dev clang-tidy cppcheck dpkg-dev)
 [ "${1:-}" = "--bench" ] && packages+=(libbenchmark-dev)
+[ "${1:-}" = "--screenshots" ] && packages+=(ansilove)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Makes the Debian package with CPack from the build folder and checks what
+# it holds: the programs, the manual pages, the papers and the samples, its
+# name and maintainer, and nothing of the tests. Skipped (77) without
+# dpkg-deb.
+#   debian_package_test.sh CPACK BUILD-FOLDER
+set -euo pipefail
+cpack=$1 build=$2
+command -v dpkg-deb >/dev/null || { echo "dpkg-deb is not here: skipped"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
+
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; exit 1; }
+package=$(find "$work" -maxdepth 1 -name 'tavoril_*.deb' | head -n 1)
+[ -n "$package" ] || { echo "FAILED: cpack made no tavoril_*.deb" >&2; exit 1; }
+
+listing=$(dpkg-deb -c "$package")
+contents=$(awk '{print $NF}' <<<"$listing")
+for path in ./usr/bin/tavoril ./usr/bin/tavjoin ./usr/share/man/man1/tavoril.1 \
+            ./usr/share/man/man1/tavjoin.1 ./usr/share/doc/tavoril/README.md \
+            ./usr/share/doc/tavoril/docs/sysop-guide.md ./usr/share/doc/tavoril/examples/TAVORIL.CFG \
+            ./usr/share/doc/tavoril/examples/DOOR.SYS ./usr/share/doc/tavoril/examples/NEWUSER.DAT \
+            ./usr/share/doc/tavoril/examples/tavoril-node; do
+  grep -qxF "$path" <<<"$contents" || fail "$path is not in the package"
+done
+if grep -q 'tavoril_tests\|tavoril_e2e\|gtest\|/include/' <<<"$contents"; then
+  fail "test programs or headers are in the package"
+fi
+grep -q -- '^-rwxr-xr-x root/root .* ./usr/bin/tavoril$' <<<"$listing" ||
+  fail "usr/bin/tavoril is not a program owned by root"
+
+[ "$(dpkg-deb -f "$package" Package)" = tavoril ] || fail "the package is not named tavoril"
+[ -n "$(dpkg-deb -f "$package" Maintainer)" ] || fail "the package names no maintainer"
+[ -n "$(dpkg-deb -f "$package" Description)" ] || fail "the package has no description"
+if command -v dpkg-shlibdeps >/dev/null; then
+  dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "the package does not depend on the C library"
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "$(basename "$package") holds the programs, pages and papers."
