@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the release build, then the same
-# tests under the address and undefined-behaviour sanitizers.
+# tests under the address and undefined-behaviour sanitizers, then every
+# fuzz target for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --test
@@ -13,4 +14,6 @@ for preset in release sanitize; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== fuzzing"
+scripts/fuzz.sh
 echo "All tests passed."

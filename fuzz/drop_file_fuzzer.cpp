@@ -1,0 +1,32 @@
+// DOOR.SYS: any bytes give the first fifteen lines whole (or error 62 when
+// there are fewer); the caller's name and security level are lines 10 and
+// 15 as they stand.
+
+#include "data/drop_file.hpp"
+#include "fuzz_support.hpp"
+
+using namespace tavoril;
+using namespace tavoril::fuzz;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    enterPrivateFolder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes = bytesOf(data, size);
+    writeFile("DOOR.SYS", bytes);
+    const std::vector<std::string> lines = referenceLines(bytes);
+    try {
+        const DropFileInfo info = readDropFile("DOOR.SYS");
+        require(lines.size() >= info.lines.size(), "a short drop file was read whole");
+        for (std::size_t i = 0; i < info.lines.size(); ++i)
+            if (info.lines[i] != lines[i]) fault("line " + std::to_string(i + 1) + " is not the file's");
+        require(info.callerFullName() == lines[9] && info.securityLevel() == lines[14],
+                "the caller's name or level is not lines 10 and 15");
+    } catch (const ProgramFailure& failure) {
+        requireCode(failure, {ErrInputPastEnd});
+        require(lines.size() < 15, "a drop file of fifteen lines failed to read");
+    }
+    return 0;
+}

@@ -1,0 +1,103 @@
+#include "fuzz_support.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tavoril::fuzz {
+
+namespace {
+
+std::filesystem::path privateFolder;
+
+void removePrivateFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(privateFolder, ec);
+}
+
+// fuzz.sh names a folder of its own for the run; alone, a target takes the
+// memory file system when there is one.
+std::filesystem::path scratchRoot() {
+    if (const char* root = std::getenv("TAVORIL_FUZZ_SCRATCH"); root != nullptr && *root != '\0') return root;
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
+void enterPrivateFolder() {
+    std::string pattern = (scratchRoot() / "tavoril-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        std::abort();
+    }
+    privateFolder = pattern;
+    std::filesystem::current_path(privateFolder);
+    std::atexit(removePrivateFolder);
+}
+
+std::string bytesOf(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+void writeFile(const std::string& name, std::string_view bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) fault("could not write " + name);
+}
+
+std::string readFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::set<std::string> folderEntries() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::vector<std::string> referenceLines(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\x1a'));
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t end = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
+        lines.emplace_back(bytes.substr(pos, end - pos));
+        pos = end;
+        if (pos == bytes.size()) break;
+        const char ending = bytes[pos++];
+        if (ending == '\r' && pos < bytes.size() && bytes[pos] == '\n') ++pos;
+    }
+    return lines;
+}
+
+std::string crlfJoined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += line + "\r\n";
+    return out;
+}
+
+void fault(const std::string& what) {
+    std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
+    std::abort();
+}
+
+void require(bool condition, const char* what) {
+    if (!condition) fault(what);
+}
+
+void requireCode(const ProgramFailure& failure, std::initializer_list<int> allowed) {
+    if (std::find(allowed.begin(), allowed.end(), failure.code()) == allowed.end())
+        fault("unexpected " + failureReport(failure));
+}
+
+}  // namespace tavoril::fuzz

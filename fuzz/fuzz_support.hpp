@@ -1,0 +1,48 @@
+#pragma once
+// What every fuzz target shares: a private folder to be the current
+// directory (the readers take their files from it), the input written
+// there as a data file, the lines a reader must see in some bytes, and a
+// check that stops the run with a message and a crash libFuzzer keeps.
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/failure.hpp"
+
+namespace tavoril::fuzz {
+
+// Makes a fresh folder (on a memory file system where there is one, so the
+// savers' syncs cost nothing), makes it the current directory and removes
+// it when the process ends. Called once, from LLVMFuzzerInitialize.
+void enterPrivateFolder();
+
+std::string bytesOf(const std::uint8_t* data, std::size_t size);
+void writeFile(const std::string& name, std::string_view bytes);
+std::string readFile(const std::string& name);
+// The names in the current directory.
+std::set<std::string> folderEntries();
+
+// The lines of a data file as every reader of ours takes them: CR LF, a
+// lone CR or a lone LF ends a line; Ctrl-Z or the physical end ends the
+// data, and a last line without a line end still counts.
+std::vector<std::string> referenceLines(std::string_view bytes);
+
+// Lines joined with CR LF after each: how the writers write them.
+std::string crlfJoined(const std::vector<std::string>& lines);
+
+// Ends the run as a crash, with what went wrong.
+[[noreturn]] void fault(const std::string& what);
+// The same when the condition does not hold. (Where a message costs time
+// to build, test first and call fault.)
+void require(bool condition, const char* what);
+
+// A failure report is the only way a reader may give up, and only with the
+// numbers it can raise on such a file; anything else is a crash.
+void requireCode(const ProgramFailure& failure, std::initializer_list<int> allowed);
+
+}  // namespace tavoril::fuzz

@@ -1,0 +1,93 @@
+// USERS.DAT of the earlier versions, in both record layouts: any bytes give
+// the whole records they hold (error 62 for an empty file or one that ends
+// inside a record, 9 for a 101st record). What is read is saved as the
+// upgrades save it and loads back as the same table.
+
+#include <cstdio>
+#include <memory>
+
+#include "admin/old_users_reader.hpp"
+#include "fuzz_support.hpp"
+
+using namespace tavoril;
+using namespace tavoril::fuzz;
+
+namespace {
+
+using Profile = std::vector<std::string>;  // the 18 values in file order
+
+struct Layout {
+    OldRecordLayout layout;
+    std::size_t lines;
+};
+
+constexpr Layout Layouts[] = {{OldRecordLayout::Sixteen, 16}, {OldRecordLayout::Eighteen, 18}};
+
+// A 16-line record keeps no e-mail and no web address: they come out empty
+// between education and occupation.
+Profile converted(const std::vector<std::string>& lines, std::size_t first, const Layout& layout) {
+    const auto from = lines.begin() + static_cast<long>(first);
+    Profile p(from, from + static_cast<long>(layout.lines));
+    if (layout.layout == OldRecordLayout::Sixteen) p.insert(p.begin() + 5, 2, std::string());
+    return p;
+}
+
+std::vector<Profile> profilesOf(const ProfileTable& table) {
+    std::vector<Profile> profiles;
+    for (int i = 1; i <= table.count; ++i) {
+        Profile p;
+        for (const std::string* field : table[i].fields()) p.push_back(*field);
+        profiles.push_back(std::move(p));
+    }
+    return profiles;
+}
+
+void readLayout(const std::vector<std::string>& lines, const Layout& layout) {
+    const std::size_t records = (lines.size() + layout.lines - 1) / layout.lines;
+    int expectedCode = 0;
+    if (lines.empty()) {
+        expectedCode = ErrInputPastEnd;
+    } else if (records > static_cast<std::size_t>(MaxProfiles)) {
+        expectedCode = ErrSubscriptOutOfRange;
+    } else if (lines.size() % layout.lines != 0) {
+        expectedCode = ErrInputPastEnd;
+    }
+
+    auto table = std::make_unique<ProfileTable>();
+    try {
+        readOldUsers(*table, layout.layout);
+    } catch (const ProgramFailure& failure) {
+        requireCode(failure, {ErrInputPastEnd, ErrSubscriptOutOfRange});
+        if (failure.code() != expectedCode) fault("wrong " + failureReport(failure));
+        return;
+    }
+    if (expectedCode != 0) fault("read a file that must fail with " + std::to_string(expectedCode));
+    std::vector<Profile> expected;
+    for (std::size_t first = 0; first < lines.size(); first += layout.lines)
+        expected.push_back(converted(lines, first, layout));
+    require(profilesOf(*table) == expected, "the table is not the file's records");
+
+    saveDatabase(*table, nullptr);
+    auto again = std::make_unique<ProfileTable>();
+    loadDatabase(*again, "");
+    require(profilesOf(*again) == expected, "the converted database reads back otherwise");
+    require(folderEntries() == std::set<std::string>{OldDatabaseFileName, DatabaseFileName},
+            "a temporary file was left behind");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    enterPrivateFolder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes = bytesOf(data, size);
+    std::remove(DatabaseFileName);
+    writeFile(OldDatabaseFileName, bytes);
+    const std::vector<std::string> lines = referenceLines(bytes);
+    for (const Layout& layout : Layouts) readLayout(lines, layout);
+    require(readFile(OldDatabaseFileName) == bytes, "USERS.DAT was changed");
+    return 0;
+}
