@@ -105,11 +105,15 @@ bool prepareVisit(DoorRun& run) {
         createCallerRecord(run.table, run.table.count + 1, state.lookupAlias, run.config);
         run.table.count += 1;
     }
-    if (state.currentUserIndex == 0) state.currentUserIndex = run.table.count;
-    state.viewedIndex = state.currentUserIndex;
-
     const std::string& level = run.dropFile.securityLevel();
     state.sysopMode = level == "254" || level == "255" || sysopStart;
+
+    // An empty tail names nobody. Without SYSOP rights it owns no profile:
+    // otherwise every caller a BBS starts without an alias could edit, and
+    // delete, the last caller's profile. The viewer still opens on it.
+    const bool nobody = state.commandTail.empty() && !state.sysopMode;
+    if (state.currentUserIndex == 0 && !nobody) state.currentUserIndex = run.table.count;
+    state.viewedIndex = nobody ? run.table.count : state.currentUserIndex;
     return true;
 }
 

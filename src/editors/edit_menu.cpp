@@ -67,7 +67,9 @@ void runMenu(EditorContext& ctx, MenuSession* session) {
         if (ch >= '1' && ch <= '9') {
             FieldEditors[ch - '1'](ctx);
             drawMenu(ctx, session);
-        } else if ((ch == 'C' || ch == 'c') && session != nullptr) {
+        } else if ((ch == 'C' || ch == 'c') && session != nullptr &&
+                   session->currentUserIndex != 0) {
+            // Without a profile of his own there is nothing to create over.
             if (!createNewProfile(ctx, *session)) return;
             drawMenu(ctx, session);
         } else if (ch == 'X' || ch == 'x' || ch == Escape) {

@@ -23,6 +23,7 @@ struct StartCase {
     int own;
     bool sysopMode;
     std::string newAlias;  // the alias of the record made, "" when none is
+    int viewed = -1;       // the profile the viewer opens on; -1: his own
 };
 
 class StartUp : public ::testing::TestWithParam<StartCase> {};
@@ -40,7 +41,7 @@ TEST_P(StartUp, FindsOrMakesTheCallersProfileAndDecidesHisRights) {
 
     EXPECT_EQ(table.count, c.count);
     EXPECT_EQ(state.currentUserIndex, c.own);
-    EXPECT_EQ(state.viewedIndex, c.own);
+    EXPECT_EQ(state.viewedIndex, c.viewed < 0 ? c.own : c.viewed);
     EXPECT_EQ(state.sysopMode, c.sysopMode);
     EXPECT_EQ(state.callerFound,
               std::find(c.aliases.begin(), c.aliases.end(), state.lookupAlias) != c.aliases.end());
@@ -87,14 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"TailWithATrailingBlankIsNotThePassword", {"QZMB "}, Three, "QZMB", "30", 4, 4,
                   false, "QZMB "},
         StartCase{"PasswordWithATrailingBlank", {"QZMB "}, Three, "QZMB ", "30", 3, 3, true, ""},
-        StartCase{"EmptyTailMakesNoRecord", {}, Three, "QZMB", "30", 3, 3, false, ""},
+        StartCase{"EmptyTailMakesNoRecordAndOwnsNone", {}, Three, "QZMB", "30", 3, 0, false, "", 3},
         StartCase{"Level255", {"ROVER"}, Three, "QZMB", "255", 3, 2, true, ""},
         StartCase{"Level254", {"ROVER"}, Three, "QZMB", "254", 3, 2, true, ""},
         StartCase{"Level255WithALeadingBlank", {"ROVER"}, Three, "QZMB", " 255", 3, 2, false, ""},
         StartCase{"Level255WithATrailingBlank", {"ROVER"}, Three, "QZMB", "255 ", 3, 2, false, ""},
         StartCase{"Level100", {"ROVER"}, Three, "QZMB", "100", 3, 2, false, ""},
         StartCase{"NewCallerAtLevel255", {"NEWBIE"}, Three, "QZMB", "255", 4, 4, true, "NEWBIE"},
-        StartCase{"EmptyPasswordEmptyTailGivesNoRights", {}, Three, "", "30", 3, 3, false, ""},
+        StartCase{"EmptyPasswordEmptyTailGivesNoRights", {}, Three, "", "30", 3, 0, false, "", 3},
         StartCase{"EmptyPasswordEmptyTailAtLevel254", {}, Three, "", "254", 3, 3, true, ""},
         StartCase{"EmptyPasswordKnownAlias", {"ROVER"}, Three, "", "30", 3, 2, false, ""},
         StartCase{"EmptyDatabasePassword", {"QZMB"}, {}, "QZMB", "30", 0, 0, true, ""},

@@ -163,6 +163,24 @@ TEST(CreateNewProfile, ShowsTheSysopsOwnCardFromAnotherProfilesMenu) {
     EXPECT_EQ(r.screen.colorAt(23, 21), 10);
 }
 
+// A SYSOP who deleted his own profile owns none: C must not run the nine
+// editors over the empty slot 0, whose answers would never be saved.
+TEST(CreateNewProfile, NothingHappensWithoutAProfileOfOnesOwn) {
+    MenuRun quiet;
+    quiet.addOther();
+    quiet.ctx.sysopMode = true;
+    quiet.ctx.editIndex = 2;
+    quiet.runMenu("");
+    MenuRun r;
+    r.addOther();
+    r.ctx.sysopMode = true;
+    r.ctx.editIndex = 2;
+    r.session.currentUserIndex = 0;
+    EXPECT_FALSE(r.runMenu("Cc"));
+    EXPECT_EQ(r.screen.terminal.output(), quiet.screen.terminal.output());
+    EXPECT_EQ(r.viewedIndex, 1);
+}
+
 TEST(CreateNewProfile, YesRunsTheNineEditorsOnTheSysopsOwnProfile) {
     MenuRun r;
     r.addOther();
