@@ -82,7 +82,8 @@ PtySession::PtySession(const std::string& program, const std::vector<std::string
         dup2(slave_, 0);
         dup2(slave_, 1);
         dup2(slave_, 2);
-        if (slave_ > 2) close(slave_);
+        // Nothing of the test's own: only the three descriptors of the line.
+        closefrom(3);
         if (chdir(where.c_str()) != 0) _exit(126);
         execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
