@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libvterm-dev)
 # dpkg-dev names the libraries the Debian package depends on.
-[ "${1:-}" = "--test" ] && packages+=(clang libclang-rt-14-dev clang-tidy cppcheck dpkg-dev)
+# The sanitizer build compiles the benchmarks too, so they keep building.
+[ "${1:-}" = "--test" ] && packages+=(clang libclang-rt-14-dev clang-tidy cppcheck dpkg-dev libbenchmark-dev)
 [ "${1:-}" = "--bench" ] && packages+=(libbenchmark-dev)
 [ "${1:-}" = "--screenshots" ] && packages+=(ansilove)
 
