@@ -131,14 +131,17 @@ bool PtySession::ended() {
 }
 
 bool PtySession::waitForText(std::string_view text, std::chrono::milliseconds patience) {
+    return waitUntil([&] { return rowWith(text) >= 0; }, patience);
+}
+
+bool PtySession::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds patience) {
     const auto until = Clock::now() + patience;
     for (;;) {
-        for (int r = 0; r < VtermScreen::Rows; ++r)
-            if (screen_.row(r).find(text) != std::string::npos) return true;
+        if (done()) return true;
         if (Clock::now() >= until) return false;
         // An ended program has nothing more to show once its output is read.
         const bool over = ended();
-        if (pump(std::chrono::milliseconds(20)) <= 0 && over) return false;
+        if (pump(std::chrono::milliseconds(20)) <= 0 && over) return done();
     }
 }
 

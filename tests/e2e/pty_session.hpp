@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,8 @@ public:
     // Reads the program's output until the text shows anywhere on the
     // screen; false if it has not after `patience`.
     bool waitForText(std::string_view text, std::chrono::milliseconds patience = Patience);
+    // Reads the program's output until `done` holds for the screen.
+    bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds patience = Patience);
 
     // The screen as it stands after what has been read so far (rows from 0,
     // trailing blanks removed; colours as PC colour numbers, -1 for the
