@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Runs the fault-injection tests of the built programs and the fuzz
+# targets, then writes the figures of this run into docs/reliability.md:
+#   scripts/reliability.sh        the counts the test command uses
+#   scripts/reliability.sh 10     ten times the runs, 200 s of fuzzing each
+# A failing run stops here and leaves the document as it was.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+scale="${1:-1}"
+case "$scale" in '' | *[!0-9]* | 0) echo "usage: scripts/reliability.sh [scale]" >&2; exit 2 ;; esac
+
+scripts/setup.sh --test
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" >/dev/null
+figures="$root/build/reliability"
+rm -rf "$figures"
+TAVORIL_FAULT_SCALE="$scale" ctest --preset release -L fault -j "$(nproc)"
+scripts/fuzz.sh "$((20 * scale))"
+
+# One figure of a test's file, or "-" when the test has none.
+figure() { awk -v name="$2" '$1 == name { print $2; found = 1 } END { if (!found) print "-" }' "$figures/$1.txt"; }
+
+# The figures past runs, faults and files lost, in words.
+details() {
+  awk '$1 != "runs" && $1 != "faults" && $1 != "files_lost" { gsub("_", " ", $1); printf "%s%s: %s", sep, $1, $2; sep = "; " }' \
+    "$figures/$1.txt"
+}
+
+row() {
+  local file="$1" title="$2"
+  [ -f "$figures/$file.txt" ] || { echo "no figures from $file" >&2; exit 1; }
+  echo "| $title | $(figure "$file" runs) | $(figure "$file" faults) | $(figure "$file" files_lost) | $(details "$file") |"
+}
+
+table="$(mktemp)"
+trap 'rm -f "$table"' EXIT
+{
+  echo "<!-- figures: written by scripts/reliability.sh $scale on $(date -u +%Y-%m-%d) -->"
+  echo
+  echo "| Fault test | Runs | Faults | Files lost | Details |"
+  echo "|---|---|---|---|---|"
+  row kill_during_save "Door killed while it saves"
+  row full_disk_door "Full disk (file-size limit), door"
+  row full_disk_questionnaire "Full disk (file-size limit), questionnaire"
+  if [ -f "$figures/full_disk_file_system.txt" ]; then
+    row full_disk_file_system "Full disk (small file system), door"
+  fi
+  row concurrent_save "Two doors saving at once"
+  row dropped_line_door "Line dropped during a visit"
+  row dropped_line_questionnaire "Line dropped during the questionnaire"
+  row control_bytes_sysop "Hostile profile fields, SYSOP's screens"
+  row control_bytes_caller "Hostile settings and BBS name, caller's screens"
+  echo
+  echo "| Fuzz target | Seconds | Inputs | Faults |"
+  echo "|---|---|---|---|"
+  while read -r name seconds runs faults; do
+    echo "| fuzz_$name | $seconds | $runs | $faults |"
+  done <"$root/build-fuzz/fuzz-figures.txt"
+  echo
+  echo "<!-- end of figures -->"
+} >"$table"
+
+doc="$root/docs/reliability.md"
+awk -v table="$table" '
+  /^<!-- figures/ { while ((getline line < table) > 0) print line; skip = 1; next }
+  /^<!-- end of figures -->/ { skip = 0; next }
+  !skip { print }
+' "$doc" >"$doc.new"
+mv "$doc.new" "$doc"
+echo "Figures written to docs/reliability.md"

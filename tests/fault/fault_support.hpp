@@ -1,0 +1,85 @@
+#pragma once
+// What the fault tests share: how many runs each makes, a random source
+// whose seed is shown so that a failing run can be made again, and the
+// figures each test leaves in the build folder for scripts/reliability.sh.
+//
+//     TAVORIL_FAULT_SCALE=10   ten times every test's own count of runs
+//     TAVORIL_FAULT_SEED=1234  the random moments of an earlier run
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host_fixtures.hpp"
+#include "temp_dir.hpp"
+
+namespace tavoril::test {
+
+// The test's own count times TAVORIL_FAULT_SCALE (1 when unset).
+int scaledRuns(int runs);
+
+class FaultRandom {
+public:
+    FaultRandom();
+    // "seed N": shown with every failure of the test.
+    std::string trace() const { return "TAVORIL_FAULT_SEED=" + std::to_string(seed_); }
+    // A whole number from `low` to `high`, both included.
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
+    std::chrono::microseconds delayUpTo(std::chrono::microseconds longest) {
+        return std::chrono::microseconds(
+            std::uniform_int_distribution<std::int64_t>(0, longest.count())(engine_));
+    }
+
+private:
+    std::uint32_t seed_;
+    std::mt19937 engine_;
+};
+
+// Named counts of one test, written as "name value" lines to
+// <build>/reliability/<test>.txt when the test ends.
+class Figures {
+public:
+    // `names` are reported even when they stay 0.
+    Figures(std::string test, std::initializer_list<const char*> names);
+    ~Figures();
+    Figures(const Figures&) = delete;
+    Figures& operator=(const Figures&) = delete;
+
+    long& operator[](const std::string& name);
+
+private:
+    std::string test_;
+    std::vector<std::pair<std::string, long>> counts_;
+};
+
+// The data files of a door's folder.
+inline const std::vector<std::string> DataFiles = {"DOOR.SYS", "TAVORIL.CFG", "TAVUSERS.DAT"};
+
+// The names in the folder other than `expected`: what a save left beside
+// the data files (a crash in the middle of one may leave its temporary).
+std::vector<std::string> strayFiles(const std::filesystem::path& folder,
+                                    const std::vector<std::string>& expected = DataFiles);
+
+// A door's data folder, made the current directory: a host's drop file,
+// the installer's configuration pointing at it, and the profiles given.
+class DoorFolder {
+public:
+    explicit DoorFolder(const std::vector<Profile>& profiles, const std::string& usersAllowedToDelete = "NO");
+    const std::filesystem::path& path() const { return folder_.path(); }
+    std::string database() const { return readFile(path() / "TAVUSERS.DAT"); }
+    void setDatabase(const std::string& bytes) const { writeFile(path() / "TAVUSERS.DAT", bytes); }
+
+private:
+    TempDir folder_;
+};
+
+// `count` profiles USER1, USER2, ... with every line filled, so that a
+// save has a good deal to write.
+std::vector<Profile> numberedProfiles(int count);
+
+}  // namespace tavoril::test
