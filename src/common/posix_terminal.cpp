@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -25,7 +26,8 @@ timespec toTimespec(Clock::duration d) {
 
 }  // namespace
 
-PosixTerminal::PosixTerminal(int input, int output) : input_(input), output_(output) {
+PosixTerminal::PosixTerminal(int input, int output, Clock::duration idleLimit)
+    : input_(input), output_(output), idleLimit_(idleLimit), lastKey_(Clock::now()) {
     hangUpSeen = 0;
     try {
         catchSignals();
@@ -105,8 +107,9 @@ void PosixTerminal::flush() {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd out{output_, POLLOUT, 0};
-            const int ready = ppoll(&out, 1, nullptr, &waitMask_);
-            if ((ready < 0 && errno != EINTR) || hangUpSeen) dead_ = true;
+            const timespec wait = toTimespec(idleLimit_);
+            const int ready = ppoll(&out, 1, &wait, &waitMask_);
+            if ((ready < 0 && errno != EINTR) || ready == 0 || hangUpSeen) dead_ = true;
             if (ready > 0 && (out.revents & (POLLERR | POLLHUP | POLLNVAL))) dead_ = true;
         } else {
             dead_ = true;
@@ -118,16 +121,23 @@ void PosixTerminal::flush() {
 std::string PosixTerminal::read(std::optional<Clock::duration> timeout) {
     if (dead_ || hangUpSeen) gone();
     pollfd in{input_, POLLIN, 0};
-    const timespec wait = toTimespec(timeout.value_or(Clock::duration::zero()));
-    const int ready = ppoll(&in, 1, timeout ? &wait : nullptr, &waitMask_);
+    const Clock::duration idleLeft = std::max(lastKey_ + idleLimit_ - Clock::now(), Clock::duration::zero());
+    const timespec wait = toTimespec(timeout ? std::min(*timeout, idleLeft) : idleLeft);
+    const int ready = ppoll(&in, 1, &wait, &waitMask_);
     if (ready < 0) {
         if (errno == EINTR && !hangUpSeen) return {};
         gone();
     }
-    if (ready == 0) return {};
+    if (ready == 0) {
+        if (Clock::now() >= lastKey_ + idleLimit_) gone();
+        return {};
+    }
     char buffer[4096];
     const ssize_t n = ::read(input_, buffer, sizeof buffer);
-    if (n > 0) return std::string(buffer, static_cast<std::size_t>(n));
+    if (n > 0) {
+        lastKey_ = Clock::now();
+        return std::string(buffer, static_cast<std::size_t>(n));
+    }
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) && !hangUpSeen) return {};
     gone();
 }

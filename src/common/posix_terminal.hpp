@@ -5,6 +5,8 @@
 // comes), SIGHUP and SIGTERM end any wait at once as a dead line, and
 // SIGPIPE and SIGXFSZ are ignored so that a dead line, a full disk or a
 // file-size limit is a write error rather than the end of the process.
+// Some hosts neither signal nor close the line when the caller hangs up, so
+// a line that brings no key and takes no output for IdleLimit is dead too.
 // Every change is undone, in reverse order, when the object goes away.
 
 #include <csignal>
@@ -18,8 +20,11 @@ namespace tavoril {
 
 class PosixTerminal : public Terminal {
 public:
+    static constexpr std::chrono::minutes IdleLimit{10};
+
     // Only one may exist at a time: the signal handling is the process's.
-    explicit PosixTerminal(int input = 0, int output = 1);
+    explicit PosixTerminal(int input = 0, int output = 1,
+                           Clock::duration idleLimit = IdleLimit);
     ~PosixTerminal() override;
     PosixTerminal(const PosixTerminal&) = delete;
     PosixTerminal& operator=(const PosixTerminal&) = delete;
@@ -42,6 +47,8 @@ private:
     [[noreturn]] void gone();
 
     int input_, output_;
+    Clock::duration idleLimit_;
+    Clock::time_point lastKey_;
     std::string queued_;
     bool dead_ = false;
     sigset_t waitMask_;  // the mask while waiting: SIGHUP and SIGTERM open
