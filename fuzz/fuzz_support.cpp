@@ -72,10 +72,9 @@ std::vector<std::string> referenceLines(std::string_view bytes) {
     while (pos < bytes.size()) {
         const std::size_t end = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
         lines.emplace_back(bytes.substr(pos, end - pos));
-        pos = end;
-        if (pos == bytes.size()) break;
-        const char ending = bytes[pos++];
-        if (ending == '\r' && pos < bytes.size() && bytes[pos] == '\n') ++pos;
+        if (end == bytes.size()) break;
+        pos = end + 1;
+        if (bytes[end] == '\r' && pos < bytes.size() && bytes[pos] == '\n') ++pos;
     }
     return lines;
 }

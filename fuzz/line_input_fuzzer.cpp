@@ -104,7 +104,8 @@ void checkKey(const std::string& k) {
 // The prompt and the typed line from the top-left corner, blanks after
 // them, and the cursor at the start of the row below the line.
 void checkTypedLine(const ScreenModel& screen, const std::string& shown) {
-    for (std::size_t i = 0; i < static_cast<std::size_t>(ScreenRows * ScreenColumns); ++i) {
+    constexpr std::size_t Cells = std::size_t{ScreenRows} * ScreenColumns;
+    for (std::size_t i = 0; i < Cells; ++i) {
         const Cell& cell = screen.cell(static_cast<int>(i / ScreenColumns), static_cast<int>(i % ScreenColumns));
         const unsigned char want = i < shown.size() ? static_cast<unsigned char>(shown[i]) : ' ';
         if (cell.ch != want) fault("the screen does not show the typed line at cell " + std::to_string(i));

@@ -44,12 +44,12 @@ std::vector<Profile> profilesOf(const ProfileTable& table) {
 
 void readLayout(const std::vector<std::string>& lines, const Layout& layout) {
     const std::size_t records = (lines.size() + layout.lines - 1) / layout.lines;
+    // A 101st record fails before its lines are read; an empty file or a
+    // last record cut short fails on the first missing line.
     int expectedCode = 0;
-    if (lines.empty()) {
-        expectedCode = ErrInputPastEnd;
-    } else if (records > static_cast<std::size_t>(MaxProfiles)) {
+    if (records > static_cast<std::size_t>(MaxProfiles)) {
         expectedCode = ErrSubscriptOutOfRange;
-    } else if (lines.size() % layout.lines != 0) {
+    } else if (lines.empty() || lines.size() % layout.lines != 0) {
         expectedCode = ErrInputPastEnd;
     }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the release build, then the same
 # tests under the address and undefined-behaviour sanitizers, then every
-# fuzz target for a short while.
+# fuzz target for a short while, then the static analysis.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --test
@@ -16,4 +16,6 @@ for preset in release sanitize; do
 done
 echo "== fuzzing"
 scripts/fuzz.sh
+echo "== static analysis"
+scripts/lint.sh
 echo "All tests passed."

@@ -17,7 +17,7 @@ namespace tavoril {
 
 namespace {
 
-constexpr size_t FlushSize = 64 * 1024;
+constexpr size_t FlushSize = size_t{64} * 1024;
 constexpr const char* TemporarySuffix = ".tmp";
 
 std::string temporaryPrefix(const std::string& base) { return "." + base + "."; }

@@ -36,9 +36,7 @@ void closeGap(ProfileTable& table, int deleted) {
 // gone he owns none, so a later new profile cannot land on somebody else's.
 // A caller without SYSOP rights can only have deleted his own.
 void settleOwnProfile(SessionState& state, int deleted) {
-    if (!state.sysopMode) {
-        state.currentUserIndex = 0;
-    } else if (deleted == state.currentUserIndex) {
+    if (!state.sysopMode || deleted == state.currentUserIndex) {
         state.currentUserIndex = 0;
     } else if (deleted < state.currentUserIndex) {
         state.currentUserIndex -= 1;

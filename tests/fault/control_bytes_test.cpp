@@ -45,7 +45,7 @@ Profile hostileProfile() {
 struct Shown {
     std::string keys;
     std::string shows;
-    std::string planted = "";
+    std::string planted{};
 };
 
 // Runs the program through the screens, sends the last keys, and gives

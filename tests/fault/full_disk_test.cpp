@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 #include "fault_support.hpp"
 #include "pty_session.hpp"
@@ -123,7 +124,7 @@ TEST(FullDisk, TheQuestionnaireReportsError61AndKeepsTheOldDatabase) {
 // A small memory file system mounted for the test, unmounted after it.
 class TinyFileSystem {
 public:
-    explicit TinyFileSystem(const std::filesystem::path& where, std::size_t bytes) : where_(where) {
+    explicit TinyFileSystem(std::filesystem::path where, std::size_t bytes) : where_(std::move(where)) {
         std::filesystem::create_directory(where_);
         const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
         mounted_ = ::mount("tavoril-test", where_.c_str(), "tmpfs", 0, options.c_str()) == 0;
@@ -143,8 +144,9 @@ public:
     // Fills the file system until `room` bytes or fewer are left.
     void fillLeaving(std::size_t room) const {
         std::ofstream filler(where_ / "filler", std::ios::binary | std::ios::trunc);
-        const std::string page(4096, 'f');
-        while (freeBytes() > room + page.size() && filler.write(page.data(), page.size())) filler.flush();
+        constexpr std::streamsize Page = 4096;
+        const std::string page(Page, 'f');
+        while (freeBytes() > room + page.size() && filler.write(page.data(), Page)) filler.flush();
     }
     std::size_t freeBytes() const { return std::filesystem::space(where_).available; }
 

@@ -177,7 +177,7 @@ TEST(TextEditors, FortyCharactersAreTakenAndFortyOneRefused) {
         EXPECT_FALSE(refused.run(std::string(41, 'x') + "\r"));
         const Rows all = refused.screen.rows();
         const auto message = std::find(all.begin(), all.end(), c.tooLong);
-        ASSERT_NE(message, all.end());
+        ASSERT_TRUE(message != all.begin() && message != all.end() && message + 1 != all.end());
         EXPECT_EQ(*(message - 1), "");
         EXPECT_EQ(*(message + 1), "");
         EXPECT_EQ(refused.screen.colorAt(static_cast<int>(message - all.begin()), 0), 2);

@@ -130,7 +130,7 @@ TEST(Upgrade01, SixteenLineRecordsGetEmptyMailAndWebAndTheInstallerSettings) {
     EXPECT_EQ(converted[0], " 2 ");
     for (int r = 0; r < 2; ++r) {
         const auto& source = r == 0 ? record16("ROVER") : record16("SPOT");
-        const auto first = converted.begin() + 1 + r * ProfileLines;
+        const auto first = converted.begin() + 1 + static_cast<long>(r) * ProfileLines;
         std::vector<std::string> expected(source.begin(), source.begin() + 5);
         expected.push_back("");
         expected.push_back("");

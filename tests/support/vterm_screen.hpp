@@ -91,6 +91,7 @@ private:
         static const std::array<char32_t, 128> table = [] {
             std::array<char32_t, 128> t{};
             iconv_t cd = iconv_open("UTF-32LE", "IBM437");
+            // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv's own failure value
             if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no IBM437 in iconv");
             for (int i = 0; i < 128; ++i) {
                 char in = static_cast<char>(128 + i);

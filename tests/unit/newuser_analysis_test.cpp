@@ -41,6 +41,7 @@ TEST(NewUserAnalysis, ExaminesEveryLineAndTheEmptyOneAfterThem) {
 
 TEST(NewUserAnalysis, LaterValuesWinAndTheLastLineGivesAnEmptyValue) {
     const auto entries = analyseNewUsers(
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): "\x87" "a va" is one value, split to end the escape
         {"EDUCATION", "first", "Education", "second", "ALIAS", "\x87" "a va", "END", "URL"});
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].education, "second");
