@@ -1,5 +1,7 @@
 #include "common/program.hpp"
 
+#include <csignal>
+
 #include "common/failure.hpp"
 #include "common/posix_terminal.hpp"
 #include "common/text_file.hpp"
@@ -20,9 +22,22 @@ int exitStatus(const ProgramFailure& failure) {
     return code > 0 && code < 256 ? code : 1;
 }
 
+// A hang-up that comes while the program is already on its way out must not
+// turn a clean end into a death by signal. Blocked for the whole run (the
+// terminal opens them only inside its waits), it stays pending until the
+// process has ended.
+void holdHangUpsToTheEnd() {
+    sigset_t hangUps;
+    sigemptyset(&hangUps);
+    sigaddset(&hangUps, SIGHUP);
+    sigaddset(&hangUps, SIGTERM);
+    sigprocmask(SIG_BLOCK, &hangUps, nullptr);
+}
+
 }  // namespace
 
 int runProgram(int argc, char** argv, const std::function<void(Console&)>& body) {
+    holdHangUpsToTheEnd();
     PosixTerminal terminal;
     Console con(terminal, PosixTerminal::date(), std::vector<std::string>(argv + 1, argv + argc));
     try {

@@ -71,12 +71,9 @@ void dropAtRandomPoints(const Script& script, const std::string& test, int runs)
             continue;
         }
         ++figures["ended_within_a_second"];
-        // A program already on its way out when the line drops may be
-        // ended by the hang-up's signal instead: its work is done by then.
-        const bool finishing = script.endsAfterLastStep && (at == last || (inFlight && at + 1 == last));
-        if (!finishing || (*status != -SIGHUP && *status != -SIGTERM)) {
-            EXPECT_EQ(*status, 0);
-        }
+        // Also a program already on its way out when the line drops ends
+        // by itself, never by the hang-up's signal.
+        EXPECT_EQ(*status, 0);
 
         const std::string now = data.database();
         const bool confirmed = now == script.steps[at].database ||
