@@ -76,12 +76,7 @@ std::string asterisks(const std::string& secret) { return std::string(secret.siz
 
 void showSettingHeading(Console& con, std::string_view title) {
     showScreenHeader(con);
-    con.print(title);
-    con.newLine();
-    con.setColor(color::Red);
-    con.print(hyphens(34));
-    con.newLine();
-    con.setColor(color::Green);
+    showHeadingTitle(con, title);
     con.newLine();
 }
 

@@ -43,6 +43,16 @@ void showTitleBar(Console& con, std::string_view subtitle) {
     drawTitleBar(con, DoorProduct, subtitle);
 }
 
+void showHeadingTitle(Console& con, std::string_view title) {
+    con.setColor(color::Green);
+    con.print(title);
+    con.newLine();
+    con.setColor(color::Red);
+    con.print(hyphens(34));
+    con.newLine();
+    con.setColor(color::Green);
+}
+
 void waitForEnter(Console& con) {
     printColoured(con, {{color::White, "Press "}, {color::LightGreen, "<ENTER>"},
                         {color::White, " to continue."}});

@@ -26,6 +26,8 @@ void drawTitleBar(Console& con, std::span<const ColouredText> product,
 void showScreenHeader(Console& con);
 // Clear; "Tavoril 1.0a -- subtitle"; 77 hyphens in 4, which stays set.
 void showTitleBar(Console& con, std::string_view subtitle);
+// Under a header: the title in 2, 34 hyphens in 4; leaves 2.
+void showHeadingTitle(Console& con, std::string_view title);
 // "Press <ENTER> to continue." and nothing but Enter goes on.
 void waitForEnter(Console& con);
 

@@ -65,16 +65,9 @@ float askLineNumber(EditorContext& ctx) {
     con.setColor(color::Red);
     con.print(hyphens(76));
     con.newLine();
-    con.setColor(color::White);
-    con.print("Which line do you wish to change (");
-    con.setColor(color::LightGreen);
-    con.print("0 ");
-    con.setColor(color::White);
-    con.print("to end, ");
-    con.setColor(color::LightGreen);
-    con.print("11 ");
-    con.setColor(color::White);
-    con.print("for all)?");
+    printColoured(con, {{color::White, "Which line do you wish to change ("},
+                        {color::LightGreen, "0 "}, {color::White, "to end, "},
+                        {color::LightGreen, "11 "}, {color::White, "for all)?"}});
     con.setColor(color::Yellow);
     return con.readNumberInput(" ");
 }

@@ -26,27 +26,13 @@ void showEditorHeading(EditorContext& ctx, std::string_view title, HeadingEnd en
     } else {
         showScreenHeader(con);
     }
-    con.setColor(color::Green);
-    con.print(title);
-    con.newLine();
-    con.setColor(color::Red);
-    con.print(hyphens(34));
-    con.newLine();
-    con.setColor(color::Green);
+    showHeadingTitle(con, title);
     if (end == HeadingEnd::EmptyLine) con.newLine();
 }
 
 Answer askYesNo(Console& con, std::string_view text) {
-    con.setColor(color::White);
-    con.print(text);
-    con.setColor(color::LightGreen);
-    con.print("Y");
-    con.setColor(color::White);
-    con.print("/");
-    con.setColor(color::LightGreen);
-    con.print("N");
-    con.setColor(color::White);
-    con.print(")?");
+    printColoured(con, {{color::White, text}, {color::LightGreen, "Y"}, {color::White, "/"},
+                        {color::LightGreen, "N"}, {color::White, ")?"}});
     con.setColor(color::Yellow);
     return classifyAnswer(con.lineInput(" "));
 }
