@@ -51,14 +51,8 @@ void writeAndReadBack(const DoorConfig& config) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    enterPrivateFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string bytes = bytesOf(data, size);
-    writeFile(ConfigFileName, bytes);
+    const std::string bytes = writeInput(ConfigFileName, data, size);
     const std::vector<std::string> lines = referenceLines(bytes);
     // The upgrades read seven lines, the configuration editor eight.
     readAgainst(lines, 7);

@@ -17,8 +17,6 @@ using namespace tavoril::fuzz;
 
 namespace {
 
-using Profile = std::vector<std::string>;  // the 18 lines in file order
-
 struct Loaded {
     std::vector<Profile> profiles;
     int callerIndex = 0;
@@ -70,16 +68,6 @@ Expected expectedLoad(std::string_view bytes, std::string_view lookup, AliasMatc
     return loaded;
 }
 
-std::vector<Profile> profilesOf(const ProfileTable& table) {
-    std::vector<Profile> profiles;
-    for (int i = 1; i <= table.count; ++i) {
-        Profile p;
-        for (const std::string* field : table[i].fields()) p.push_back(*field);
-        profiles.push_back(std::move(p));
-    }
-    return profiles;
-}
-
 // Loads the file as the expectation says it must load; true when it did.
 bool loadAgainst(ProfileTable& table, const Expected& expected, std::string_view lookup, AliasMatch match) {
     try {
@@ -98,22 +86,10 @@ bool loadAgainst(ProfileTable& table, const Expected& expected, std::string_view
     }
 }
 
-std::string fileForm(const std::vector<Profile>& profiles) {
-    std::string bytes = formatNumber(static_cast<float>(profiles.size())) + "\r\n";
-    for (const Profile& p : profiles) bytes += crlfJoined(p);
-    return bytes;
-}
-
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    enterPrivateFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string bytes = bytesOf(data, size);
-    writeFile(DatabaseFileName, bytes);
+    const std::string bytes = writeInput(DatabaseFileName, data, size);
 
     // Look for an alias the file holds, so that matching is put to work.
     std::string lookup = "ROVER";

@@ -8,14 +8,8 @@
 using namespace tavoril;
 using namespace tavoril::fuzz;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    enterPrivateFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string bytes = bytesOf(data, size);
-    writeFile("DOOR.SYS", bytes);
+    const std::string bytes = writeInput("DOOR.SYS", data, size);
     const std::vector<std::string> lines = referenceLines(bytes);
     try {
         const DropFileInfo info = readDropFile("DOOR.SYS");

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/numbers.hpp"
+
 namespace tavoril::fuzz {
 
 namespace {
@@ -52,6 +54,12 @@ void writeFile(const std::string& name, std::string_view bytes) {
     if (!out) fault("could not write " + name);
 }
 
+std::string writeInput(const std::string& name, const std::uint8_t* data, std::size_t size) {
+    std::string bytes = bytesOf(data, size);
+    writeFile(name, bytes);
+    return bytes;
+}
+
 std::string readFile(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     std::ostringstream text;
@@ -83,6 +91,24 @@ std::string crlfJoined(const std::vector<std::string>& lines) {
     std::string out;
     for (const std::string& line : lines) out += line + "\r\n";
     return out;
+}
+
+Profile fieldsOf(const ProfileRecord& record) {
+    Profile p;
+    for (const std::string* field : record.fields()) p.push_back(*field);
+    return p;
+}
+
+std::vector<Profile> profilesOf(const ProfileTable& table) {
+    std::vector<Profile> profiles;
+    for (int i = 1; i <= table.count; ++i) profiles.push_back(fieldsOf(table[i]));
+    return profiles;
+}
+
+std::string fileForm(const std::vector<Profile>& profiles) {
+    std::string bytes = formatNumber(static_cast<float>(profiles.size())) + "\r\n";
+    for (const Profile& p : profiles) bytes += crlfJoined(p);
+    return bytes;
 }
 
 void fault(const std::string& what) {

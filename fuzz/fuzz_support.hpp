@@ -1,8 +1,9 @@
 #pragma once
 // What every fuzz target shares: a private folder to be the current
 // directory (the readers take their files from it), the input written
-// there as a data file, the lines a reader must see in some bytes, and a
-// check that stops the run with a message and a crash libFuzzer keeps.
+// there as a data file, the lines a reader must see in some bytes, the
+// profiles of a table in their file form, and a check that stops the run
+// with a message and a crash libFuzzer keeps.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,16 +14,20 @@
 #include <vector>
 
 #include "common/failure.hpp"
+#include "data/profile_table.hpp"
 
 namespace tavoril::fuzz {
 
 // Makes a fresh folder (on a memory file system where there is one, so the
 // savers' syncs cost nothing), makes it the current directory and removes
-// it when the process ends. Called once, from LLVMFuzzerInitialize.
+// it when the process ends. Called once, from the LLVMFuzzerInitialize of
+// fuzz_private_folder.cpp, which every target that reads files links.
 void enterPrivateFolder();
 
 std::string bytesOf(const std::uint8_t* data, std::size_t size);
 void writeFile(const std::string& name, std::string_view bytes);
+// The input as the data file `name`; its bytes.
+std::string writeInput(const std::string& name, const std::uint8_t* data, std::size_t size);
 std::string readFile(const std::string& name);
 // The names in the current directory.
 std::set<std::string> folderEntries();
@@ -34,6 +39,13 @@ std::vector<std::string> referenceLines(std::string_view bytes);
 
 // Lines joined with CR LF after each: how the writers write them.
 std::string crlfJoined(const std::vector<std::string>& lines);
+
+using Profile = std::vector<std::string>;  // the 18 values in file order
+
+Profile fieldsOf(const ProfileRecord& record);
+std::vector<Profile> profilesOf(const ProfileTable& table);
+// TAVUSERS.DAT as the savers write it: the count line, then every profile.
+std::string fileForm(const std::vector<Profile>& profiles);
 
 // Ends the run as a crash, with what went wrong.
 [[noreturn]] void fault(const std::string& what);

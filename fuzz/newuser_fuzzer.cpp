@@ -22,8 +22,6 @@ using namespace tavoril::fuzz;
 
 namespace {
 
-using Profile = std::vector<std::string>;  // the 18 values in file order
-
 constexpr std::size_t LineLimit = 4999;
 constexpr std::size_t EntryLimit = 10;
 constexpr int StoredProfiles = 95;
@@ -64,11 +62,8 @@ std::optional<std::vector<Profile>> modelEntries(const std::vector<std::string>&
 
 std::vector<Profile> profilesOf(const std::vector<ImportEntry>& entries) {
     std::vector<Profile> profiles;
-    for (const ImportEntry& e : entries) {
-        Profile p;
-        for (const std::string* field : e.fields()) p.push_back(*field);
-        profiles.push_back(std::move(p));
-    }
+    profiles.reserve(entries.size());
+    for (const ImportEntry& e : entries) profiles.push_back(fieldsOf(e));
     return profiles;
 }
 
@@ -80,12 +75,6 @@ std::vector<Profile> storedProfiles() {
                             "< NONE >", "Pilot", "Hello", " ", " ", " ", " ", " ", " ", " ", " ", " "});
     }
     return profiles;
-}
-
-std::string fileForm(const std::vector<Profile>& profiles) {
-    std::string bytes = formatNumber(static_cast<float>(profiles.size())) + "\r\n";
-    for (const Profile& p : profiles) bytes += crlfJoined(p);
-    return bytes;
 }
 
 std::string cut(const std::string& text, std::size_t limit) { return text.substr(0, limit); }
@@ -176,14 +165,8 @@ void checkImport(const std::optional<std::vector<Profile>>& entries) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    enterPrivateFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string bytes = bytesOf(data, size);
-    writeFile("NEWUSER.DAT", bytes);
+    const std::string bytes = writeInput("NEWUSER.DAT", data, size);
     const std::vector<std::string> lines = referenceLines(bytes);
     const std::optional<std::vector<Profile>> entries = modelEntries(lines);
     checkAnalysis(lines, entries);

@@ -14,8 +14,6 @@ using namespace tavoril::fuzz;
 
 namespace {
 
-using Profile = std::vector<std::string>;  // the 18 values in file order
-
 struct Layout {
     OldRecordLayout layout;
     std::size_t lines;
@@ -30,16 +28,6 @@ Profile converted(const std::vector<std::string>& lines, std::size_t first, cons
     Profile p(from, from + static_cast<long>(layout.lines));
     if (layout.layout == OldRecordLayout::Sixteen) p.insert(p.begin() + 5, 2, std::string());
     return p;
-}
-
-std::vector<Profile> profilesOf(const ProfileTable& table) {
-    std::vector<Profile> profiles;
-    for (int i = 1; i <= table.count; ++i) {
-        Profile p;
-        for (const std::string* field : table[i].fields()) p.push_back(*field);
-        profiles.push_back(std::move(p));
-    }
-    return profiles;
 }
 
 void readLayout(const std::vector<std::string>& lines, const Layout& layout) {
@@ -77,15 +65,9 @@ void readLayout(const std::vector<std::string>& lines, const Layout& layout) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    enterPrivateFolder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string bytes = bytesOf(data, size);
     std::remove(DatabaseFileName);
-    writeFile(OldDatabaseFileName, bytes);
+    const std::string bytes = writeInput(OldDatabaseFileName, data, size);
     const std::vector<std::string> lines = referenceLines(bytes);
     for (const Layout& layout : Layouts) readLayout(lines, layout);
     require(readFile(OldDatabaseFileName) == bytes, "USERS.DAT was changed");

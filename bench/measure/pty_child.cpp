@@ -1,79 +1,26 @@
 #include "pty_child.hpp"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
 #include <stdexcept>
 
+#include "host_line.hpp"
+
 namespace tavoril::bench {
-
-namespace {
-
-// The modes a host hands over: a cooked line with the usual control keys.
-termios cookedModes() {
-    termios t{};
-    t.c_iflag = ICRNL | IXON;
-    t.c_oflag = OPOST | ONLCR;
-    t.c_cflag = CS8 | CREAD | CLOCAL;
-    t.c_lflag = ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN;
-    t.c_cc[VINTR] = 3;
-    t.c_cc[VERASE] = 127;
-    t.c_cc[VKILL] = 21;
-    t.c_cc[VEOF] = 4;
-    t.c_cc[VMIN] = 1;
-    cfsetispeed(&t, B38400);
-    cfsetospeed(&t, B38400);
-    return t;
-}
-
-}  // namespace
 
 PtyChild::PtyChild(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                    const std::filesystem::path& folder) {
-    std::vector<std::string> words = {program.string()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::string term = "TERM=ansi";
-    char* envp[] = {term.data(), nullptr};
-    const std::string where = folder.string();
-    const std::string path = program.string();
-
-    termios modes = cookedModes();
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    int slave = -1;
-    if (openpty(&master_, &slave, nullptr, &modes, &size) != 0) throw std::runtime_error("openpty failed");
-    fcntl(master_, F_SETFD, FD_CLOEXEC);
-    started_ = Clock::now();
-    pid_ = fork();
-    if (pid_ < 0) throw std::runtime_error("fork failed");
-    if (pid_ == 0) {
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        setsid();
-        ioctl(slave, TIOCSCTTY, 0);
-        dup2(slave, 0);
-        dup2(slave, 1);
-        dup2(slave, 2);
-        if (slave > 2) close(slave);
-        if (chdir(where.c_str()) != 0) _exit(126);
-        execve(path.c_str(), argv.data(), envp);
-        _exit(127);
-    }
-    close(slave);
+    const test::HostLine line = test::startOnHostLine(program.string(), arguments, {"TERM=ansi"}, folder, 25, 80);
+    master_ = line.master;
+    pid_ = line.pid;
+    started_ = line.forked;
+    close(line.slave);
 }
 
 PtyChild::~PtyChild() {

@@ -86,7 +86,7 @@ std::string askBirthdayText(EditorContext& ctx) {
 }
 
 Answer confirmBirthday(Console& con, std::string_view birthday) {
-    for (;;) {
+    return confirmChoice(con, [&] {
         con.setColor(color::Green);
         con.newLine();
         con.print("You were born on ");
@@ -94,17 +94,13 @@ Answer confirmBirthday(Console& con, std::string_view birthday) {
         con.print(birthday);
         con.setColor(color::Green);
         con.print(".");
-        con.newLine();
-        con.newLine();
-        const Answer answer = askYesNo(con, "Is this correct (");
-        if (answer != Answer::Other) return answer;
-    }
+    });
 }
 
 // The door shows the stored birthday first; true when the caller keeps it.
 bool keepsStoredBirthday(EditorContext& ctx) {
     Console& con = ctx.con;
-    for (;;) {
+    return confirmChoice(con, [&] {
         showEditorHeading(ctx, BirthdayTitle);
         con.setColor(color::Green);
         con.print("Your birthday is currently listed as ");
@@ -112,11 +108,7 @@ bool keepsStoredBirthday(EditorContext& ctx) {
         con.print(ctx.profile().birthday);
         con.setColor(color::Green);
         con.print(".");
-        con.newLine();
-        con.newLine();
-        const Answer answer = askYesNo(con, "Is this correct (");
-        if (answer != Answer::Other) return answer == Answer::Yes;
-    }
+    }) == Answer::Yes;
 }
 
 }  // namespace

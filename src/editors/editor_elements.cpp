@@ -37,6 +37,16 @@ Answer askYesNo(Console& con, std::string_view text) {
     return classifyAnswer(con.lineInput(" "));
 }
 
+Answer confirmChoice(Console& con, const std::function<void()>& showChoice) {
+    for (;;) {
+        showChoice();
+        con.newLine();
+        con.newLine();
+        const Answer answer = askYesNo(con, "Is this correct (");
+        if (answer != Answer::Other) return answer;
+    }
+}
+
 Answer askIsThisCorrect(Console& con, CorrectForm form) {
     con.setColor(color::White);
     con.print(form == CorrectForm::A ? "Is this correct?" : "Is this correct? ");

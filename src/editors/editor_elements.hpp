@@ -1,6 +1,7 @@
 #pragma once
-// The heading and the two questions every field editor uses.
+// The heading and the questions every field editor uses.
 
+#include <functional>
 #include <string_view>
 
 #include "editors/editor_context.hpp"
@@ -24,6 +25,10 @@ void showEditorHeading(EditorContext& ctx, std::string_view title,
 
 // text "(" then Y/N)? and a typed answer.
 Answer askYesNo(Console& con, std::string_view text);
+
+// `showChoice`, an empty line and "Is this correct (Y/N)?", again until the
+// answer is yes or no.
+Answer confirmChoice(Console& con, const std::function<void()>& showChoice);
 
 enum class CorrectForm {
     A,  // "Is this correct?" and the prompt " "

@@ -75,7 +75,7 @@ std::optional<std::string> askGender(EditorContext& ctx) {
 
 Answer confirmGender(EditorContext& ctx, std::string_view choice) {
     Console& con = ctx.con;
-    for (;;) {
+    return confirmChoice(con, [&] {
         con.setColor(color::Green);
         if (undisclosed(ctx, choice)) {
             con.print("You chose ");
@@ -90,11 +90,7 @@ Answer confirmGender(EditorContext& ctx, std::string_view choice) {
             con.setColor(color::Green);
             con.print(".");
         }
-        con.newLine();
-        con.newLine();
-        const Answer answer = askYesNo(con, "Is this correct (");
-        if (answer != Answer::Other) return answer;
-    }
+    });
 }
 
 }  // namespace

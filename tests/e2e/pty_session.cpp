@@ -1,9 +1,6 @@
 #include "pty_session.hpp"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,33 +8,13 @@
 #include <csignal>
 #include <stdexcept>
 
+#include "host_line.hpp"
+
 namespace tavoril::test {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The modes a host hands over: a cooked line with the usual control keys.
-termios cookedModes() {
-    termios t{};
-    t.c_iflag = ICRNL | IXON;
-    t.c_oflag = OPOST | ONLCR;
-    t.c_cflag = CS8 | CREAD | CLOCAL;
-    t.c_lflag = ICANON | ECHO | ECHOE | ECHOK | ISIG | IEXTEN;
-    t.c_cc[VINTR] = 3;
-    t.c_cc[VQUIT] = 28;
-    t.c_cc[VERASE] = 127;
-    t.c_cc[VKILL] = 21;
-    t.c_cc[VEOF] = 4;
-    t.c_cc[VSTART] = 17;
-    t.c_cc[VSTOP] = 19;
-    t.c_cc[VSUSP] = 26;
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
-    cfsetispeed(&t, B38400);
-    cfsetospeed(&t, B38400);
-    return t;
-}
 
 std::optional<int> decodeStatus(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
@@ -51,44 +28,11 @@ PtySession::PtySession(const std::string& program, const std::vector<std::string
                        const std::filesystem::path& folder, const std::vector<std::string>& environment) {
     const std::string path =
         program.find('/') != std::string::npos ? program : std::string(TAVORIL_BIN_DIR) + "/" + program;
-    std::vector<std::string> words = {path};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> variables = environment;
-    std::vector<char*> envp;
-    for (auto& variable : variables) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    const std::string where = folder.string();
-
-    termios modes = cookedModes();
-    winsize size{};
-    size.ws_row = VtermScreen::Rows;
-    size.ws_col = VtermScreen::Columns;
-    if (openpty(&master_, &slave_, nullptr, &modes, &size) != 0) throw std::runtime_error("openpty failed");
-    fcntl(master_, F_SETFD, FD_CLOEXEC);
-    pid_ = fork();
-    if (pid_ < 0) throw std::runtime_error("fork failed");
-    if (pid_ == 0) {
-        // The pty becomes the program's controlling terminal and its
-        // standard input, output and error, as under a host.
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        for (int sig : {SIGHUP, SIGTERM, SIGPIPE, SIGXFSZ, SIGINT}) signal(sig, SIG_DFL);
-        setsid();
-        ioctl(slave_, TIOCSCTTY, 0);
-        dup2(slave_, 0);
-        dup2(slave_, 1);
-        dup2(slave_, 2);
-        // Nothing of the test's own: only the three descriptors of the line.
-        closefrom(3);
-        if (chdir(where.c_str()) != 0) _exit(126);
-        execve(path.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
-    fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    const HostLine line = startOnHostLine(path, arguments, environment, folder, VtermScreen::Rows,
+                                          VtermScreen::Columns);
+    master_ = line.master;
+    slave_ = line.slave;
+    pid_ = line.pid;
 }
 
 PtySession::~PtySession() {
