@@ -19,6 +19,7 @@
 #include "join/questionnaire.hpp"
 #include "screen.hpp"
 #include "temp_dir.hpp"
+#include "welcome_rows.hpp"
 
 namespace tavoril::test {
 namespace {
@@ -333,26 +334,10 @@ TEST_F(QuestionnaireTest, ANewCallerIsWelcomedFirst) {
     ScreenRun screen({"NEWBIE"});
 
     EXPECT_FALSE(runJoin(screen));
-    const std::vector<std::string> expected = {
-        "Tavoril 1.0 -- Create a New Profile",
-        std::string(77, '-'),
-        " \t\t          Thanks for calling!",
-        "This BBS maintains a database of user profiles to allow users to share",
-        "a little information about themselves and learn more about other users.",
-        "Our records show that you have not filled in your user profile.  Please",
-        "do so now.  You may share as little or as much as you want; how much you",
-        "share with us is entirely up to you.",
-        "",
-        "We do ask that you please answer each question truthfully.  Some",
-        "information (such as your real name and gender) can be marked",
-        "<CONFIDENTIAL> for security reasons.",
-        "",
-        "Thanks for your cooperation!",
-        "",
+    const std::vector<std::string> expected = welcomeScreenThen({
         "",
         "Do you wish for your real name to be displayed (Y/N)?",
-        "", "", "", "", "", "", "", "",
-    };
+    });
     EXPECT_EQ(screen.rows(), expected);
 }
 

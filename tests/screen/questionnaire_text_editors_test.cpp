@@ -9,6 +9,7 @@
 #include "editors/field_editors.hpp"
 #include "editors/questionnaire_screens.hpp"
 #include "field_editor_run.hpp"
+#include "welcome_rows.hpp"
 
 namespace tavoril::test {
 namespace {
@@ -174,24 +175,7 @@ TEST(QuestionnaireAlias, IsNeverChangedWhateverRightsTheContextCarries) {
 TEST(WelcomeScreen, RowsColoursAndTheTwoTabBytes) {
     ScreenRun s;
     s.run([&] { showWelcomeScreen(s.con); });
-    EXPECT_EQ(s.rows(), (Rows{
-                            "Tavoril 1.0 -- Create a New Profile",
-                            std::string(77, '-'),
-                            " \t\t          Thanks for calling!",
-                            "This BBS maintains a database of user profiles to allow users to share",
-                            "a little information about themselves and learn more about other users.",
-                            "Our records show that you have not filled in your user profile.  Please",
-                            "do so now.  You may share as little or as much as you want; how much you",
-                            "share with us is entirely up to you.",
-                            "",
-                            "We do ask that you please answer each question truthfully.  Some",
-                            "information (such as your real name and gender) can be marked",
-                            "<CONFIDENTIAL> for security reasons.",
-                            "",
-                            "Thanks for your cooperation!",
-                            "",
-                            "", "", "", "", "", "", "", "", "", "",
-                        }));
+    EXPECT_EQ(s.rows(), welcomeScreenThen({}));
     // The title bar's pieces.
     EXPECT_EQ(s.colorAt(0, 0), 14);
     EXPECT_EQ(s.colorAt(0, 8), 15);
