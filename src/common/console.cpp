@@ -21,8 +21,12 @@ bool isLineKey(const std::string& k) {
 
 }  // namespace
 
-Console::Console(Terminal& terminal, std::string date, std::vector<std::string> arguments)
-    : terminal_(terminal), date_(std::move(date)), arguments_(std::move(arguments)), renderer_(terminal) {
+Console::Console(Terminal& terminal, std::string date, std::vector<std::string> arguments,
+                 WireEncoding encoding)
+    : terminal_(terminal),
+      date_(std::move(date)),
+      arguments_(std::move(arguments)),
+      renderer_(terminal, encoding) {
     renderer_.begin();
 }
 

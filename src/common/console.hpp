@@ -33,8 +33,9 @@ float yearOfDate(std::string_view date);
 class Console {
 public:
     // `date` is "MM-DD-YYYY"; `arguments` are the program's arguments after
-    // its name.
-    Console(Terminal& terminal, std::string date, std::vector<std::string> arguments);
+    // its name; `encoding` is how the caller's terminal takes characters.
+    Console(Terminal& terminal, std::string date, std::vector<std::string> arguments,
+            WireEncoding encoding = WireEncoding::Cp437);
     ~Console();
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <utility>
 
+#include "common/code_page.hpp"
+
 namespace tavoril {
 
 namespace {
@@ -45,6 +47,40 @@ char tildeKey(std::string_view parameters) {
     for (auto [number, code] : TildeKeys)
         if (number == n) return code;
     return key::Unknown;
+}
+
+// The length of the UTF-8 sequence a lead byte opens; 0 for a byte that
+// opens none (ASCII, a continuation byte, C0 and C1 of overlong forms, and
+// F5..FF beyond U+10FFFF).
+std::size_t sequenceLength(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+// Whether byte can be the next one after what `sequence` holds. The second
+// byte's narrower ranges shut out overlong forms, surrogates (ED A0..BF)
+// and whatever lies beyond U+10FFFF.
+bool continues(std::string_view sequence, unsigned char byte) {
+    unsigned char low = 0x80, high = 0xBF;
+    if (sequence.size() == 1) {
+        switch (static_cast<unsigned char>(sequence[0])) {
+            case 0xE0: low = 0xA0; break;
+            case 0xED: high = 0x9F; break;
+            case 0xF0: low = 0x90; break;
+            case 0xF4: high = 0x8F; break;
+            default: break;
+        }
+    }
+    return byte >= low && byte <= high;
+}
+
+char32_t decode(std::string_view sequence) {
+    const auto lead = static_cast<unsigned char>(sequence[0]);
+    char32_t ch = lead & (0x7F >> sequence.size());
+    for (char byte : sequence.substr(1)) ch = ch << 6 | (static_cast<unsigned char>(byte) & 0x3F);
+    return ch;
 }
 
 }  // namespace
@@ -97,11 +133,17 @@ void KeyDecoder::feedByte(unsigned char byte, Clock::time_point now) {
             keys_.emplace_back(1, key::Backspace);
             return;
         default:
+            if (sequenceLength(byte) > 0) {
+                pending_.assign(1, static_cast<char>(byte));
+                pendingSince_ = now;
+                return;
+            }
             keys_.emplace_back(1, static_cast<char>(byte));
     }
 }
 
 bool KeyDecoder::continueSequence(unsigned char byte) {
+    if (pending_[0] != key::Escape) return continueCharacter(byte);
     if (pending_.size() == 1) {
         if (byte != '[' && byte != 'O') return false;
         pending_ += static_cast<char>(byte);
@@ -145,11 +187,18 @@ void KeyDecoder::finishSequence() {
     keys_.push_back(key::extended(code));
 }
 
-void KeyDecoder::flushPending() {
-    keys_.emplace_back(1, key::Escape);
-    const std::string rest = pending_.substr(1);
+bool KeyDecoder::continueCharacter(unsigned char byte) {
+    if (!continues(pending_, byte)) return false;
+    pending_ += static_cast<char>(byte);
+    if (pending_.size() < sequenceLength(static_cast<unsigned char>(pending_[0]))) return true;
+    if (auto b = upperHalfByte(decode(pending_))) keys_.emplace_back(1, static_cast<char>(*b));
     pending_.clear();
-    for (char byte : rest) keys_.emplace_back(1, byte);
+    return true;
+}
+
+void KeyDecoder::flushPending() {
+    for (char byte : pending_) keys_.emplace_back(1, byte);
+    pending_.clear();
 }
 
 }  // namespace tavoril

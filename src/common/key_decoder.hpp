@@ -6,6 +6,17 @@
 // A lone ESC becomes Escape once EscapeWait has passed without the rest of
 // a sequence; keys typed ahead are kept in order. A NUL on its own is
 // telnet padding and no key.
+//
+// A caller on a UTF-8 terminal sends the upper half of code page 437 as
+// UTF-8: a well-formed sequence is the one key of its code page 437 byte
+// (C3 A9 is 130, é), and a sequence for a character the code page lacks
+// is no key. The rest of a sequence split across packets is waited for as
+// for an ESC sequence; a byte that cannot continue it, or the end of the
+// wait, leaves every byte as its own code page 437 key, as does a byte
+// that starts no well-formed sequence (overlong forms, surrogates, beyond
+// U+10FFFF). So a lone byte above 127 stays the key it always was, and
+// only two or more that happen to form UTF-8 are read as one character.
+// ESC before a lead byte (an Alt key) is Escape, then the character.
 
 #include <chrono>
 #include <deque>
@@ -34,20 +45,21 @@ inline std::string extended(char code) { return std::string{'\0', code}; }
 class KeyDecoder {
 public:
     using Clock = std::chrono::steady_clock;
-    // How long a lone ESC waits for the rest of a cursor-key sequence. A
-    // split packet can separate ESC from the rest of an arrow key, and the
-    // rest comes one round trip later; 200 ms covers the links callers use
-    // while Escape itself still feels immediate. The wait starts again with
-    // each byte of the sequence.
+    // How long a lone ESC waits for the rest of a cursor-key sequence (and
+    // the start of a UTF-8 character for its rest). A split packet can
+    // separate ESC from the rest of an arrow key, and the rest comes one
+    // round trip later; 200 ms covers the links callers use while Escape
+    // itself still feels immediate. The wait starts again with each byte
+    // of the sequence.
     static constexpr std::chrono::milliseconds EscapeWait{200};
 
     void feed(std::string_view bytes, Clock::time_point now);
-    // Gives up on a pending ESC sequence whose wait has run out.
+    // Gives up on a pending sequence whose wait has run out.
     void expire(Clock::time_point now);
 
     bool hasKey() const { return !keys_.empty(); }
     std::string nextKey();
-    // When a pending ESC must be settled, if one is pending.
+    // When a pending sequence must be settled, if one is pending.
     std::optional<Clock::time_point> deadline() const;
 
 private:
@@ -55,11 +67,13 @@ private:
     // True when the byte was taken into the pending sequence.
     bool continueSequence(unsigned char byte);
     void finishSequence();
-    // What was held back goes out as it was typed: Escape, then the rest.
+    bool continueCharacter(unsigned char byte);
+    // What was held back goes out as it was typed, a key a byte (ESC is
+    // Escape).
     void flushPending();
 
     std::deque<std::string> keys_;
-    std::string pending_;  // ESC and what followed it so far
+    std::string pending_;  // ESC or a UTF-8 lead byte, and what followed so far
     Clock::time_point pendingSince_{};
     bool afterCarriageReturn_ = false;
 };

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "common/failure.hpp"
 
@@ -157,6 +159,11 @@ std::string PosixTerminal::date() {
     char text[16];
     std::strftime(text, sizeof text, "%m-%d-%Y", &local);
     return text;
+}
+
+bool PosixTerminal::utf8Screens() {
+    const char* value = std::getenv("TAVORIL_UTF8");
+    return value != nullptr && std::string_view(value) == "1";
 }
 
 }  // namespace tavoril

@@ -38,6 +38,10 @@ public:
 
     // Today's local date, "MM-DD-YYYY".
     static std::string date();
+    // Whether the SYSOP has said the caller's terminal shows UTF-8
+    // (TAVORIL_UTF8=1 in the environment): the arguments are the caller's
+    // alias, so the environment is the one place for it.
+    static bool utf8Screens();
 
 private:
     void enterRawMode();

@@ -39,7 +39,8 @@ void holdHangUpsToTheEnd() {
 int runProgram(int argc, char** argv, const std::function<void(Console&)>& body) {
     holdHangUpsToTheEnd();
     PosixTerminal terminal;
-    Console con(terminal, PosixTerminal::date(), std::vector<std::string>(argv + 1, argv + argc));
+    Console con(terminal, PosixTerminal::date(), std::vector<std::string>(argv + 1, argv + argc),
+                PosixTerminal::utf8Screens() ? WireEncoding::Utf8 : WireEncoding::Cp437);
     try {
         body(con);
         TextFile::closeAll();

@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "common/code_page.hpp"
+
 namespace tavoril {
 
 namespace {
@@ -26,6 +28,14 @@ bool needsWrite(const WireCell& target, const WireCell& shown) {
     if (target.ch == 0) return false;
     if (shown.ch == 0 || target.ch != shown.ch) return true;
     return visible(target) && target.color != shown.color;
+}
+
+// The bytes that show a cell's character.
+void appendCell(std::string& out, unsigned char ch, WireEncoding encoding) {
+    if (encoding == WireEncoding::Utf8)
+        appendUtf8(out, unicodeOf(ch));
+    else
+        out += static_cast<char>(ch);
 }
 
 std::string shortest(const std::vector<std::string>& options) {
@@ -53,7 +63,7 @@ std::string forward(const State& s, int row, int from, int to) {
     for (int c = from; c < to && rewrite.size() < move.size(); ++c) {
         const WireCell& cell = s.cells[row][c];
         if (cell.ch == 0 || (visible(cell) && s.color != cell.color)) return move;
-        rewrite += static_cast<char>(cell.ch);
+        appendCell(rewrite, cell.ch, s.encoding);
     }
     return rewrite.size() < move.size() ? rewrite : move;
 }
@@ -96,7 +106,7 @@ void write(State& s, std::string& out, int row, int column, const WireCell& cell
         out += colorSequence(s.color, cell.color);
         s.color = cell.color;
     }
-    out += static_cast<char>(cell.ch);
+    appendCell(out, cell.ch, s.encoding);
     s.cells[row][column] = cell;
     s.column = std::min(column + 1, LastColumn);
 }
@@ -122,7 +132,10 @@ std::string colorSequence(std::optional<std::uint8_t> from, std::uint8_t to) {
     return sequence + 'm';
 }
 
-unsigned char wireByte(unsigned char ch) { return ch < 32 || ch == 127 ? ' ' : ch; }
+unsigned char wireByte(unsigned char ch, WireEncoding encoding) {
+    if (encoding == WireEncoding::Utf8) return ch == 0 ? ' ' : ch;
+    return ch < 32 || ch == 127 ? ' ' : ch;
+}
 
 void WireRenderer::begin() { begun_ = true; }
 
@@ -135,7 +148,7 @@ void WireRenderer::send(const std::string& bytes) {
 
 void WireRenderer::put(int row, int column, unsigned char ch, std::uint8_t color) {
     if (muted_) return;
-    const WireCell cell{wireByte(ch), color};
+    const WireCell cell{wireByte(ch, shown_.encoding), color};
     target_[row][column] = cell;
     targetRow_ = row;
     targetColumn_ = std::min(column + 1, LastColumn);

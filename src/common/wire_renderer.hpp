@@ -1,6 +1,6 @@
 #pragma once
 // Turns what happens on the screen model into bytes for an ANSI-BBS
-// terminal in code page 437, as few as it can: callers on slow links wait
+// terminal in code page 437 (or UTF-8), as few as it can: callers on slow links wait
 // for every byte. Every visible byte goes out in the order the program
 // writes it, with a colour sequence only when the terminal's colour is not
 // the one it needs. What needs no particular moment waits until a visible
@@ -11,7 +11,8 @@
 //
 // The terminal's own autowrap is off while the program runs, so a byte in
 // column 80 leaves the terminal's cursor there until the renderer moves it.
-// A control byte from the text is never sent; a blank takes its cell.
+// A control byte from the text is never sent; in code page 437 a blank
+// takes its cell, in UTF-8 its PC glyph (a tab shows as ○).
 // Before the first clear the terminal's screen is unknown: only the cells
 // the program writes are touched, and the cursor is moved relatively.
 
@@ -30,12 +31,21 @@ namespace tavoril {
 // changes.
 std::string colorSequence(std::optional<std::uint8_t> from, std::uint8_t to);
 
-// The byte that goes on the wire for a byte of text.
-unsigned char wireByte(unsigned char ch);
+// How a cell's character goes on the wire: as its code page 437 byte, or
+// for a terminal that speaks UTF-8, as its Unicode character.
+enum class WireEncoding { Cp437, Utf8 };
+
+// The byte whose glyph a cell of text shows on the wire: in code page 437
+// a blank stands in for a control byte; in UTF-8 every byte shows its own
+// glyph but 0, a blank.
+unsigned char wireByte(unsigned char ch, WireEncoding encoding = WireEncoding::Cp437);
 
 class WireRenderer {
 public:
-    explicit WireRenderer(Terminal& terminal) : terminal_(terminal) {}
+    explicit WireRenderer(Terminal& terminal, WireEncoding encoding = WireEncoding::Cp437)
+        : terminal_(terminal) {
+        shown_.encoding = encoding;
+    }
 
     // Autowrap off; sent with the first output, so a program that writes
     // nothing sends nothing.
@@ -71,6 +81,7 @@ public:
         int row = 0, column = 0;
         std::optional<std::uint8_t> color;
         bool positioned = false;  // absolute moves are safe after a clear
+        WireEncoding encoding = WireEncoding::Cp437;
     };
 
 private:
