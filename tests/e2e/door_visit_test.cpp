@@ -1,7 +1,8 @@
 // Whole visits of the built door in a pseudo-terminal, on a drop file as a
 // real host writes it: a caller who looks around, searches, edits a field
 // and leaves; a new caller who leaves at once; and a line that closes after
-// a confirmed deletion. Text goes both ways in code page 437.
+// a confirmed deletion. Text goes both ways in code page 437, or in UTF-8
+// for a caller whose terminal the SYSOP says shows it.
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,36 @@ TEST(DoorVisit, ACallerLooksAroundSearchesEditsHisEmailAndLeaves) {
     Profile roverNow = Rover;
     roverNow.email = "rover@example.org";
     EXPECT_EQ(data.storedDatabase(), database({Alpha, Jurgen, roverNow}));
+}
+
+// Told that the caller's terminal shows UTF-8, the door sends code page
+// 437 letters as their Unicode characters and takes his UTF-8 letters as
+// code page 437 bytes: the file holds the same bytes as for any caller.
+TEST(DoorVisit, ACallerOnAUtf8TerminalSeesAndTypesCodePageLetters) {
+    VisitFolder data({Jurgen, Rover}, "NO");
+    PtySession door("tavoril", {"ROVER"}, data.folder.path(), {"TERM=xterm", "TAVORIL_UTF8=1"});
+    ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+    door.send("L");
+    ASSERT_TRUE(door.waitForText("Which user to view")) << door.screenText();
+    EXPECT_TRUE(door.rowShows(3, {{11, "J\x81rgen M\x81ller"}}));
+    EXPECT_NE(door.output().find("J\xc3\xbcrgen M\xc3\xbcller"), std::string::npos);
+
+    door.send("\r\r8");
+    ASSERT_TRUE(door.waitForText("Do you wish to change this information")) << door.screenText();
+    door.send("y\r");
+    ASSERT_TRUE(door.waitForText("What is your current occupation?")) << door.screenText();
+    door.send("Caf\xc3");
+    door.send("\xa9 owner\r");
+    ASSERT_TRUE(door.waitForText("Is this correct?")) << door.screenText();
+    EXPECT_NE(door.rowWith("Caf\x82 owner"), -1) << door.screenText();
+    door.send("y\r");
+    ASSERT_TRUE(door.waitForText("[8] Occupation: Caf\x82 owner")) << door.screenText();
+    door.send("XX");
+    ASSERT_EQ(door.waitExit(), 0) << door.screenText();
+
+    Profile roverNow = Rover;
+    roverNow.occupation = "Caf\x82 owner";
+    EXPECT_EQ(data.storedDatabase(), database({Jurgen, roverNow}));
 }
 
 TEST(DoorVisit, ANewCallerWhoLeavesAtOnceHasHisRecordStored) {

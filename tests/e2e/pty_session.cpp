@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <stdexcept>
@@ -22,10 +23,15 @@ std::optional<int> decodeStatus(int status) {
     return std::nullopt;
 }
 
+bool sendsUtf8(const std::vector<std::string>& environment) {
+    return std::find(environment.begin(), environment.end(), "TAVORIL_UTF8=1") != environment.end();
+}
+
 }  // namespace
 
 PtySession::PtySession(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::filesystem::path& folder, const std::vector<std::string>& environment) {
+                       const std::filesystem::path& folder, const std::vector<std::string>& environment)
+    : screen_(sendsUtf8(environment)) {
     const std::string path =
         program.find('/') != std::string::npos ? program : std::string(TAVORIL_BIN_DIR) + "/" + program;
     const HostLine line = startOnHostLine(path, arguments, environment, folder, VtermScreen::Rows,

@@ -5,7 +5,8 @@
 // sets (the board's own, or xterm), in a folder of the test's choosing.
 // Everything the program sends is read into a real terminal emulator
 // (libvterm), so a test checks the screen the caller would see, row by row
-// and colour by colour.
+// and colour by colour; as code page 437, or as UTF-8 when the environment
+// holds TAVORIL_UTF8=1.
 //
 //     TempDir folder;
 //     PtySession door("tavoril", {"ROVER"}, folder.path());

@@ -1,9 +1,10 @@
 #pragma once
 // A real terminal emulator (libvterm) at 80x25 for reading what the programs
 // send on the wire. Bytes go in as code page 437, the way a BBS passes them
-// on to a caller whose client speaks UTF-8; cells come back as code-page-437
-// bytes and colours as PC colour numbers, so they compare directly with the
-// screen model and with the texts of the screens.
+// on to a caller whose client speaks UTF-8, or as UTF-8 from a program told
+// to send it; cells come back as code-page-437 bytes and colours as PC
+// colour numbers, so they compare directly with the screen model and with
+// the texts of the screens.
 
 #include <iconv.h>
 #include <vterm.h>
@@ -13,13 +14,16 @@
 #include <string>
 #include <string_view>
 
+#include "common/code_page.hpp"
+
 namespace tavoril::test {
 
 class VtermScreen {
 public:
     static constexpr int Rows = 25, Columns = 80;
 
-    VtermScreen() : vt_(vterm_new(Rows, Columns)) {
+    // `utf8Wire`: what is fed is UTF-8 already.
+    explicit VtermScreen(bool utf8Wire = false) : vt_(vterm_new(Rows, Columns)), utf8Wire_(utf8Wire) {
         vterm_set_utf8(vt_, 1);
         screen_ = vterm_obtain_screen(vt_);
         vterm_screen_reset(screen_, 1);
@@ -28,16 +32,23 @@ public:
     VtermScreen(const VtermScreen&) = delete;
     VtermScreen& operator=(const VtermScreen&) = delete;
 
-    void feed(std::string_view cp437) {
+    void feed(std::string_view bytes) {
+        if (utf8Wire_) {
+            vterm_input_write(vt_, bytes.data(), bytes.size());
+            return;
+        }
         std::string utf8;
-        for (char ch : cp437) appendUtf8(utf8, upperHalf(static_cast<unsigned char>(ch)));
+        for (char ch : bytes) appendUtf8(utf8, upperHalf(static_cast<unsigned char>(ch)));
         vterm_input_write(vt_, utf8.data(), utf8.size());
     }
+
+    // The cell's character; 0 for an empty cell.
+    char32_t charAt(int row, int column) const { return cell(row, column).chars[0]; }
 
     // The cell's character as a code-page-437 byte; an empty cell is a blank.
     // A character outside the code page gives '?'.
     unsigned char byteAt(int row, int column) const {
-        const char32_t ch = cell(row, column).chars[0];
+        const char32_t ch = charAt(row, column);
         if (ch == 0) return ' ';
         if (ch < 128) return static_cast<unsigned char>(ch);
         for (int b = 128; b < 256; ++b)
@@ -74,18 +85,6 @@ public:
     int cursorRow() const { return cursor().row; }
     int cursorColumn() const { return cursor().col; }
 
-private:
-    VTermScreenCell cell(int row, int column) const {
-        VTermScreenCell c{};
-        vterm_screen_get_cell(screen_, VTermPos{row, column}, &c);
-        return c;
-    }
-    VTermPos cursor() const {
-        VTermPos p{};
-        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
-        return p;
-    }
-
     // Code points of bytes 128..255, from the C library's own table.
     static char32_t upperHalf(unsigned char b) {
         static const std::array<char32_t, 128> table = [] {
@@ -108,22 +107,21 @@ private:
         return b < 128 ? b : table[b - 128];
     }
 
-    static void appendUtf8(std::string& out, char32_t ch) {
-        auto byte = [&](unsigned value) { out += static_cast<char>(value); };
-        if (ch < 0x80) {
-            byte(ch);
-        } else if (ch < 0x800) {
-            byte(0xC0 | ch >> 6);
-            byte(0x80 | (ch & 0x3F));
-        } else {
-            byte(0xE0 | ch >> 12);
-            byte(0x80 | (ch >> 6 & 0x3F));
-            byte(0x80 | (ch & 0x3F));
-        }
+private:
+    VTermScreenCell cell(int row, int column) const {
+        VTermScreenCell c{};
+        vterm_screen_get_cell(screen_, VTermPos{row, column}, &c);
+        return c;
+    }
+    VTermPos cursor() const {
+        VTermPos p{};
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &p);
+        return p;
     }
 
     VTerm* vt_;
     VTermScreen* screen_;
+    bool utf8Wire_;
 };
 
 }  // namespace tavoril::test

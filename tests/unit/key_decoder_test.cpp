@@ -85,18 +85,47 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"IncompleteSequenceAtTheDeadlineIsWhatWasTyped", {{0ms, "\x1b["}}, {Escape, "["}, 200ms},
         Case{"SequenceBrokenByAControlByte", {{0ms, "\x1b[\r"}}, {Escape, "[", Enter}},
         Case{"TypedAheadKeepsItsOrder", {{0ms, "ab\x1b[Ac\r"}, {1ms, "\x7f" "d"}},
-             {"a", "b", ext(key::Up), "c", Enter, Backspace, "d"}}),
+             {"a", "b", ext(key::Up), "c", Enter, Backspace, "d"}},
+        // UTF-8 from the caller's terminal: é, ─, ░, Ç, ß and a no-break space.
+        Case{"Utf8CharactersAreTheirCodePageBytes",
+             {{0ms, "Caf\xc3\xa9 \xe2\x94\x80\xe2\x96\x91\xc3\x87\xc3\x9f\xc2\xa0"}},
+             {"C", "a", "f", "\x82", " ", "\xc4", "\xb0", "\x80", "\xe1", "\xff"}},
+        // The euro sign, an emoji, and the glyphs of bytes 1 and 13: a
+        // typed smiley or note must not become Ctrl-A or Enter.
+        Case{"Utf8OutsideTheUpperHalfIsNoKey",
+             {{0ms, "a\xe2\x82\xac\xf0\x9f\x98\x80\xe2\x98\xba\xe2\x99\xaa" "b"}}, {"a", "b"}},
+        Case{"Utf8SplitAcrossChunksWithinTheWait", {{0ms, "x\xe2"}, {150ms, "\x94"}, {300ms, "\x80"}},
+             {"x", "\xc4"}},
+        Case{"Utf8StartWaitsBeforeTheDeadline", {{0ms, "\xc3"}}, {}, 199ms},
+        Case{"Utf8IncompleteAtTheDeadlineIsCodePageBytes", {{0ms, "\xe2\x94"}}, {"\xe2", "\x94"}, 200ms},
+        Case{"Utf8LateRestIsCodePageBytes", {{0ms, "\xc3"}, {200ms, "\xa9"}}, {"\xc3", "\xa9"}},
+        Case{"Utf8BrokenByAnotherByte", {{0ms, "\xc3" "A\xe2\x94\r\xc3\xc3\xa9"}},
+             {"\xc3", "A", "\xe2", "\x94", Enter, "\xc3", "\x82"}},
+        Case{"Utf8BrokenByEscape", {{0ms, "\xc3\x1b[A"}}, {"\xc3", ext(key::Up)}},
+        Case{"OverlongFormsAreCodePageBytes", {{0ms, "\xc0\xaf\xc1\x81\xe0\x80\xaf\xf0\x82\x82\xac"}},
+             {"\xc0", "\xaf", "\xc1", "\x81", "\xe0", "\x80", "\xaf", "\xf0", "\x82", "\x82", "\xac"}},
+        Case{"SurrogatesAndBeyondUnicodeAreCodePageBytes", {{0ms, "\xed\xa0\x80\xf4\x90\x80\x80\xf5\x80"}},
+             {"\xed", "\xa0", "\x80", "\xf4", "\x90", "\x80", "\x80", "\xf5", "\x80"}},
+        Case{"LoneHighBytesStayTheirKeys", {{0ms, "\x82\xa9\xc3"}, {500ms, "\xfe\xff"}},
+             {"\x82", "\xa9", "\xc3", "\xfe", "\xff"}},
+        // Alt and a letter: Escape, then the letter itself.
+        Case{"EscapeThenUtf8IsEscapeThenTheCharacter", {{0ms, "\x1b\xc3\xa9"}}, {Escape, "\x82"}},
+        Case{"EscapeThenUtf8SplitAcrossChunks", {{0ms, "\x1b"}, {100ms, "\xc3"}, {200ms, "\xa9"}},
+             {Escape, "\x82"}}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
-TEST(KeyDecoder, DeadlineOnlyWhileAnEscapeIsPending) {
-    KeyDecoder decoder;
-    EXPECT_FALSE(decoder.deadline());
-    decoder.feed("\x1b", Start);
-    EXPECT_EQ(decoder.deadline(), Start + KeyDecoder::EscapeWait);
-    decoder.feed("[", Start + 100ms);
-    EXPECT_EQ(decoder.deadline(), Start + 100ms + KeyDecoder::EscapeWait);
-    decoder.feed("A", Start + 150ms);
-    EXPECT_FALSE(decoder.deadline());
+TEST(KeyDecoder, DeadlineOnlyWhileASequenceIsPending) {
+    for (std::string sequence : {"\x1b[A", "\xe2\x94\x80"}) {
+        KeyDecoder decoder;
+        EXPECT_FALSE(decoder.deadline());
+        decoder.feed(sequence.substr(0, 1), Start);
+        EXPECT_EQ(decoder.deadline(), Start + KeyDecoder::EscapeWait);
+        decoder.feed(sequence.substr(1, 1), Start + 100ms);
+        EXPECT_EQ(decoder.deadline(), Start + 100ms + KeyDecoder::EscapeWait);
+        decoder.feed(sequence.substr(2), Start + 150ms);
+        EXPECT_FALSE(decoder.deadline());
+        EXPECT_TRUE(decoder.hasKey());
+    }
 }
 
 TEST(KeyDecoder, ExtendedKeysMatchNoSingleCharacter) {
