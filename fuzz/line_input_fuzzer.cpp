@@ -6,11 +6,13 @@
 // LF or DEL) or character 0 and a code. After every flush a real terminal
 // emulator fed the wire bytes shows what the screen model holds, and no
 // control byte went out but CR, LF, BS and the ESC of a sequence the
-// renderer makes.
+// renderer makes. Every input is played twice: to a terminal that takes
+// code page 437 and to one that takes UTF-8.
 
 #include <deque>
 #include <memory>
 
+#include "common/code_page.hpp"
 #include "common/console.hpp"
 #include "common/wire_renderer.hpp"
 #include "fuzz_support.hpp"
@@ -33,7 +35,8 @@ void requireNoStrayControls(std::string_view bytes) {
 // alone. Every flush is checked against a terminal emulator.
 class FuzzedLine : public test::MemoryTerminal {
 public:
-    explicit FuzzedLine(std::string_view input) {
+    FuzzedLine(std::string_view input, WireEncoding encoding)
+        : encoding_(encoding), vt_(encoding == WireEncoding::Utf8) {
         while (!input.empty()) {
             const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(input[0]), input.size() - 1);
             packets_.emplace_back(input.substr(1, length));
@@ -73,8 +76,8 @@ private:
         for (int r = 0; r < ScreenRows; ++r) {
             for (int c = 0; c < ScreenColumns; ++c) {
                 const Cell& cell = model.cell(r, c);
-                const unsigned char expected = wireByte(cell.ch);
-                const bool same = vt_.byteAt(r, c) == expected &&
+                const unsigned char expected = wireByte(cell.ch, encoding_);
+                const bool same = shows(r, c, expected) &&
                                   (expected == ' ' || (vt_.colorAt(r, c) == cell.color && vt_.blackBackground(r, c)));
                 if (!same)
                     fault("the terminal differs from the model at row " + std::to_string(r) + ", column " +
@@ -85,8 +88,15 @@ private:
                 "the terminal's cursor is not the model's");
     }
 
+    bool shows(int r, int c, unsigned char expected) const {
+        if (encoding_ == WireEncoding::Cp437) return vt_.byteAt(r, c) == expected;
+        const char32_t ch = vt_.charAt(r, c);
+        return (ch == 0 ? U' ' : ch) == unicodeOf(expected);
+    }
+
     std::deque<std::string> packets_;
     Clock::time_point now_{};
+    WireEncoding encoding_;
     test::VtermScreen vt_;
     const Console* console_ = nullptr;
 };
@@ -122,11 +132,9 @@ void checkLine(const std::string& line) {
     }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzedLine line(bytesOf(data, size));
-    auto con = std::make_unique<Console>(line, "12-22-2026", std::vector<std::string>{});
+void typeLines(std::string_view input, WireEncoding encoding) {
+    FuzzedLine line(input, encoding);
+    auto con = std::make_unique<Console>(line, "12-22-2026", std::vector<std::string>{}, encoding);
     line.watch(con.get());
     const std::string prompt = " ";
     try {
@@ -144,5 +152,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     line.watch(nullptr);
     con.reset();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    for (WireEncoding encoding : {WireEncoding::Cp437, WireEncoding::Utf8}) typeLines(bytesOf(data, size), encoding);
     return 0;
 }

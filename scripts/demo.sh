@@ -22,8 +22,9 @@ chmod 600 "$demo/TAVORIL.CFG"
 
 cd "$demo"
 [ $# -gt 0 ] || set -- ROVER
-# The door speaks code page 437; luit shows it on a UTF-8 terminal.
-if command -v luit >/dev/null 2>&1 && locale charmap 2>/dev/null | grep -qi utf-8; then
-  exec luit -encoding "CP 437" -- "$root/build/bin/tavoril" "$@"
+# The door speaks code page 437; on a UTF-8 terminal it is told to send
+# its screens as UTF-8 (it reads UTF-8 keys either way).
+if locale charmap 2>/dev/null | grep -qi utf-8; then
+  export TAVORIL_UTF8=1
 fi
 exec "$root/build/bin/tavoril" "$@"
