@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <thread>
 
 #include "common/failure.hpp"
@@ -165,6 +167,17 @@ TEST(PosixTerminal, DateIsMonthDayYear) {
     EXPECT_EQ(date[2], '-');
     EXPECT_EQ(date[5], '-');
     EXPECT_EQ(date.find_first_not_of("0123456789-"), std::string::npos);
+}
+
+TEST(PosixTerminal, Utf8ScreensOnlyForTavorilUtf8One) {
+    unsetenv("TAVORIL_UTF8");
+    EXPECT_FALSE(PosixTerminal::utf8Screens());
+    const std::pair<const char*, bool> cases[] = {{"1", true}, {"0", false}, {"yes", false}, {"", false}, {" 1", false}};
+    for (auto [value, on] : cases) {
+        setenv("TAVORIL_UTF8", value, 1);
+        EXPECT_EQ(PosixTerminal::utf8Screens(), on) << "TAVORIL_UTF8=" << value;
+    }
+    unsetenv("TAVORIL_UTF8");
 }
 
 }  // namespace
