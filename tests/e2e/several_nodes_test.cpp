@@ -1,8 +1,9 @@
 // Several nodes on one data folder, run through scripts/tavoril-node as the
 // SYSOP guide tells: TAVORIL.CFG names /dev/fd/3, and each run reads the
-// drop file its own node's host wrote. Two callers at once get their own
-// rights and their own line 10; a host that passes no alias has it taken
-// from line 36; a node without its drop file gets the door's report.
+// drop file its own node's host wrote, the alias from the line the SYSOP
+// names. Two callers at once get their own rights and their own line 10;
+// the older forms (the alias as arguments, or none: line 36) still work; a
+// node without its drop file gets the door's report.
 
 #include <gtest/gtest.h>
 
@@ -35,14 +36,22 @@ struct Board {
         if (!dropFixtureName.empty()) std::filesystem::copy_file(dropFixture(dropFixtureName), folder / "DOOR.SYS");
         return folder / "DOOR.SYS";
     }
-    // A program of ours started by a node's host through the script.
+    // A program of ours started by a node's host through the script, with
+    // the alias from a line of the drop file.
+    std::vector<std::string> through(const std::filesystem::path& dropFile, const std::string& program,
+                                     int aliasLine) const {
+        return {Script, "--alias-line", std::to_string(aliasLine), data().string(), dropFile.string(),
+                std::string(TAVORIL_BIN_DIR) + "/" + program};
+    }
+    // The same in the older form: the alias, if any, after the program.
     std::vector<std::string> through(const std::filesystem::path& dropFile, const std::string& program,
                                      const std::vector<std::string>& arguments) const {
-        std::vector<std::string> words = {std::string(TAVORIL_SOURCE_DIR) + "/scripts/tavoril-node", data().string(),
-                                          dropFile.string(), std::string(TAVORIL_BIN_DIR) + "/" + program};
+        std::vector<std::string> words = {Script, data().string(), dropFile.string(),
+                                          std::string(TAVORIL_BIN_DIR) + "/" + program};
         words.insert(words.end(), arguments.begin(), arguments.end());
         return words;
     }
+    const std::string Script = std::string(TAVORIL_SOURCE_DIR) + "/scripts/tavoril-node";
     TempDir root;
 };
 
@@ -50,10 +59,10 @@ const std::string LegendStart = "Scroll: [ & ] | List: L | Exit: <ESC> or X";
 
 TEST(SeveralNodes, EachRunReadsItsOwnNodesDropFile) {
     Board board;
-    const auto node1 = board.node(1, "enigma-user.sys");  // John Smith, level 30
-    const auto node2 = board.node(2, "wwiv-sysop.sys");   // Ellen Ward, level 255
-    PtySession plain("/bin/sh", board.through(node1, "tavoril", {"ROVER"}), board.root.path());
-    PtySession sysop("/bin/sh", board.through(node2, "tavoril", {"NIGHTOWL"}), board.root.path());
+    const auto node1 = board.node(1, "enigma-user.sys");  // John Smith, level 30, ROVER
+    const auto node2 = board.node(2, "wwiv-sysop.sys");   // Ellen Ward, level 255, NIGHTOWL
+    PtySession plain("/bin/sh", board.through(node1, "tavoril", 36), board.root.path());
+    PtySession sysop("/bin/sh", board.through(node2, "tavoril", 36), board.root.path());
     ASSERT_TRUE(plain.waitForText("User: ROVER")) << plain.screenText();
     ASSERT_TRUE(sysop.waitForText("User: NIGHTOWL")) << sysop.screenText();
 
@@ -76,14 +85,23 @@ TEST(SeveralNodes, EachRunReadsItsOwnNodesDropFile) {
     EXPECT_EQ(readFile(board.data() / "TAVUSERS.DAT"), database({Alpha, named, NightOwl}));
 }
 
-TEST(SeveralNodes, AHostThatPassesNoAliasHasItTakenFromLine36) {
+TEST(SeveralNodes, EachBoardsAliasLineAndTheOlderFormsFindTheSameProfile) {
     Board board;
-    const auto node3 = board.node(3, "synchronet-user.sys");
-    PtySession door("/bin/sh", board.through(node3, "tavoril", {}), board.root.path());
-    ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
-    EXPECT_EQ(door.row(2), "User: ROVER");
-    door.send("X");
-    ASSERT_EQ(door.waitExit(), 0);
+    const auto synchronet = board.node(3, "synchronet-user.sys");  // ROVER in line 10, his handle in 36
+    const auto wwiv = board.node(4, "wwiv-user.sys");              // John Smith in line 10, ROVER in 36
+    const std::vector<std::vector<std::string>> starts = {
+        board.through(synchronet, "tavoril", 10),
+        board.through(wwiv, "tavoril", 36),
+        board.through(wwiv, "tavoril", std::vector<std::string>{}),
+        board.through(wwiv, "tavoril", {"ROVER"}),
+    };
+    for (const auto& start : starts) {
+        PtySession door("/bin/sh", start, board.root.path());
+        ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+        EXPECT_EQ(door.row(2), "User: ROVER");
+        door.send("X");
+        ASSERT_EQ(door.waitExit(), 0);
+    }
     EXPECT_EQ(readFile(board.data() / "TAVUSERS.DAT"), database({Alpha, Rover, NightOwl})) << "no new profile";
 }
 

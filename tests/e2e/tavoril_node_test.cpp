@@ -1,0 +1,115 @@
+// scripts/tavoril-node as a board's command line runs it: the alias read
+// from the drop-file line the SYSOP names reaches the program as exactly
+// one argument, whatever a caller put in it, and nothing in it is ever run
+// or taken as an option. No drop-file line is ever shown.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host_fixtures.hpp"
+#include "pty_session.hpp"
+#include "temp_dir.hpp"
+
+namespace tavoril::test {
+namespace {
+
+const std::string Script = std::string(TAVORIL_SOURCE_DIR) + "/scripts/tavoril-node";
+
+// The drop file of a fixture with one line replaced, in the fixture's own
+// line ends.
+std::string dropFileWith(const std::string& fixtureName, int lineNumber, const std::string& value) {
+    const std::string bytes = readFile(dropFixture(fixtureName));
+    const std::string end = bytes.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    std::string out;
+    std::size_t start = 0;
+    for (int n = 1; start < bytes.size(); ++n) {
+        const std::size_t stop = bytes.find(end, start);
+        out += (n == lineNumber ? value : bytes.substr(start, stop - start)) + end;
+        start = stop + end.size();
+    }
+    return out;
+}
+
+// A data folder with a stand-in program that writes down the arguments it
+// was given, each followed by a NUL.
+struct StandIn {
+    StandIn() {
+        writeFile(program(), "#!/bin/sh\nprintf '%s\\0' \"$@\" >received\n");
+        std::filesystem::permissions(program(), std::filesystem::perms::owner_all);
+    }
+    std::filesystem::path program() const { return folder.path() / "stand-in"; }
+    std::filesystem::path drop() const { return folder.path() / "DOOR.SYS"; }
+    std::filesystem::path received() const { return folder.path() / "received"; }
+    PtySession run(const std::vector<std::string>& options) const {
+        std::vector<std::string> words = {Script};
+        words.insert(words.end(), options.begin(), options.end());
+        words.insert(words.end(), {folder.path().string(), drop().string(), program().string()});
+        return PtySession("/bin/sh", words, folder.path());
+    }
+    TempDir folder;
+};
+
+TEST(TavorilNode, TheAliasLineReachesTheProgramAsOneArgumentWhateverItHolds) {
+    StandIn board;
+    const std::string ran = (board.folder.path() / "ran").string();
+    const std::vector<std::string> aliases = {
+        "Zz\"quoted\" 'too'",
+        "Zz`touch " + ran + "`",
+        "Zz$(touch " + ran + ")",
+        "Zz; touch " + ran,
+        "Zz | touch " + ran,
+        "Zz && touch " + ran + " > " + ran,
+        "-n",
+        "--help",
+        "-e touch " + ran,
+        "* $HOME ${PATH} \\ ~",
+    };
+    // Line 10 as Synchronet writes it (LF), line 36 as ENiGMA½ does (CR LF).
+    for (const auto& [fixture, line] : {std::pair{"synchronet-user.sys", 10}, std::pair{"enigma-user.sys", 36}}) {
+        for (const std::string& alias : aliases) {
+            writeFile(board.drop(), dropFileWith(fixture, line, alias));
+            std::filesystem::remove(board.received());
+            PtySession session = board.run({"--alias-line", std::to_string(line)});
+            ASSERT_EQ(session.waitExit(), 0) << alias << "\n" << session.screenText();
+            EXPECT_EQ(readFile(board.received()), alias + std::string(1, '\0')) << fixture;
+            EXPECT_FALSE(fileExists(ran)) << "a command in the alias ran: " << alias;
+            EXPECT_EQ(session.output(), "") << alias;
+        }
+    }
+}
+
+TEST(TavorilNode, RefusalsNameTheLineButNeverShowTheDropFile) {
+    StandIn board;
+    struct Case {
+        std::vector<std::string> options;
+        std::string line36;  // empty: no drop file at all
+        int status;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"--alias-line", "14"}, "ROVER", 2, "usage: tavoril-node --alias-line 10|36"},
+        {{"--alias-line"}, "ROVER", 2, "usage: tavoril-node --alias-line 10|36"},
+        {{"--alias-line", "36"}, " ", 2, "line 36 of " + board.drop().string() + " holds no"},
+        {{"--alias-line", "36"}, "/CONFIG", 2, "is a switch of the door; not started"},
+        {{"--alias-line", "36"}, "  /iMpOrT", 2, "is a switch of the door; not started"},
+        {{"--alias-line", "36"}, "/0.4 UPGRADE", 2, "is a switch of the door; not started"},
+        {{"--alias-line", "36"}, "", 53, "cannot read the drop file " + board.drop().string()},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(board.drop());
+        if (!c.line36.empty()) writeFile(board.drop(), dropFileWith("synchronet-user.sys", 36, c.line36));
+        PtySession session = board.run(c.options);
+        ASSERT_EQ(session.waitExit(), c.status) << session.screenText();
+        EXPECT_NE(session.output().find(c.says), std::string::npos) << session.screenText();
+        EXPECT_FALSE(fileExists(board.received())) << "the program was started";
+        // Line 14 holds the caller's password; line 10 his name.
+        EXPECT_EQ(session.output().find("TOPSECRET"), std::string::npos);
+        EXPECT_EQ(session.output().find("ROVER"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace tavoril::test
