@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "common/failure.hpp"
+#include "common/failure_log.hpp"
 #include "common/posix_terminal.hpp"
 #include "common/text_file.hpp"
 
@@ -10,10 +11,13 @@ namespace tavoril {
 
 namespace {
 
-void reportFailure(Console& con, const ProgramFailure& failure) {
+void reportFailure(const char* program, Console& con, const ProgramFailure& failure) {
+    const std::string report = failureReport(failure);
     if (con.screen().column() != 0) con.newLine();
-    con.print(failureReport(failure));
+    con.print(report);
     con.newLine();
+    con.flush();
+    logFailureReport(program, report);
 }
 
 // The error number is the exit status a BBS keeps as the door's errorlevel.
@@ -36,7 +40,7 @@ void holdHangUpsToTheEnd() {
 
 }  // namespace
 
-int runProgram(int argc, char** argv, const std::function<void(Console&)>& body) {
+int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body) {
     holdHangUpsToTheEnd();
     PosixTerminal terminal;
     Console con(terminal, PosixTerminal::date(), std::vector<std::string>(argv + 1, argv + argc),
@@ -46,7 +50,7 @@ int runProgram(int argc, char** argv, const std::function<void(Console&)>& body)
         TextFile::closeAll();
         return 0;
     } catch (const ProgramFailure& failure) {
-        reportFailure(con, failure);
+        reportFailure(program, con, failure);
         TextFile::abandonAll();
         return exitStatus(failure);
     } catch (const CallerGone&) {

@@ -10,8 +10,9 @@
 namespace tavoril {
 
 // Runs body on a console over stdin/stdout. A ProgramFailure prints its
-// report on a new line, drops every output file unwritten and gives the
-// error number as the exit status; CallerGone ends quietly with status 0.
-int runProgram(int argc, char** argv, const std::function<void(Console&)>& body);
+// report on a new line (and logs it under the program's name), drops every
+// output file unwritten and gives the error number as the exit status;
+// CallerGone ends quietly with status 0 and logs nothing.
+int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body);
 
 }  // namespace tavoril

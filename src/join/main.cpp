@@ -2,5 +2,5 @@
 #include "join/questionnaire.hpp"
 
 int main(int argc, char** argv) {
-    return tavoril::runProgram(argc, argv, tavoril::runQuestionnaire);
+    return tavoril::runProgram("tavjoin", argc, argv, tavoril::runQuestionnaire);
 }

@@ -1,0 +1,42 @@
+#include "common/failure_log.hpp"
+
+#include <sys/stat.h>
+#include <syslog.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace tavoril {
+
+namespace {
+
+// Two descriptors on one terminal (as a board's pty usually is) or on one
+// file: a report written to both would show twice.
+bool sameFile(int a, int b) {
+    struct stat first {}, second {};
+    if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
+    if (S_ISCHR(first.st_mode) && S_ISCHR(second.st_mode)) return first.st_rdev == second.st_rdev;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+void writeAll(int fd, const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + sent, bytes.size() - sent);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // nobody reads it: the report has its other ways
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
+void logFailureReport(const char* program, const std::string& report, int consoleOutput) {
+    openlog(program, LOG_PID, LOG_USER);
+    syslog(LOG_ERR, "%s", report.c_str());
+    closelog();
+    if (!sameFile(STDERR_FILENO, consoleOutput))
+        writeAll(STDERR_FILENO, std::string(program) + ": " + report + "\n");
+}
+
+}  // namespace tavoril

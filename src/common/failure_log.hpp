@@ -1,0 +1,16 @@
+#pragma once
+// Copies of a failure report for the SYSOP. The caller's screen is not
+// enough: boards draw their menu over a door's last screen at once, and
+// none shows the exit status. So the report also goes, in the same words,
+// to the system log and to standard error when that is not the caller's
+// terminal (some boards give a door their console log there).
+
+#include <string>
+
+namespace tavoril {
+
+// `program` names the report in the system log ("tavoril", "tavjoin");
+// `consoleOutput` is the descriptor the caller's screen is written to.
+void logFailureReport(const char* program, const std::string& report, int consoleOutput = 1);
+
+}  // namespace tavoril
