@@ -3,7 +3,8 @@
 # does, checks that the manual pages, the documentation and the samples are
 # there, and runs the INSTALLED programs in an empty folder the way a SYSOP
 # starts out: the report for a missing configuration, /INSTALL, /CONFIG to
-# the sample drop file, a visit, and tavjoin for the known caller.
+# the sample drop file, a visit, tavjoin for the known caller, and the visit
+# through tavoril-node that the guide's check of a new setup runs.
 #   installed_programs_test.sh CMAKE BUILD-FOLDER
 set -euo pipefail
 cmake=$1 build=$2
@@ -72,6 +73,18 @@ status=0
 output=$("$tavjoin" ROVER </dev/null) || status=$?
 [ "$status" -eq 0 ] || fail "tavjoin for a known caller ended with $status"
 [ -z "$output" ] || fail "tavjoin showed something to a known caller"
+
+# The guide's check of a new setup: the door run once by hand through the
+# installed tavoril-node, the alias from line 36 of the sample drop file.
+status=0
+printf '1y\r/dev/fd/3\ry\rx\r' | "$tavoril" /CONFIG >/dev/null || status=$?
+[ "$status" -eq 0 ] || fail "/CONFIG to /dev/fd/3 ended with $status"
+status=0
+output=$(printf 'X' | "$doc/examples/tavoril-node" --alias-line 36 "$data" "$doc/examples/DOOR.SYS" "$tavoril") ||
+  status=$?
+[ "$status" -eq 0 ] || fail "the door through tavoril-node ended with $status"
+grep -aq "Returning to the BBS" <<<"$output" || fail "the visit through tavoril-node did not leave through the exit"
+[ "$(head -n 1 TAVUSERS.DAT)" = $' 2 \r' ] || fail "tavoril-node's visit did not find ROVER by line 36"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "The installed programs, pages and papers are in place and work."
