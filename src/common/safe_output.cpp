@@ -65,6 +65,30 @@ void removeStaleTemporaries(const std::string& folder, const std::string& base) 
     ::closedir(dir);
 }
 
+// The folder this process holds locked, if any: a lock taken again inside
+// a hold (the save that reads the file and then writes it) is the same
+// turn, not a second wait behind itself.
+struct HeldFolder {
+    dev_t device = 0;
+    ino_t inode = 0;
+    int depth = 0;
+    bool locked = false;
+};
+HeldFolder held;
+
+bool sameFolder(int fd) {
+    struct stat info {};
+    return held.depth > 0 && ::fstat(fd, &info) == 0 && info.st_dev == held.device && info.st_ino == held.inode;
+}
+
+void rememberHeld(int fd, bool locked) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) info = {};
+    held = HeldFolder{info.st_dev, info.st_ino, 0, locked};
+}
+
+}  // namespace
+
 // An exclusive lock on the folder itself, so that two savers of the same
 // folder take turns and no lock file is left in it. Where the file system
 // has no locks the rename alone still replaces the file in one step.
@@ -73,14 +97,23 @@ public:
     explicit FolderLock(const std::string& folder)
         : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), openError_(fd_ < 0 ? errno : 0) {
         if (fd_ < 0) return;
+        if (sameFolder(fd_)) {
+            locked_ = held.locked;
+            ++held.depth;
+            return;
+        }
         int result = 0;
         do {
             result = ::flock(fd_, LOCK_EX);
         } while (result != 0 && errno == EINTR);
         locked_ = result == 0;
+        rememberHeld(fd_, locked_);
+        ++held.depth;
     }
     ~FolderLock() {
-        if (fd_ >= 0) ::close(fd_);  // also releases the lock
+        if (fd_ < 0) return;
+        --held.depth;
+        ::close(fd_);  // the outermost one also releases the lock
     }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
@@ -94,6 +127,8 @@ private:
     int openError_;
     bool locked_ = false;
 };
+
+namespace {
 
 // Replacing the file keeps who it belongs to (and, for a shared file, who
 // may read it), as rewriting it in place would.
@@ -211,5 +246,12 @@ void SafeOutput::failAbandoned(int code, const char* where) {
     abandon();
     fail(code, where);
 }
+
+SaveTurn::SaveTurn(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path(resolvedTarget(name)).parent_path();
+    lock_ = std::make_unique<FolderLock>(folder.empty() ? "." : folder.string());
+}
+
+SaveTurn::~SaveTurn() = default;
 
 }  // namespace tavoril

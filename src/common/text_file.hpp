@@ -10,6 +10,7 @@
 // file in the same folder, which close() syncs and renames over the old one
 // under an exclusive lock on the folder. A crash, a full disk or a second
 // node saving at the same moment leaves either the old file or the new one.
+// A SaveTurn holds that lock across a read and the write that follows it.
 //
 // A file number outside 1..2 is error 9; opening a number that is in use,
 // or reading from an output file (and the reverse), is error 75. Any
@@ -24,6 +25,23 @@ namespace tavoril {
 enum class FileAccess {
     Shared,     // a new file as the umask allows, a replaced one as it was
     OwnerOnly,  // read and write by the owner only (holds the SYSOP password)
+};
+
+class FolderLock;
+
+// The saver's turn on the folder of `name`, held until it ends: no other
+// program saves into that folder meanwhile, so a file read and then written
+// back within it cannot have changed in between. Output files committed
+// inside it take the same turn.
+class SaveTurn {
+public:
+    explicit SaveTurn(const std::string& name);
+    ~SaveTurn();
+    SaveTurn(const SaveTurn&) = delete;
+    SaveTurn& operator=(const SaveTurn&) = delete;
+
+private:
+    std::unique_ptr<FolderLock> lock_;
 };
 
 class TextFile {

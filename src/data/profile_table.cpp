@@ -1,10 +1,14 @@
 #include "data/profile_table.hpp"
 
+#include <algorithm>
+#include <memory>
+
 #include "common/console.hpp"
 #include "common/failure.hpp"
 #include "common/numbers.hpp"
 #include "common/text_file.hpp"
 #include "data/door_config.hpp"
+#include "data/profile_merge.hpp"
 
 namespace tavoril {
 
@@ -24,6 +28,46 @@ void checkIndex(long index) {
     if (index < 0 || index > MaxProfiles) fail(ErrSubscriptOutOfRange, "profile index");
 }
 
+// What the save merges from: the profiles as they are now, each in its own
+// place.
+void rememberAsLoaded(ProfileTable& table) {
+    table.asLoaded.emplace(table.profiles.begin() + 1, table.profiles.begin() + 1 + table.count);
+    for (size_t i = 0; i < table.origin.size(); ++i) {
+        table.origin[i] = i <= static_cast<size_t>(table.count) ? static_cast<int>(i) : 0;
+    }
+}
+
+std::vector<ProfileRecord> currentFile() {
+    auto current = std::make_unique<ProfileTable>();
+    loadDatabase(*current, "");
+    return std::move(*current->asLoaded);
+}
+
+void writeProfiles(const std::vector<ProfileRecord>& profiles, Console* progress) {
+    TextFile::openOutput(DatabaseFileNumber, DatabaseFileName, FileAccess::Shared);
+    TextFile::writeNumber(DatabaseFileNumber, static_cast<float>(profiles.size()));
+    TextFile::endLine(DatabaseFileNumber);
+    for (const ProfileRecord& profile : profiles) {
+        if (progress != nullptr) progress->print(". ");
+        for (const std::string* field : profile.fields()) {
+            TextFile::writeText(DatabaseFileNumber, *field);
+            TextFile::endLine(DatabaseFileNumber);
+        }
+    }
+    TextFile::close(DatabaseFileNumber);
+}
+
+// A table that never came from the file is written as it is.
+MergedDatabase asItIs(const ProfileTable& table) {
+    MergedDatabase whole;
+    whole.newIndex.push_back(0);
+    for (int i = 1; i <= table.count; ++i) {
+        whole.profiles.push_back(table[i]);
+        whole.newIndex.push_back(i);
+    }
+    return whole;
+}
+
 }  // namespace
 
 std::array<std::string*, ProfileLines> ProfileRecord::fields() { return fieldsOf(*this); }
@@ -38,6 +82,17 @@ ProfileRecord& ProfileTable::operator[](long index) {
 const ProfileRecord& ProfileTable::operator[](long index) const {
     checkIndex(index);
     return profiles[static_cast<size_t>(index)];
+}
+
+void ProfileTable::remove(int index) {
+    checkIndex(index);
+    const int last = count;
+    count -= 1;
+    for (int k = index; k <= count; ++k) {
+        (*this)[k] = (*this)[k + 1];
+        origin[static_cast<size_t>(k)] = origin[static_cast<size_t>(k) + 1];
+    }
+    origin[static_cast<size_t>(last)] = 0;
 }
 
 int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch match,
@@ -67,31 +122,37 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch m
     TextFile::close(DatabaseFileNumber);
     // After an early stop only the profiles read so far are in the table.
     table.count = static_cast<int>(loaded);
+    rememberAsLoaded(table);
     return callerIndex;
 }
 
-void saveDatabase(const ProfileTable& table, Console* progress) {
+std::vector<int> saveDatabase(ProfileTable& table, Console* progress) {
     const FailureSite site("saveDatabase");
     checkIndex(table.count);
-    TextFile::openOutput(DatabaseFileNumber, DatabaseFileName, FileAccess::Shared);
-    TextFile::writeNumber(DatabaseFileNumber, static_cast<float>(table.count));
-    TextFile::endLine(DatabaseFileNumber);
-    for (long i = 1; i <= table.count; ++i) {
-        if (progress != nullptr) progress->print(". ");
-        for (const std::string* field : table[i].fields()) {
-            TextFile::writeText(DatabaseFileNumber, *field);
-            TextFile::endLine(DatabaseFileNumber);
-        }
+    std::vector<int> newIndex;
+    {
+        // The file is read and written in one turn, so no other save can
+        // come in between.
+        const SaveTurn turn(DatabaseFileName);
+        MergedDatabase merged = table.asLoaded ? mergeOwnChanges(table, currentFile()) : asItIs(table);
+        if (merged.profiles.size() > static_cast<size_t>(MaxProfiles)) fail(ErrSubscriptOutOfRange, "saveDatabase");
+        writeProfiles(merged.profiles, progress);
+
+        std::copy(merged.profiles.begin(), merged.profiles.end(), table.profiles.begin() + 1);
+        table.count = static_cast<int>(merged.profiles.size());
+        rememberAsLoaded(table);
+        newIndex.swap(merged.newIndex);
     }
-    TextFile::close(DatabaseFileNumber);
     if (progress != nullptr) {
         progress->newLine();
         progress->newLine();
     }
+    return newIndex;
 }
 
 void createCallerRecord(ProfileTable& table, long index, std::string_view alias, const DoorConfig& config) {
     ProfileRecord& record = table[index];
+    table.origin[static_cast<size_t>(index)] = 0;
     record.alias = alias;
     record.realName = Confidential;
     record.birthday = config.defaultBirthday;

@@ -3,8 +3,10 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavoril {
 
@@ -34,6 +36,8 @@ struct ProfileRecord {
     // The 18 values in file order.
     std::array<std::string*, ProfileLines> fields();
     std::array<const std::string*, ProfileLines> fields() const;
+
+    bool operator==(const ProfileRecord&) const = default;
 };
 
 struct ProfileTable {
@@ -41,9 +45,20 @@ struct ProfileTable {
     std::array<ProfileRecord, MaxProfiles + 1> profiles;
     int count = 0;
 
+    // The profiles as this run loaded them, in file order, and for each
+    // slot the place its profile had there (0: made by this run). A save
+    // takes this run's own changes from them. A table that never came from
+    // the file has no snapshot, and its save replaces the file.
+    std::optional<std::vector<ProfileRecord>> asLoaded;
+    std::array<int, MaxProfiles + 1> origin{};
+
     // Any index outside 0..100 ends the program with error 9.
     ProfileRecord& operator[](long index);
     const ProfileRecord& operator[](long index) const;
+
+    // The deletion: the profiles after `index` move down a place each; the
+    // old last slot stays as it was, beyond the count.
+    void remove(int index);
 };
 
 enum class AliasMatch {
@@ -59,10 +74,17 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias,
                  AliasMatch match = AliasMatch::Last,
                  const std::function<void()>& afterFields = {});
 
-// Rewrites the file from profiles 1..count. With a console, ". " is shown
-// for each profile and two line ends after the last; without, nothing.
-void saveDatabase(const ProfileTable& table, Console* progress);
+// Writes this run's table into the file as the file is now: unchanged
+// since the load, the file becomes profiles 1..count; changed by another
+// program meanwhile, this run's own edits, deletions and new profiles are
+// applied to it (profile_merge.hpp). The table then holds what was written
+// and the result gives, for each slot 1..count it had, the profile's new
+// index (0: gone). A table that was never loaded replaces the file. With a
+// console, ". " is shown for each profile written and two line ends after
+// the last; without, nothing.
+std::vector<int> saveDatabase(ProfileTable& table, Console* progress);
 
+// The slot counts as a profile this run made.
 void createCallerRecord(ProfileTable& table, long index, std::string_view alias,
                         const DoorConfig& config);
 

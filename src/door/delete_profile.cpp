@@ -25,13 +25,6 @@ bool confirmDeletion(DoorRun& run) {
     }
 }
 
-// The profiles after the deleted one move down a place each; the old last
-// slot stays as it was, beyond the count.
-void closeGap(ProfileTable& table, int deleted) {
-    table.count -= 1;
-    for (int k = deleted; k <= table.count; ++k) table[k] = table[k + 1];
-}
-
 // The SYSOP keeps his own profile wherever it has moved to; once it is
 // gone he owns none, so a later new profile cannot land on somebody else's.
 // A caller without SYSOP rights can only have deleted his own.
@@ -50,7 +43,7 @@ void deleteProfile(DoorRun& run) {
     if (run.table.count == 1) return;
     SessionState& state = run.state;
     const int deleted = state.viewedIndex;
-    closeGap(run.table, deleted);
+    run.table.remove(deleted);
     if (state.viewedIndex > run.table.count) state.viewedIndex = run.table.count;
     settleOwnProfile(state, deleted);
 }

@@ -1,14 +1,39 @@
 #include "door/exit_to_bbs.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "common/screen_elements.hpp"
 #include "common/text_file.hpp"
 
 namespace tavoril {
 
+namespace {
+
+int follow(const std::vector<int>& newIndex, int index) {
+    return index > 0 && static_cast<size_t>(index) < newIndex.size() ? newIndex[static_cast<size_t>(index)] : index;
+}
+
+// The save leaves the table as written, with what other nodes saved merged
+// in: the caller's own profile and the one on the screen keep pointing at
+// theirs. An own profile another node deleted is no longer his; a viewed
+// one that went stays near where it was.
+void saveAndFollow(DoorRun& run, Console* progress) {
+    const std::vector<int> newIndex = saveDatabase(run.table, progress);
+    SessionState& state = run.state;
+    state.currentUserIndex = follow(newIndex, state.currentUserIndex);
+    for (int* index : {&state.viewedIndex, &state.editIndex}) {
+        const int moved = follow(newIndex, *index);
+        *index = moved != 0 ? moved : std::min(*index, run.table.count);
+    }
+}
+
+}  // namespace
+
 void exitToBbs(DoorRun& run) {
     showScreenHeader(run.con);
     run.con.print("Returning to the BBS ");
-    saveDatabase(run.table, &run.con);
+    saveAndFollow(run, &run.con);
     run.tableSaved = true;
     TextFile::closeAll();
 }
@@ -18,7 +43,7 @@ void saveAfterDroppedLine(DoorRun& run) {
     // A save cut short on the way out never reached the file: drop what it
     // left open and write the table afresh.
     TextFile::abandonAll();
-    saveDatabase(run.table, nullptr);
+    saveAndFollow(run, nullptr);
     run.tableSaved = true;
 }
 
