@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -206,6 +208,53 @@ TEST_F(ProfileTableTest, ProgressMarksOnePerProfileThenTwoLineEnds) {
     EXPECT_EQ(screen.row(1), "");
     EXPECT_EQ(screen.row(2), "next");
     EXPECT_EQ(readFile(DatabaseFileName).substr(0, 5), " 3 \r\n");
+}
+
+// Another node saves between this run's load and its save.
+TEST_F(ProfileTableTest, ASaveMergesIntoWhatAnotherNodeSavedMeanwhile) {
+    writeFile(DatabaseFileName, databaseOf(" 3 ", numbered(3)));
+    loadDatabase(table, "");
+    table.remove(1);
+    table[1].occupation = "Sailor";
+    createCallerRecord(table, 3, "NEWBIE", installerDefaults());
+    table.count = 3;
+    writeFile(DatabaseFileName, databaseOf(" 4 ", {"CALLER1", "CALLER2", "CALLER3", "OTHER"}));
+
+    const std::vector<int> newIndex = saveDatabase(table, nullptr);
+    ProfileTable now;
+    loadDatabase(now, "");
+    ASSERT_EQ(now.count, 4);
+    EXPECT_EQ(now[1].occupation, "Sailor");
+    EXPECT_EQ(now[3].alias, "OTHER");
+    EXPECT_EQ(now[4].alias, "NEWBIE");
+    EXPECT_EQ(newIndex, (std::vector<int>{0, 1, 2, 4}));
+    // The table is what was written, so saving it again adds nothing.
+    EXPECT_EQ(table.count, 4);
+    const std::string written = readFile(DatabaseFileName);
+    saveDatabase(table, nullptr);
+    EXPECT_EQ(readFile(DatabaseFileName), written);
+}
+
+TEST_F(ProfileTableTest, AMergeThatCannotBeWrittenLeavesTheOthersFile) {
+    writeFile(DatabaseFileName, databaseOf(" 99 ", numbered(99)));
+    loadDatabase(table, "");
+    createCallerRecord(table, 100, "NEWBIE", installerDefaults());
+    table.count = 100;
+    const struct {
+        std::string fileNow;
+        int code;
+    } cases[] = {
+        {databaseOf(" 100 ", numbered(100)), ErrSubscriptOutOfRange},  // NEWBIE would be the 101st
+        {databaseOf(" 5 ", numbered(4)), ErrInputPastEnd},
+        {databaseOf(" 101 ", numbered(101)), ErrSubscriptOutOfRange},
+    };
+    for (const auto& c : cases) {
+        writeFile(DatabaseFileName, c.fileNow);
+        EXPECT_EQ(failureCode([&] { saveDatabase(table, nullptr); }), c.code);
+        EXPECT_EQ(readFile(DatabaseFileName), c.fileNow);
+        // No temporary file was begun.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
+    }
 }
 
 }  // namespace
