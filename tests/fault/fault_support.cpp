@@ -57,6 +57,27 @@ DoorFolder::DoorFolder(const std::vector<Profile>& profiles, const std::string& 
     setDatabase(tavoril::test::database(profiles));
 }
 
+std::optional<std::vector<std::string>> profilesIn(const std::string& file) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < file.size();) {
+        const std::size_t end = file.find("\r\n", at);
+        if (end == std::string::npos) return std::nullopt;
+        lines.push_back(file.substr(at, end + 2 - at));
+        at = end + 2;
+    }
+    if (lines.empty()) return std::nullopt;
+    const std::string countLine = lines.front();
+    const std::size_t count = (lines.size() - 1) / 18;
+    if ((lines.size() - 1) % 18 != 0 || countLine != " " + std::to_string(count) + " \r\n") return std::nullopt;
+    std::vector<std::string> profiles;
+    for (std::size_t p = 0; p < count; ++p) {
+        std::string block;
+        for (std::size_t l = 1 + 18 * p; l < 1 + 18 * (p + 1); ++l) block += lines[l];
+        profiles.push_back(block);
+    }
+    return profiles;
+}
+
 std::vector<Profile> numberedProfiles(int count) {
     std::vector<Profile> profiles;
     for (int i = 1; i <= count; ++i) {

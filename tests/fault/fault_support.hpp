@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -77,6 +78,11 @@ public:
 private:
     TempDir folder_;
 };
+
+// The profiles of a database file, each as its 18 lines (Profile::lines),
+// in file order; nothing when the file is not whole: a count line, then
+// exactly 18 lines per counted profile, every line ended by CR LF.
+std::optional<std::vector<std::string>> profilesIn(const std::string& file);
 
 // `count` profiles USER1, USER2, ... with every line filled, so that a
 // save has a good deal to write.

@@ -59,19 +59,25 @@ inline Script doorVisit() {
             true};
 }
 
+// The profile the questionnaire below stores for a caller whose BBS name
+// is John Smith.
+inline Profile answeredQuestionnaire(const std::string& alias) {
+    return {.alias = alias,
+            .realName = "John Smith",
+            .birthday = "May 5, 1971",
+            .gender = "Male",
+            .education = "Some College",
+            .email = "rover@example.org",
+            .occupation = "Welder",
+            .description = {"Kites and old radios.", "", "", "", "", "", "", "", "", "Line ten."}};
+}
+
 // ROVER, whose BBS name is John Smith, answers the whole questionnaire; his
 // profile is stored when he leaves the review, before the last screen.
 inline Script questionnaire() {
     const Profile alpha{.alias = "ALPHA", .occupation = "Pilot"};
     const std::string stored = database({alpha});
-    const Profile rover{.alias = "ROVER",
-                        .realName = "John Smith",
-                        .birthday = "May 5, 1971",
-                        .gender = "Male",
-                        .education = "Some College",
-                        .email = "rover@example.org",
-                        .occupation = "Welder",
-                        .description = {"Kites and old radios.", "", "", "", "", "", "", "", "", "Line ten."}};
+    const Profile rover = answeredQuestionnaire("ROVER");
     const std::string registered = database({alpha, rover});
     return {"tavjoin", "ROVER", stored,
             {

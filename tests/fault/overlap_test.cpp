@@ -1,0 +1,295 @@
+// Several nodes on one data folder at once, as a busy board has them: door
+// against door, a questionnaire against a door, the SYSOP deleting a
+// profile while another caller is in, many new callers at the same moment,
+// and nodes working through visits with random think times. The visits'
+// steps are taken in a random order across the nodes, so their loads and
+// saves overlap every way. Afterwards the database holds every confirmed
+// change and every new profile, none lost and none twice, in a whole file.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "fault_support.hpp"
+#include "pty_session.hpp"
+#include "scripted_visits.hpp"
+
+namespace tavoril::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string SysopPassword = "QZMB";  // configFor's
+const std::string Occupation = "Do you wish to change this information";
+
+// The profiles the file must end with, by alias.
+using Expected = std::map<std::string, Profile>;
+
+// One step of a visit; false when the screen never showed what it should.
+using Action = std::function<bool(PtySession&)>;
+
+Action keys(const std::string& sent, const std::string& shows) {
+    return [=](PtySession& s) {
+        s.send(sent);
+        return s.waitForText(shows);
+    };
+}
+
+struct Visit {
+    std::string program;
+    std::string tail;
+    std::vector<Action> actions;  // the program ends after the last one
+    std::function<void(Expected&)> effect;
+};
+
+Visit newCaller(const std::string& alias) {
+    return {"tavoril", alias, {keys("", "View Profiles"), keys("X", "Returning to the BBS")},
+            [=](Expected& e) { e[alias] = Profile{.alias = alias}; }};
+}
+
+Visit browse(const std::string& alias) {
+    return {"tavoril", alias,
+            {keys("", "View Profiles"), keys("]", "User:"), keys("X", "Returning to the BBS")},
+            [](Expected&) {}};
+}
+
+// The caller sets his own occupation, confirms it and leaves.
+Visit newOccupation(const std::string& alias, const std::string& job) {
+    return {"tavoril", alias,
+            {keys("", "View Profiles"), keys("\r", "Which option"), keys("8", Occupation),
+             keys("Y\r", "What is your current occupation?"), keys(job + "\r", "Is this correct?"),
+             keys("Y\r", "[8] Occupation: " + job), keys("\x1b", "View Profiles"),
+             keys("X", "Returning to the BBS")},
+            [=](Expected& e) { e[alias].occupation = job; }};
+}
+
+// The SYSOP scrolls to the profile and deletes it.
+Visit sysopDeletes(const std::string& alias) {
+    const Action seek = [=](PtySession& s) {
+        for (int i = 0; i <= 101; ++i) {
+            if (s.row(2) == "User: " + alias) return true;
+            const std::string before = s.row(2);
+            s.send("]");
+            if (!s.waitUntil([&] { return s.row(2) != before && s.rowWith("Delete: D") >= 0; })) return false;
+        }
+        return false;
+    };
+    return {"tavoril", SysopPassword,
+            {keys("", "Delete: D"), seek, keys("D", "ABSOLUTELY SURE"), keys("Y\r", "View Profiles"),
+             keys("X", "Returning to the BBS")},
+            [=](Expected& e) { e.erase(alias); }};
+}
+
+Visit joins(const std::string& alias) {
+    Visit visit{"tavjoin", alias, {}, [=](Expected& e) { e[alias] = answeredQuestionnaire(alias); }};
+    for (const Step& step : questionnaire().steps) visit.actions.push_back(keys(step.keys, step.shows));
+    visit.actions.push_back(keys("\r", ""));
+    return visit;
+}
+
+Expected expectedOf(const std::vector<Profile>& profiles) {
+    Expected e;
+    for (const Profile& p : profiles) e[p.alias] = p;
+    return e;
+}
+
+// Nodes, each working through its own visits one after the other. Every
+// step goes to a node picked at random, after a random think time.
+class Board {
+public:
+    Board(const std::vector<Profile>& stored, Figures& figures)
+        : data_(stored), expected_(expectedOf(stored)), figures_(figures) {}
+
+    void addNode(std::vector<Visit> visits) { nodes_.push_back(Node{{visits.begin(), visits.end()}, nullptr, 0}); }
+
+    // False with a failure added when a visit went wrong.
+    bool run(FaultRandom& random, std::chrono::microseconds longestThought) {
+        for (;;) {
+            std::vector<Node*> busy;
+            for (Node& node : nodes_)
+                if (!node.visits.empty()) busy.push_back(&node);
+            if (busy.empty()) return true;
+            Node& node = *busy[static_cast<size_t>(random.between(0, static_cast<int>(busy.size()) - 1))];
+            if (!step(node)) return false;
+            std::this_thread::sleep_for(random.delayUpTo(longestThought));
+        }
+    }
+
+    // Counts what the file lost or doubled against every confirmed change.
+    void check() {
+        const std::string file = data_.database();
+        const auto profiles = profilesIn(file);
+        if (!profiles) {
+            ++figures_["files_lost"];
+            ADD_FAILURE() << "TAVUSERS.DAT is not whole (" << file.size() << " bytes)";
+            return;
+        }
+        std::vector<std::string> want;
+        for (const auto& [alias, profile] : expected_) want.push_back(profile.lines());
+        std::vector<std::string> have = *profiles;
+        std::sort(want.begin(), want.end());
+        std::sort(have.begin(), have.end());
+        std::vector<std::string> missing;
+        std::vector<std::string> extra;
+        std::set_difference(want.begin(), want.end(), have.begin(), have.end(), std::back_inserter(missing));
+        std::set_difference(have.begin(), have.end(), want.begin(), want.end(), std::back_inserter(extra));
+        figures_["profiles_expected"] += static_cast<long>(want.size());
+        figures_["profiles_lost_or_unchanged"] += static_cast<long>(missing.size());
+        figures_["profiles_extra_or_twice"] += static_cast<long>(extra.size());
+        for (const std::string& p : missing) ADD_FAILURE() << "missing:\n" << p.substr(0, p.find('\r'));
+        for (const std::string& p : extra) ADD_FAILURE() << "not expected:\n" << p.substr(0, p.find('\r'));
+        EXPECT_EQ(strayFiles(data_.path()), std::vector<std::string>{});
+    }
+
+private:
+    struct Node {
+        std::deque<Visit> visits;
+        std::unique_ptr<PtySession> session;
+        size_t next = 0;
+    };
+
+    bool step(Node& node) {
+        Visit& visit = node.visits.front();
+        if (!node.session) {
+            node.session = std::make_unique<PtySession>(visit.program, std::vector<std::string>{visit.tail},
+                                                        data_.path());
+            node.next = 0;
+        }
+        PtySession& session = *node.session;
+        if (!visit.actions[node.next++](session)) {
+            ADD_FAILURE() << visit.program << " " << visit.tail << ", step " << node.next << ":\n"
+                          << session.screenText();
+            return false;
+        }
+        if (node.next < visit.actions.size()) return true;
+        const std::optional<int> status = session.waitExit();
+        if (status != 0) {
+            ADD_FAILURE() << visit.program << " " << visit.tail << " ended with "
+                          << (status ? std::to_string(*status) : "nothing") << ":\n" << session.screenText();
+            return false;
+        }
+        visit.effect(expected_);
+        ++figures_["runs"];
+        // A save while another node is in: the overlap under test.
+        if (std::any_of(nodes_.begin(), nodes_.end(), [&](const Node& n) { return &n != &node && n.session; })) {
+            ++figures_["faults"];
+        }
+        node.session.reset();
+        node.visits.pop_front();
+        return true;
+    }
+
+    DoorFolder data_;
+    Expected expected_;
+    Figures& figures_;
+    std::vector<Node> nodes_;
+};
+
+Figures overlapFigures(const std::string& test) {
+    return {test, {"runs", "faults", "files_lost", "profiles_expected", "profiles_lost_or_unchanged",
+                   "profiles_extra_or_twice"}};
+}
+
+std::string numbered(const std::string& stem, int n) { return stem + std::to_string(n); }
+
+TEST(Overlap, DoorAgainstDoor) {
+    FaultRandom random;
+    SCOPED_TRACE(random.trace());
+    Figures figures = overlapFigures("overlap_door_door");
+    for (int round = 0, rounds = scaledRuns(15); round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Board board(numberedProfiles(6), figures);
+        // One caller changes his occupation and leaves; the other only looks
+        // around, or changes his own, and leaves before or after him.
+        board.addNode({newOccupation("USER1", "Sailor " + std::to_string(round))});
+        board.addNode({random.between(0, 1) == 0 ? browse("USER2") : newOccupation("USER2", "Welder")});
+        board.addNode({newCaller(numbered("NEW", round))});
+        ASSERT_TRUE(board.run(random, 2ms));
+        board.check();
+    }
+}
+
+TEST(Overlap, QuestionnaireAgainstDoor) {
+    FaultRandom random;
+    SCOPED_TRACE(random.trace());
+    Figures figures = overlapFigures("overlap_questionnaire_door");
+    for (int round = 0, rounds = scaledRuns(10); round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Board board(numberedProfiles(6), figures);
+        board.addNode({joins("JOINER")});
+        board.addNode({newOccupation("USER3", "Baker"), newCaller("NEWBIE"), browse("USER4")});
+        ASSERT_TRUE(board.run(random, 2ms));
+        board.check();
+    }
+}
+
+TEST(Overlap, ADeletionAgainstAnOpenVisit) {
+    FaultRandom random;
+    SCOPED_TRACE(random.trace());
+    Figures figures = overlapFigures("overlap_deletion");
+    for (int round = 0, rounds = scaledRuns(15); round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Board board(numberedProfiles(8), figures);
+        board.addNode({sysopDeletes("USER5")});
+        board.addNode({browse("USER6")});
+        board.addNode({newOccupation("USER7", "Tinker")});
+        board.addNode({newCaller("NEWBIE")});
+        ASSERT_TRUE(board.run(random, 1ms));
+        board.check();
+    }
+}
+
+TEST(Overlap, ManyNewCallersAtOnce) {
+    FaultRandom random;
+    SCOPED_TRACE(random.trace());
+    Figures figures = overlapFigures("overlap_many_new");
+    for (int round = 0, rounds = scaledRuns(2); round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Board board(numberedProfiles(10), figures);
+        for (int n = 1; n <= 20; ++n) board.addNode({newCaller(numbered("NEW", n))});
+        for (int n = 1; n <= 5; ++n) board.addNode({joins(numbered("JOIN", n))});
+        ASSERT_TRUE(board.run(random, 0us));
+        board.check();
+    }
+}
+
+// Three nodes, each with a day's visits: new callers, questionnaires, own
+// occupations changed, callers looking around and the SYSOP deleting. Each
+// stored caller is served by one node only, so what his profile ends with
+// is his last visit's change whatever the others did meanwhile.
+TEST(Overlap, SeveralNodesWithRandomThinkTimes) {
+    FaultRandom random;
+    SCOPED_TRACE(random.trace());
+    Figures figures = overlapFigures("overlap_nodes");
+    constexpr int Nodes = 3;
+    const int visitsPerNode = scaledRuns(30);
+    Board board(numberedProfiles(9), figures);
+    int made = 0;
+    for (int node = 0; node < Nodes; ++node) {
+        std::vector<Visit> visits;
+        for (int v = 0; v < visitsPerNode; ++v) {
+            const std::string own = numbered("USER", 1 + node + Nodes * random.between(0, 1));
+            // Room is left in the table for all of them.
+            const int kind = made < 60 ? random.between(0, 5) : random.between(2, 5);
+            switch (kind) {
+            case 0: visits.push_back(newCaller(numbered("NEW", ++made))); break;
+            case 1: visits.push_back(joins(numbered("JOIN", ++made))); break;
+            case 2: case 3: visits.push_back(newOccupation(own, numbered("Job ", v))); break;
+            default: visits.push_back(browse(own)); break;
+            }
+        }
+        // The third of each node's stored callers leaves the board.
+        visits.insert(visits.begin() + random.between(0, visitsPerNode), sysopDeletes(numbered("USER", 7 + node)));
+        board.addNode(std::move(visits));
+    }
+    ASSERT_TRUE(board.run(random, 20ms));
+    board.check();
+}
+
+}  // namespace
+}  // namespace tavoril::test
