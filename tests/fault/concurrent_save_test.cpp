@@ -1,7 +1,8 @@
 // Two nodes saving at the same moment: two doors on one data folder, each
-// with a new caller of its own, both told to leave at once. The database
-// is afterwards exactly one of the two tables, never a mixture or a torn
-// file, and no temporary file is left.
+// with a new caller of its own, both told to leave at once. The saves take
+// turns, the later merging into what the earlier wrote: the database is
+// afterwards the stored profiles and both new ones, in the order the saves
+// went, never a mixture or a torn file, and no temporary file is left.
 
 #include <gtest/gtest.h>
 
@@ -13,20 +14,21 @@
 namespace tavoril::test {
 namespace {
 
-TEST(ConcurrentSave, LeavesExactlyOneOfTheTwoTables) {
+TEST(ConcurrentSave, KeepsBothNewProfilesInOneWholeFile) {
     FaultRandom random;
     SCOPED_TRACE(random.trace());
-    Figures figures("concurrent_save", {"runs", "faults", "files_lost", "first_node_won", "second_node_won"});
+    Figures figures("concurrent_save", {"runs", "faults", "files_lost", "saved_in_the_order_told", "saved_in_the_other_order"});
 
     const std::vector<Profile> stored = numberedProfiles(60);
     const std::string oldFile = database(stored);
-    auto savedWith = [&](const std::string& alias) {
+    auto savedWith = [&](const std::string& first, const std::string& second) {
         std::vector<Profile> table = stored;
-        table.push_back(Profile{.alias = alias});
+        table.push_back(Profile{.alias = first});
+        table.push_back(Profile{.alias = second});
         return database(table);
     };
-    const std::string aliceFile = savedWith("ALICE");
-    const std::string bobFile = savedWith("BOB");
+    const std::string aliceFirstFile = savedWith("ALICE", "BOB");
+    const std::string bobFirstFile = savedWith("BOB", "ALICE");
     DoorFolder data(stored);
 
     const int runs = scaledRuns(100);
@@ -48,11 +50,12 @@ TEST(ConcurrentSave, LeavesExactlyOneOfTheTwoTables) {
         ++figures["faults"];
 
         const std::string now = data.database();
-        if (now == aliceFile || now == bobFile) {
-            ++figures[(now == aliceFile) == aliceFirst ? "first_node_won" : "second_node_won"];
+        if (now == aliceFirstFile || now == bobFirstFile) {
+            ++figures[(now == aliceFirstFile) == aliceFirst ? "saved_in_the_order_told" : "saved_in_the_other_order"];
         } else {
             ++figures["files_lost"];
-            ADD_FAILURE() << "run " << run << ": TAVUSERS.DAT is neither table (" << now.size() << " bytes)";
+            ADD_FAILURE() << "run " << run << ": TAVUSERS.DAT does not hold both new profiles (" << now.size()
+                          << " bytes)";
         }
         EXPECT_EQ(strayFiles(data.path()), std::vector<std::string>{}) << "run " << run;
     }
