@@ -47,6 +47,11 @@ trap 'rm -f "$table"' EXIT
     row full_disk_file_system "Full disk (small file system), door"
   fi
   row concurrent_save "Two doors saving at once"
+  row overlap_door_door "Overlap: door against door"
+  row overlap_questionnaire_door "Overlap: questionnaire against doors"
+  row overlap_deletion "Overlap: a deletion against open visits"
+  row overlap_many_new "Overlap: many new callers at once"
+  row overlap_nodes "Overlap: three nodes, random think times"
   row dropped_line_door "Line dropped during a visit"
   row dropped_line_questionnaire "Line dropped during the questionnaire"
   row control_bytes_sysop "Hostile profile fields, SYSOP's screens"
