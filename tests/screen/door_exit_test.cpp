@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "door/exit_to_bbs.hpp"
 #include "door_files.hpp"
 
 namespace tavoril::test {
@@ -113,6 +114,34 @@ TEST(DroppedLine, AHangUpInTheListOrItsSearchSavesTheTable) {
         screen.type(keys);
         EXPECT_FALSE(screen.run([&] { runDoor(screen.con); })) << keys;
         EXPECT_EQ(readFile("TAVUSERS.DAT").substr(0, 6), " 21 \r\n") << keys;
+    }
+}
+
+// Another node deleted ALPHA and made BETA while this visit was open.
+TEST(ExitToBbs, AfterAnotherNodesSaveTheMarksCountTheFileWrittenAndTheIndexesFollow) {
+    for (const bool lineDropped : {false, true}) {
+        SCOPED_TRACE(lineDropped ? "dropped line" : "exit");
+        DoorFiles files(sampleProfiles(Three));
+        PreparedVisit visit({"ROVER"});
+        ASSERT_TRUE(prepareVisit(visit.run));
+        DoorRun& run = visit.run;
+        ASSERT_EQ(run.state.currentUserIndex, 2);
+        run.table[2].occupation = "Sailor";
+        run.state.viewedIndex = 3;
+        writeFile("TAVUSERS.DAT", databaseBytes(sampleProfiles({"ROVER", "ZULU", "BETA"})));
+
+        if (lineDropped) {
+            saveAfterDroppedLine(run);
+        } else {
+            exitToBbs(run);
+            EXPECT_EQ(visit.screen.row(3), "Returning to the BBS . . .");
+        }
+        std::vector<ProfileRecord> expected = sampleProfiles({"ROVER", "ZULU", "BETA"});
+        expected[0].occupation = "Sailor";
+        EXPECT_EQ(readFile("TAVUSERS.DAT"), databaseBytes(expected));
+        EXPECT_EQ(run.state.currentUserIndex, 1);
+        EXPECT_EQ(run.state.viewedIndex, 2);
+        EXPECT_EQ(aliasesOf(run.table), (std::vector<std::string>{"ROVER", "ZULU", "BETA"}));
     }
 }
 
