@@ -1,6 +1,6 @@
 #pragma once
 // The two ways a visit ends: the caller leaves, or his line drops. Both
-// write the whole table, once.
+// save the table once, merged into what other nodes saved meanwhile.
 
 #include "door/session_state.hpp"
 
