@@ -38,6 +38,13 @@ public:
     const char* what() const noexcept override { return "caller gone"; }
 };
 
+// A maintenance mode was asked for and the SYSOP password was not given.
+// The screen has said so; main() ends the program with nothing written.
+class PasswordRefused : public std::exception {
+public:
+    const char* what() const noexcept override { return "password refused"; }
+};
+
 // Names the operation a failure is reported at. While one is alive, a
 // failure deep inside it (a file read, a table index) reports the innermost
 // site's name instead of its own, so the SYSOP reads "readConfig" rather

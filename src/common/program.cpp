@@ -1,6 +1,7 @@
 #include "common/program.hpp"
 
 #include <csignal>
+#include <cstring>
 
 #include "common/failure.hpp"
 #include "common/failure_log.hpp"
@@ -20,6 +21,10 @@ void reportFailure(const char* program, Console& con, const ProgramFailure& fail
     logFailureReport(program, report);
 }
 
+// Not an error number of the report: nothing failed, the mode was refused.
+// 77 is "permission denied" where exit statuses have names.
+constexpr int RefusedStatus = 77;
+
 // The error number is the exit status a BBS keeps as the door's errorlevel.
 int exitStatus(const ProgramFailure& failure) {
     const int code = failure.code();
@@ -38,12 +43,21 @@ void holdHangUpsToTheEnd() {
     sigprocmask(SIG_BLOCK, &hangUps, nullptr);
 }
 
+// The arguments, then blanked where the process keeps them: the SYSOP
+// password may be among them, and every local user can read a process's
+// argument list (ps, /proc/<pid>/cmdline) for as long as it runs.
+std::vector<std::string> takeArguments(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    for (int i = 1; i < argc; ++i) std::memset(argv[i], 0, std::strlen(argv[i]));
+    return arguments;
+}
+
 }  // namespace
 
 int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body) {
     holdHangUpsToTheEnd();
     PosixTerminal terminal;
-    Console con(terminal, PosixTerminal::date(), std::vector<std::string>(argv + 1, argv + argc),
+    Console con(terminal, PosixTerminal::date(), takeArguments(argc, argv),
                 PosixTerminal::utf8Screens() ? WireEncoding::Utf8 : WireEncoding::Cp437);
     try {
         body(con);
@@ -56,6 +70,9 @@ int runProgram(const char* program, int argc, char** argv, const std::function<v
     } catch (const CallerGone&) {
         TextFile::abandonAll();
         return 0;
+    } catch (const PasswordRefused&) {
+        TextFile::abandonAll();
+        return RefusedStatus;
     } catch (const std::exception&) {
         // Nothing the programs mean to end on, but the files and the
         // caller's terminal are still put right on the way out.

@@ -155,14 +155,43 @@ std::string resolvedTarget(const std::string& name) {
     return ec ? name : real.string();
 }
 
+std::string temporaryName(const std::string& folder, const std::string& base) {
+    return joinPath(folder, temporaryPrefix(base) + std::to_string(::getpid()) + TemporarySuffix);
+}
+
+// The temporary file, made afresh: -1 with errno when it cannot be.
+int createNew(const std::string& temporary, mode_t mode) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temporary.c_str(), flags, mode);
+    if (fd < 0 && errno == EEXIST) {
+        // Our own name, so left by an earlier process that had our id.
+        removeIfAbandoned(temporary);
+        fd = ::open(temporary.c_str(), flags, mode);
+    }
+    return fd;
+}
+
+std::string folderOf(const std::filesystem::path& path) {
+    return path.parent_path().empty() ? "." : path.parent_path().string();
+}
+
 }  // namespace
+
+void SafeOutput::checkWritable(const std::string& name) {
+    const std::filesystem::path path(name);
+    const std::string temporary = temporaryName(folderOf(path), path.filename().string());
+    const int fd = createNew(temporary, 0600);
+    if (fd < 0) fail(errorForOpen(errno, temporary), "checkWritable");
+    ::close(fd);
+    ::unlink(temporary.c_str());
+}
 
 SafeOutput::SafeOutput(const std::string& name, FileAccess access) {
     if (name.empty() || name.find('\0') != std::string::npos) fail(ErrBadFileName, "openOutput");
     target_ = resolvedTarget(name);
     const std::filesystem::path path(target_);
     base_ = path.filename().string();
-    folder_ = path.parent_path().empty() ? "." : path.parent_path().string();
+    folder_ = folderOf(path);
     if (base_.empty() || base_ == "." || base_ == "..") fail(ErrBadFileName, "openOutput");
 
     struct stat info {};
@@ -180,15 +209,8 @@ void SafeOutput::createTemporary(FileAccess access) {
     const FolderLock lock(folder_);
     if (lock.openError() != 0) fail(errorForOpen(lock.openError(), target_), "openOutput");
 
-    temporary_ = joinPath(folder_, temporaryPrefix(base_) + std::to_string(::getpid()) + TemporarySuffix);
-    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    fd_ = ::open(temporary_.c_str(), flags, mode);
-    if (fd_ < 0 && errno == EEXIST) {
-        // Our own name, so left by an earlier process that had our id.
-        removeIfAbandoned(temporary_);
-        fd_ = ::open(temporary_.c_str(), flags, mode);
-    }
+    temporary_ = temporaryName(folder_, base_);
+    fd_ = createNew(temporary_, access == FileAccess::OwnerOnly ? 0600 : 0666);
     if (fd_ < 0) {
         const int code = errorForOpen(errno, temporary_);
         temporary_.clear();

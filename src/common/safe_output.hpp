@@ -20,6 +20,11 @@ public:
     SafeOutput(const SafeOutput&) = delete;
     SafeOutput& operator=(const SafeOutput&) = delete;
 
+    // Fails as the constructor would when no file could be written beside
+    // `name`: a temporary is made there and removed at once, without the
+    // folder lock. What a killed check leaves is cleared by the next save.
+    static void checkWritable(const std::string& name);
+
     // A write, sync or rename that fails (a full disk is 61) drops the
     // temporary file at once and leaves the old file whole.
     void write(std::string_view bytes);

@@ -1,6 +1,9 @@
 #include "common/text_file.hpp"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
 
 #include "common/failure.hpp"
 #include "common/input_file.hpp"
@@ -55,6 +58,13 @@ void TextFile::openInput(int fileNumber, const std::string& name) {
 void TextFile::openOutput(int fileNumber, const std::string& name, FileAccess access) {
     freeSlot(fileNumber, "openOutput").output = std::make_unique<SafeOutput>(name, access);
 }
+
+bool TextFile::exists(const std::string& name) {
+    struct stat info {};
+    return ::lstat(name.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+void TextFile::checkWritable(const std::string& name) { SafeOutput::checkWritable(name); }
 
 std::string TextFile::readLine(int fileNumber) {
     return onInput(fileNumber, "readLine", [](InputFile& file) { return file.readLine(); });

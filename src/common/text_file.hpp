@@ -51,6 +51,14 @@ public:
     static void openOutput(int fileNumber, const std::string& name,
                            FileAccess access = FileAccess::Shared);
 
+    // True when the folder holds an entry of that name, of any kind (a
+    // link to nowhere, a folder, a file it may not read alike).
+    static bool exists(const std::string& name);
+
+    // Fails with the error openOutput would give (75 for a folder that
+    // may not be written) when `name` could not be saved; writes nothing.
+    static void checkWritable(const std::string& name);
+
     static std::string readLine(int fileNumber);
     static float readNumber(int fileNumber);
     static bool atEnd(int fileNumber);

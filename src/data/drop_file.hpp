@@ -1,5 +1,6 @@
 #pragma once
-// DOOR.SYS as the BBS writes it: lines 1 to 15 read, 10 and 15 used.
+// DOOR.SYS as the BBS writes it: lines 1 to 15 read, 10 and 15 used, and
+// line 36, the caller's alias, where the file goes that far.
 
 #include <array>
 #include <string>
@@ -8,6 +9,8 @@ namespace tavoril {
 
 struct DropFileInfo {
     std::array<std::string, 15> lines;
+    // Line 36 of the 52-line form; empty when the file is shorter.
+    std::string callerAlias;
     const std::string& callerFullName() const { return lines[9]; }
     const std::string& securityLevel() const { return lines[14]; }
 };

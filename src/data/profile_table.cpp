@@ -150,6 +150,11 @@ std::vector<int> saveDatabase(ProfileTable& table, Console* progress) {
     return newIndex;
 }
 
+void checkDataFolder() {
+    const FailureSite site("checkDataFolder");
+    TextFile::checkWritable(DatabaseFileName);
+}
+
 void createCallerRecord(ProfileTable& table, long index, std::string_view alias, const DoorConfig& config) {
     ProfileRecord& record = table[index];
     table.origin[static_cast<size_t>(index)] = 0;

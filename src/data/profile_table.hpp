@@ -84,6 +84,11 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias,
 // the last; without, nothing.
 std::vector<int> saveDatabase(ProfileTable& table, Console* progress);
 
+// Ends the program with the save's own report (75 for a folder it may not
+// write) when the database could not be saved; at start, so that nobody
+// answers questions whose answers are then lost. Writes nothing.
+void checkDataFolder();
+
 // The slot counts as a profile this run made.
 void createCallerRecord(ProfileTable& table, long index, std::string_view alias,
                         const DoorConfig& config);

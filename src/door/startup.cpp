@@ -8,9 +8,13 @@
 #include "common/case_conv.hpp"
 #include "common/failure.hpp"
 #include "common/screen_elements.hpp"
+#include "common/text_file.hpp"
+#include "data/door_config.hpp"
+#include "data/profile_table.hpp"
 #include "door/door.hpp"
 #include "door/exit_to_bbs.hpp"
 #include "door/startup.hpp"
+#include "door/sysop_gate.hpp"
 #include "door/viewer.hpp"
 
 namespace tavoril {
@@ -35,34 +39,74 @@ void showStandBy(Console& con) {
     con.newLine();
 }
 
+// The password is line 7 both of TAVORIL.CFG and of the seven-line file
+// that versions 0.4 to 0.8 kept under the same name.
+constexpr int PasswordLines = 7;
+
+// The mode runs only once the password is given; its own screens then
+// start from the stand-by screen, as they do without the question.
+void admitSysop(Console& con, const std::string& password) {
+    askSysopPassword(con, password);
+    showStandBy(con);
+}
+
+// A folder that holds a TAVORIL.CFG has a SYSOP, whose password a mode
+// must be given before it changes anything there. Without one it is a
+// first installation (or an upgrade from versions that kept none), and
+// there is nobody to ask for.
+void admitSysopOfFolder(Console& con) {
+    if (!TextFile::exists(ConfigFileName)) return;
+    admitSysop(con, readConfigLines(PasswordLines).sysopPassword);
+}
+
+const UpgradeSwitch* upgradeSwitch(const std::string& tail) {
+    for (const UpgradeSwitch& upgrade : UpgradeSwitches) {
+        if (tail == upgrade.tail) return &upgrade;
+    }
+    return nullptr;
+}
+
 // The switches are matched exactly as written. True when start-up goes on
 // to the configuration: no switch, or an upgrade that restarts the door.
 bool runSwitchMode(Console& con, SessionState& state) {
-    if (state.commandTail == "/INSTALL") {
+    const std::string& tail = state.commandTail;
+    const UpgradeSwitch* upgrade = upgradeSwitch(tail);
+    if (tail != "/INSTALL" && tail != "/CONFIG" && upgrade == nullptr) return true;
+    admitSysopOfFolder(con);
+    if (tail == "/INSTALL") {
         state.installMode = true;
         runConfigEditor(con, true);
         return false;
     }
-    if (state.commandTail == "/CONFIG") {
+    if (tail == "/CONFIG") {
         runConfigEditor(con, false);
         return false;
     }
-    for (const UpgradeSwitch& upgrade : UpgradeSwitches) {
-        if (state.commandTail != upgrade.tail) continue;
-        UpgradeResult result = runUpgrade(con, upgrade.from);
-        if (!result.restart) return false;
-        handOverAfterUpgrade(state, result.sysopPassword);
-        return true;
-    }
+    UpgradeResult result = runUpgrade(con, upgrade->from);
+    if (!result.restart) return false;
+    handOverAfterUpgrade(state, result.sysopPassword);
     return true;
 }
 
+// The drop file names the caller by this text: his alias (line 36) or his
+// name (line 10). Boards write a name in capitals in one line and not in
+// another, so the comparison is made in one letter case.
+bool namesTheCaller(const std::string& tail, const DropFileInfo& dropFile) {
+    const std::string tailLower = toLower437(tail);
+    return tailLower == toLower437(dropFile.callerAlias) ||
+           tailLower == toLower437(dropFile.callerFullName());
+}
+
 // An empty password would let every empty tail in as SYSOP, so it never
-// matches. The restart after an upgrade is the SYSOP's own, whatever
-// password the upgrade wrote.
-bool isSysopStart(const SessionState& state, const DoorConfig& config) {
+// matches; nor does it for a caller who chose the password as his alias or
+// name on the BBS, for whom the tail is only his alias. The restart after
+// an upgrade is the SYSOP's own, whatever password the upgrade wrote.
+bool isSysopStart(const DoorRun& run) {
+    const SessionState& state = run.state;
     if (state.restartAsSysop) return true;
-    return !config.sysopPassword.empty() && state.commandTail == config.sysopPassword;
+    const std::string& password = run.config.sysopPassword;
+    return !password.empty() && state.commandTail == password &&
+           !namesTheCaller(state.commandTail, run.dropFile);
 }
 
 }  // namespace
@@ -89,6 +133,9 @@ bool prepareVisit(DoorRun& run) {
     SessionState& state = run.state;
     run.config = readConfig();
     if (toLower437(state.commandTail) == "/import") {
+        // The restart after an upgrade is the SYSOP's own: nothing more is
+        // asked of him.
+        if (!state.restartAsSysop) admitSysop(run.con, run.config.sysopPassword);
         runImport(run.con, run.config);
         return false;
     }
@@ -99,7 +146,7 @@ bool prepareVisit(DoorRun& run) {
     }
     if (state.restartAsSysop) state.commandTail = run.config.sysopPassword;
 
-    const bool sysopStart = isSysopStart(state, run.config);
+    const bool sysopStart = isSysopStart(run);
     if (!state.callerFound && !sysopStart && !state.commandTail.empty()) {
         // Slot 101 fails here, before the count or any file changes.
         createCallerRecord(run.table, run.table.count + 1, state.lookupAlias, run.config);
@@ -129,6 +176,9 @@ void runVisit(DoorRun& run) {
 void runDoor(Console& con) {
     showStandBy(con);
     SessionState state = initialSessionState(con);
+    // Every way on ends in a save, and nearly every one asks something
+    // first: a folder that cannot be written ends the run before that.
+    checkDataFolder();
     if (!runSwitchMode(con, state)) return;
 
     DoorRun run(con, std::move(state));

@@ -62,6 +62,10 @@ void runQuestionnaire(Console& con) {
     // A known caller has nothing to do here: end before anything is shown.
     ProfileTable table;
     if (loadDatabase(table, state.lookupAlias, AliasMatch::First) != 0) return;
+    // A new caller's answers are saved at the end: a folder that cannot be
+    // written ends the run now, before the first question. A known caller
+    // writes nothing and has already left, silently, as ever.
+    checkDataFolder();
 
     // With 100 profiles stored the new slot is out of the table, which ends
     // the run before any screen.

@@ -1,0 +1,39 @@
+#include "door/sysop_gate.hpp"
+
+#include <string_view>
+
+#include "common/coloured_text.hpp"
+#include "common/failure.hpp"
+#include "common/screen_elements.hpp"
+
+namespace tavoril {
+
+namespace {
+
+void refuse(Console& con, std::initializer_list<std::string_view> lines) {
+    con.newLine();
+    con.setColor(color::Green);
+    for (std::string_view line : lines) {
+        con.print(line);
+        con.newLine();
+    }
+    throw PasswordRefused();
+}
+
+}  // namespace
+
+void askSysopPassword(Console& con, const std::string& password) {
+    showScreenHeader(con);
+    if (password.empty()) {
+        refuse(con, {"The SYSOP password in TAVORIL.CFG is empty, so it cannot be given.",
+                     "Set one in line 7 of TAVORIL.CFG with a text editor, as the file's owner."});
+    }
+    con.newLine();
+    printColoured(con, {{color::White, "Enter the SYSOP password:"}});
+    con.setColor(color::Yellow);
+    if (con.secretInput(" ") != password) {
+        refuse(con, {"That is not the SYSOP password.  Nothing has been changed."});
+    }
+}
+
+}  // namespace tavoril
