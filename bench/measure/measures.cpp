@@ -101,6 +101,8 @@ std::vector<ScreenFigure> measureScreens(const Options& options) {
     {
         Session config(options, folder, "tavoril", {"/CONFIG"});
         config.settle();
+        figures.push_back({"SYSOP password question of /CONFIG: stand-by, then the question", config.lastCost});
+        config.press("QZMB\r");  // the password of configBytes
         figures.push_back({"configuration summary: stand-by, then the summary", config.lastCost});
     }
     {

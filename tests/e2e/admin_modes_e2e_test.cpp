@@ -39,6 +39,12 @@ std::vector<std::string> lines(const std::string& bytes) {
     return out;
 }
 
+// A folder that is set up asks for its password before any mode.
+void giveSysopPassword(PtySession& admin, const std::string& password) {
+    ASSERT_TRUE(admin.waitForText("Enter the SYSOP password:")) << admin.screenText();
+    admin.send(password + "\r");
+}
+
 void expectSummary(const PtySession& admin, const std::string& dropFilePath, const std::string& stars,
                    const std::string& deleting) {
     EXPECT_TRUE(admin.rowShows(0, HeaderProduct));
@@ -100,6 +106,7 @@ TEST(AdminModes, InstallInAnEmptyFolderThenConfigure) {
 
     {
         PtySession admin("tavoril", {"/CONFIG"}, folder.path());
+        giveSysopPassword(admin, "QZMB");
         ASSERT_TRUE(admin.waitForText("Which option")) << admin.screenText();
         expectSummary(admin, "C:\\BBS\\TAVORIL\\DOOR.SYS", "****", "NO");
 
@@ -166,6 +173,7 @@ TEST(AdminModes, ImportUpdatesAKnownAliasAndAppendsANewProfile) {
     writeFile(folder.path() / "NEWUSER.DAT", newUsers);
 
     PtySession admin("tavoril", {"/Import"}, folder.path());
+    giveSysopPassword(admin, "QZMB");
     ASSERT_EQ(admin.waitExit(), 0) << admin.screenText();
     // No drop file is read, and every line is in colour 2 below start-up's.
     auto marks = [](int n) {
@@ -206,7 +214,9 @@ TEST(AdminModes, UpgradeFrom04RestartsIntoTheViewerAsSysop) {
     const std::string oldUsers = alpha.lines() + bravo.lines();  // 0.4: the same 18 lines, no count
     writeFile(folder.path() / "USERS.DAT", oldUsers);
 
+    // The seven-line file of 0.4 holds the password the upgrade asks for.
     PtySession admin("tavoril", {"/0.4", "UPGRADE"}, folder.path());
+    giveSysopPassword(admin, "OLDPASS");
     ASSERT_TRUE(admin.waitForText("ABSOLUTELY SURE")) << admin.screenText();
     EXPECT_TRUE(admin.rowShows(0, HeaderProduct));
     EXPECT_TRUE(admin.rowShows(3, {{14, " UPGRADE TAVORIL "}}));

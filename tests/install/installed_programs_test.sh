@@ -58,7 +58,8 @@ grep -aq "Files successfully installed!" <<<"$output" || fail "/INSTALL did not 
 
 cp "$doc/examples/DOOR.SYS" .
 status=0
-printf '1y\r%s\ry\rx\r' "$data/DOOR.SYS" | "$tavoril" /CONFIG >/dev/null || status=$?
+# The folder is set up now: the installer's password comes first.
+printf 'QZMB\r1y\r%s\ry\rx\r' "$data/DOOR.SYS" | "$tavoril" /CONFIG >/dev/null || status=$?
 [ "$status" -eq 0 ] || fail "/CONFIG ended with $status"
 [ "$(head -n 1 TAVORIL.CFG)" = "$data/DOOR.SYS"$'\r' ] || fail "/CONFIG did not set the drop-file path"
 

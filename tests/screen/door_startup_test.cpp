@@ -143,14 +143,17 @@ TEST(StartUpRestart, TheUpgradeFromVersion08OpensTheViewerAsSysopWithoutANewHead
     writeFile("TAVORIL.CFG", crlfLines({"DOOR.SYS", "< UNDISCLOSED >", "< UNDISCLOSED >",
                                         "High School Graduate", " ", "SYSOP", "OLDPW"}));
     ScreenRun screen({"/0.8 UPGRADE"});
-    screen.type("\r");
+    screen.type("OLDPW\r\r");
     EXPECT_EQ(doorFailure(screen), 0);
     EXPECT_EQ(screen.row(0), "Tavoril 1.0a -- View Profiles");
     EXPECT_EQ(screen.row(2), "User: ZULU");
     EXPECT_EQ(screen.row(22),
               "Scroll: [ & ] | List: L | Exit: <ESC> or X | Edit: < ENTER > | Delete: D");
+    // Once after the password, and not again at the restart.
     const std::string& out = screen.terminal.output();
-    EXPECT_EQ(out.find("Please stand by"), out.rfind("Please stand by"));
+    const auto afterPassword = out.find("Please stand by", out.find("Enter the SYSOP password:"));
+    ASSERT_NE(afterPassword, std::string::npos);
+    EXPECT_EQ(afterPassword, out.rfind("Please stand by"));
 }
 
 // The hand-over is the SYSOP's own restart: it keeps his rights even where
@@ -171,6 +174,7 @@ TEST(StartUpImport, ImportInAnyCaseRunsBeforeTheDropFileIsRead) {
         std::filesystem::remove("DOOR.SYS");
         writeFile("NEWUSER.DAT", crlfLines({"ALIAS", "IMPORTED", "END"}));
         ScreenRun screen({tail});
+        screen.type("QZMB\r");
         EXPECT_EQ(doorFailure(screen), 0) << tail;
         const std::string saved = readFile("TAVUSERS.DAT");
         EXPECT_EQ(saved.substr(0, 5), " 4 \r\n") << tail;

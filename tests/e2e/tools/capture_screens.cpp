@@ -101,6 +101,8 @@ void captureConfigEditor(const std::filesystem::path& data, const std::filesyste
     const std::string config = readFile(data / "TAVORIL.CFG");
     writeFile(data / "TAVORIL.CFG", "/srv/bbs/node1/DOOR.SYS" + config.substr(config.find("\r\n")));
     PtySession admin("tavoril", {"/CONFIG"}, data);
+    wait(admin, "Enter the SYSOP password:");
+    admin.send("QZMB\r");  // the demo folder's
     wait(admin, "Which option");
     save(admin, out / "config-editor.ans");
 }
