@@ -43,14 +43,23 @@ std::string caseName(const testing::TestParamInfo<HostDropFile>& info) {
     return name;
 }
 
+// The first lines of a host's drop file, as a host that writes fewer would.
+std::string firstLinesOf(const std::string& fixture, int lines) {
+    const std::string real = readFile(dropFixture(fixture));
+    std::size_t end = 0;
+    for (int line = 0; line < lines; ++line) end = real.find('\n', end) + 1;
+    return real.substr(0, end);
+}
+
 const Profile Alpha{.alias = "ALPHA", .realName = "Ann Alpha", .occupation = "Pilot"};
 
 // The host's drop file where the configuration says it is, and a database
 // holding ALPHA and, unless told otherwise, the caller's own profile.
 struct HostFolder {
-    HostFolder(const HostDropFile& host, bool withCaller) {
+    HostFolder(const HostDropFile& host, bool withCaller, const std::string& sysopPassword = "QZMB") {
         std::filesystem::copy_file(dropFixture(host.file), folder.path() / "DOOR.SYS");
-        writeFile(folder.path() / "TAVORIL.CFG", configFor((folder.path() / "DOOR.SYS").string()));
+        writeFile(folder.path() / "TAVORIL.CFG",
+                  configFor((folder.path() / "DOOR.SYS").string(), "NO", sysopPassword));
         profiles = {Alpha};
         if (withCaller) profiles.push_back(Profile{.alias = host.alias});
         writeFile(databasePath(), database(profiles));
@@ -166,6 +175,43 @@ TEST(SysopRights, ComeFromThePasswordInPlaceOfTheAlias) {
     EXPECT_EQ(data.storedDatabase(), database(data.profiles)) << "the password makes no profile";
 }
 
+// A caller may register the password as his alias (line 36) or his name
+// (line 10), and the board then passes it as his alias: he is that caller,
+// with his own new profile, and no SYSOP. Boards write a name in capitals
+// in one line and not in another (NightOwl, NIGHTOWL): any case counts.
+TEST_P(SysopRights, NeverComeFromAPasswordThatTheDropFileNamesTheCallerBy) {
+    const HostDropFile& host = GetParam();
+    for (const std::string& tail : {std::string(host.alias), std::string(host.lineTen)}) {
+        SCOPED_TRACE("password and alias \"" + tail + "\"");
+        HostFolder data(host, false, tail);
+        PtySession door("tavoril", {tail}, data.folder.path(), host.environment);
+        ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+        EXPECT_TRUE(door.rowShows(2, {{2, "User: "}, {11, tail}})) << door.screenText();
+        door.send("[");
+        ASSERT_TRUE(door.waitForText("User: ALPHA")) << door.screenText();
+        EXPECT_TRUE(door.rowShows(LegendRow, host.sysopLevel ? legendWithEditAndDelete() : LegendStart))
+            << door.screenText();
+        door.send("X");
+        ASSERT_EQ(door.waitExit(), 0) << door.screenText();
+        EXPECT_EQ(data.storedDatabase(), database({Alpha, Profile{.alias = tail}}));
+    }
+}
+
+// Drop files of fifteen lines have no line 36; the password still works
+// there as the SYSOP's own.
+TEST(SysopRights, ComeFromThePasswordWithADropFileOfFifteenLines) {
+    TempDir folder;
+    writeFile(folder.path() / "DOOR.SYS", firstLinesOf("enigma-user.sys", 15));
+    writeFile(folder.path() / "TAVORIL.CFG", configFor((folder.path() / "DOOR.SYS").string(), "NO", "ROVER"));
+    writeFile(folder.path() / "TAVUSERS.DAT", database({Alpha}));
+    PtySession door("tavoril", {"ROVER"}, folder.path());
+    ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+    EXPECT_TRUE(door.rowShows(2, {{2, "User: "}, {11, "ALPHA"}})) << "the password makes no profile";
+    EXPECT_TRUE(door.rowShows(LegendRow, legendWithEditAndDelete())) << door.screenText();
+    door.send("X");
+    EXPECT_EQ(door.waitExit(), 0) << door.screenText();
+}
+
 INSTANTIATE_TEST_SUITE_P(Hosts, DropFileLineTen, testing::ValuesIn(HostDropFiles), caseName);
 INSTANTIATE_TEST_SUITE_P(Hosts, SysopRights, testing::ValuesIn(HostDropFiles), caseName);
 
@@ -192,10 +238,7 @@ TEST_P(UnusableDropFileReport, EndsTheProgramWithItsErrorAndChangesNothing) {
     const auto& [program, drop] = GetParam();
     TempDir folder;
     if (drop.shortFile) {
-        const std::string real = readFile(dropFixture("synchronet-user.sys"));
-        std::size_t end = 0;
-        for (int line = 0; line < 14; ++line) end = real.find('\n', end) + 1;
-        writeFile(folder.path() / "DOOR.SYS", real.substr(0, end));
+        writeFile(folder.path() / "DOOR.SYS", firstLinesOf("synchronet-user.sys", 14));
     }
     writeFile(folder.path() / "TAVORIL.CFG", configFor((folder.path() / drop.configuredPath).string()));
     const std::string stored = database({Alpha});

@@ -17,10 +17,11 @@ inline std::filesystem::path dropFixture(const std::string& name) {
 }
 
 // The nine lines of TAVORIL.CFG as the installer writes them, with the
-// drop-file path and line 8 given.
-inline std::string configFor(const std::string& dropFilePath, const std::string& usersAllowedToDelete = "NO") {
+// drop-file path, line 8 and the password given.
+inline std::string configFor(const std::string& dropFilePath, const std::string& usersAllowedToDelete = "NO",
+                             const std::string& sysopPassword = "QZMB") {
     return crlfLines({dropFilePath, "< UNDISCLOSED >", "< UNDISCLOSED >", "High School Graduate", " ",
-                      "SYSOP", "QZMB", usersAllowedToDelete, ""});
+                      "SYSOP", sysopPassword, usersAllowedToDelete, ""});
 }
 
 // The eighteen lines of one profile.

@@ -111,6 +111,10 @@ public:
     // The pty's modes as the program has them now (or left them).
     termios modes() const;
 
+    // The program's process id, to look at it from outside as a local user
+    // would (/proc/<pid>/...).
+    pid_t pid() const { return pid_; }
+
 private:
     // Reads what comes within `wait`: the number of bytes, -1 when the
     // line is closed.
