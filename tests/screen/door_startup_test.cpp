@@ -83,6 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                   ""},
         StartCase{"PasswordThatIsAlsoAnAlias", {"QZMB"}, {"ALPHA", "QZMB", "ZULU"}, "QZMB", "30", 3,
                   2, true, ""},
+        // A caller who registered the password as his name (line 10) on
+        // the board, in any case, is only that caller.
+        StartCase{"PasswordThatIsTheCallersName", {"John", "Smith"}, Three, "John Smith", "30", 4, 4,
+                  false, "John Smith"},
+        StartCase{"PasswordThatIsTheCallersNameInCapitals", {"JOHN SMITH"}, Three, "JOHN SMITH", "30",
+                  4, 4, false, "JOHN SMITH"},
         StartCase{"PasswordInAnotherCaseIsAnAlias", {"qzmb"}, Three, "QZMB", "30", 4, 4, false,
                   "qzmb"},
         StartCase{"TailWithATrailingBlankIsNotThePassword", {"QZMB "}, Three, "QZMB", "30", 4, 4,

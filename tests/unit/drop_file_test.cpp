@@ -29,15 +29,20 @@ TEST_F(DropFileTest, RealPackagesFiles) {
         const char* file;
         const char* fullName;
         const char* level;
+        const char* alias;
     } cases[] = {
-        {"enigma-user.sys", "John Smith", "30"},   {"enigma-sysop.sys", "Ellen Ward", "100"},
-        {"synchronet-user.sys", "ROVER", "50"},    {"synchronet-sysop.sys", "NightOwl", "99"},
-        {"wwiv-user.sys", "John Smith", "10"},     {"wwiv-sysop.sys", "Ellen Ward", "255"},
+        {"enigma-user.sys", "John Smith", "30", "ROVER"},
+        {"enigma-sysop.sys", "Ellen Ward", "100", "NIGHTOWL"},
+        {"synchronet-user.sys", "ROVER", "50", "ROVER"},
+        {"synchronet-sysop.sys", "NightOwl", "99", "NightOwl"},
+        {"wwiv-user.sys", "John Smith", "10", "ROVER"},
+        {"wwiv-sysop.sys", "Ellen Ward", "255", "NIGHTOWL"},
     };
     for (const auto& c : cases) {
         const DropFileInfo info = readDropFile((fixtures / c.file).string());
         EXPECT_EQ(info.callerFullName(), c.fullName) << c.file;
         EXPECT_EQ(info.securityLevel(), c.level) << c.file;
+        EXPECT_EQ(info.callerAlias, c.alias) << c.file;
         EXPECT_EQ(info.lines[0].substr(0, 4), "COM1") << c.file;
     }
 }
@@ -56,6 +61,20 @@ TEST_F(DropFileTest, FifteenLinesExactly) {
 
     writeFile("DOOR.SYS", dropFileOf(14));
     EXPECT_EQ(failureCode([] { readDropFile("DOOR.SYS"); }), ErrInputPastEnd);
+}
+
+// Line 36 is read where the file goes that far; a shorter one is as good
+// as fifteen lines, with no alias line.
+TEST_F(DropFileTest, LineThirtySixWhereThereIsOne) {
+    for (const int lines : {15, 16, 35, 36, 52}) {
+        writeFile("DOOR.SYS", dropFileOf(lines));
+        const DropFileInfo info = readDropFile("DOOR.SYS");
+        EXPECT_EQ(info.callerAlias, lines >= 36 ? "line36" : "") << lines;
+        EXPECT_EQ(info.securityLevel(), "line15") << lines;
+    }
+    // The last line of a file without a line end after it counts too.
+    writeFile("DOOR.SYS", dropFileOf(35) + "ROVER");
+    EXPECT_EQ(readDropFile("DOOR.SYS").callerAlias, "ROVER");
 }
 
 TEST_F(DropFileTest, MissingFileOrFolder) {

@@ -1,0 +1,125 @@
+// The SYSOP password question that stands before every maintenance mode on
+// a folder that is set up: its screen and masked answer, the refusals, the
+// way on into the mode, and the first installation that has nobody to ask.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "admin_fixtures.hpp"
+#include "door/sysop_gate.hpp"
+#include "door_files.hpp"
+
+namespace tavoril::test {
+namespace {
+
+const std::string Question = "Enter the SYSOP password:";
+const std::string NotThePassword = "That is not the SYSOP password.  Nothing has been changed.";
+
+TEST(SysopPasswordQuestion, EchoesAnAsteriskPerKeyAndGoesOnForThePassword) {
+    ScreenRun screen;
+    screen.type("N1GHT\r");
+    EXPECT_TRUE(screen.run([&] { askSysopPassword(screen.con, "N1GHT"); }));
+    expectRows(screen, 0,
+               {"Tavoril 1.0a", "Profiles of the callers of this BBS", HeaderRule, "", Question + " *****", ""});
+    EXPECT_EQ(screen.colorAt(0, 0), 14);
+    EXPECT_EQ(screen.colorAt(2, 0), 4);
+    EXPECT_EQ(screen.colorAt(4, 0), 15);
+    EXPECT_EQ(screen.colorAt(4, 24), 15);
+    for (int column = 26; column <= 30; ++column) EXPECT_EQ(screen.colorAt(4, column), 14) << column;
+    EXPECT_EQ(screen.terminal.output().find("N1GHT"), std::string::npos);
+}
+
+// Typing is edited as any typed line is; only the whole password counts.
+TEST(SysopPasswordQuestion, RefusesEveryOtherAnswer) {
+    for (const char* keys : {"\r", "N1GH\r", "n1ght\r", "N1GHT \r", "N1GHTX\b\b\r"}) {
+        SCOPED_TRACE(keys);
+        ScreenRun screen;
+        screen.type(keys);
+        EXPECT_THROW(screen.run([&] { askSysopPassword(screen.con, "N1GHT"); }), PasswordRefused);
+        EXPECT_EQ(screen.row(5), "");
+        EXPECT_EQ(screen.row(6), NotThePassword);
+        EXPECT_EQ(screen.colorAt(6, 0), 2);
+        EXPECT_EQ(screen.con.screen().row(), 7);
+    }
+    ScreenRun edited;
+    edited.type("N1GHX\bT\r");
+    EXPECT_TRUE(edited.run([&] { askSysopPassword(edited.con, "N1GHT"); }));
+}
+
+// No key is read: nothing typed could be told from an empty password.
+TEST(SysopPasswordQuestion, AnEmptyPasswordIsNeverAskedFor) {
+    ScreenRun screen;
+    EXPECT_THROW(screen.run([&] { askSysopPassword(screen.con, ""); }), PasswordRefused);
+    expectRows(screen, 3,
+               {"", "The SYSOP password in TAVORIL.CFG is empty, so it cannot be given.",
+                "Set one in line 7 of TAVORIL.CFG with a text editor, as the file's owner.", ""});
+    EXPECT_EQ(screen.colorAt(4, 0), 2);
+    EXPECT_EQ(screen.colorAt(5, 0), 2);
+}
+
+struct ModeCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int row;            // where the mode's own first screen shows ...
+    const char* shows;  // ... this text
+};
+
+class SysopPasswordGiven : public ::testing::TestWithParam<ModeCase> {};
+
+// The password screen is gone: the mode starts from the stand-by screen as
+// it does where nothing is asked.
+TEST_P(SysopPasswordGiven, TheModeRunsFromTheStandByScreen) {
+    const ModeCase& c = GetParam();
+    DoorFiles files(sampleProfiles({"ALPHA"}), {.sysopPassword = "N1GHT"});
+    writeFile("USERS.DAT", databaseBytes(sampleProfiles({"OLDTIMER"})).substr(5));
+    writeFile("NEWUSER.DAT", crlfLines({"ALIAS", "IMPORTED", "END"}));
+    ScreenRun screen(c.arguments);
+    screen.type("N1GHT\r");
+    EXPECT_EQ(doorFailure(screen), 0);
+    EXPECT_EQ(screen.row(c.row), c.shows) << screen.row(c.row);
+    const std::string& out = screen.terminal.output();
+    EXPECT_NE(out.find("Please stand by", out.find(Question)), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SysopPasswordGiven,
+    ::testing::Values(ModeCase{"Install", {"/INSTALL"}, 3, " CONFIGURE TAVORIL"},
+                      ModeCase{"Config", {"/CONFIG"}, 3, " CONFIGURE TAVORIL"},
+                      ModeCase{"Upgrade01", {"/0.1 UPGRADE"}, 3, " UPGRADE TAVORIL"},
+                      ModeCase{"Upgrade04", {"/0.4 UPGRADE"}, 3, " UPGRADE TAVORIL"},
+                      ModeCase{"Upgrade08", {"/0.8 UPGRADE"}, 6, "*** Reading Old Configuration ***"},
+                      ModeCase{"Import", {"/IMPORT"}, 6, "Reading new user file . . . . . ."}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// A first installation, and an upgrade from the versions that kept no
+// configuration, find no TAVORIL.CFG and no SYSOP to ask.
+TEST(SysopPasswordQuestion, AFolderWithoutTavorilCfgAsksNothing) {
+    for (const auto& [tail, shows] : {std::pair{"/INSTALL", " CONFIGURE TAVORIL"},
+                                      std::pair{"/0.1 UPGRADE", " UPGRADE TAVORIL"}}) {
+        TempDir dir;
+        ScreenRun screen({tail});
+        EXPECT_FALSE(screen.run([&] { runDoor(screen.con); })) << tail;
+        EXPECT_EQ(screen.row(3), shows) << tail;
+        EXPECT_EQ(screen.terminal.output().find(Question), std::string::npos) << tail;
+    }
+}
+
+// Whatever stands in the place of TAVORIL.CFG makes the folder a set-up
+// one: a file too short to hold a password ends the mode as an unreadable
+// configuration does, before any question and with nothing written.
+TEST(SysopPasswordQuestion, ATavorilCfgWithoutAPasswordEndsTheModeWithItsReport) {
+    TempDir dir;
+    writeFile("TAVORIL.CFG", crlfLines({"DOOR.SYS", "< UNDISCLOSED >", "< UNDISCLOSED >",
+                                        "High School Graduate", " ", "SYSOP"}));
+    const auto before = folderContents();
+    ScreenRun screen({"/INSTALL"});
+    EXPECT_EQ(doorFailure(screen), ErrInputPastEnd);
+    EXPECT_EQ(screen.terminal.output().find(Question), std::string::npos);
+    EXPECT_EQ(folderContents(), before);
+}
+
+}  // namespace
+}  // namespace tavoril::test
