@@ -1,7 +1,13 @@
 #include "fault_support.hpp"
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace tavoril::test {
@@ -76,6 +82,59 @@ std::optional<std::vector<std::string>> profilesIn(const std::string& file) {
         profiles.push_back(block);
     }
     return profiles;
+}
+
+TinyFileSystem::TinyFileSystem(std::filesystem::path where, std::size_t bytes) : where_(std::move(where)) {
+    std::filesystem::create_directory(where_);
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
+    mounted_ = ::mount("tavoril-test", where_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    error_ = errno;
+}
+
+TinyFileSystem::~TinyFileSystem() {
+    if (mounted_) ::umount(where_.c_str());
+    std::error_code ec;
+    std::filesystem::remove(where_, ec);
+}
+
+std::string TinyFileSystem::whyNot() const { return std::strerror(error_); }
+
+void TinyFileSystem::fillLeaving(std::size_t room) const {
+    std::ofstream filler(where_ / "filler", std::ios::binary | std::ios::trunc);
+    constexpr std::streamsize Page = 4096;
+    const std::string page(Page, 'f');
+    while (freeBytes() > room + page.size() && filler.write(page.data(), Page)) filler.flush();
+}
+
+bool TinyFileSystem::makeReadOnly() {
+    const bool done = ::mount("tavoril-test", where_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    error_ = errno;
+    return done;
+}
+
+ReadOnlyFolder::ReadOnlyFolder() : folder_(scratch_.path()) {
+    if (::geteuid() != 0) return;
+    disk_ = std::make_unique<TinyFileSystem>(scratch_.path() / "disk", std::size_t{1} << 20);
+    if (disk_->mounted()) folder_ = scratch_.path() / "disk";
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+    // Given back, so that the scratch folder can be removed.
+    if (sealed_ && !disk_) ::chmod(folder_.c_str(), 0700);
+}
+
+bool ReadOnlyFolder::seal() {
+    if (disk_) {
+        sealed_ = disk_->mounted() && disk_->makeReadOnly();
+    } else {
+        sealed_ = ::chmod(folder_.c_str(), 0500) == 0;
+    }
+    return sealed_;
+}
+
+std::string ReadOnlyFolder::whyNot() const {
+    if (disk_) return disk_->whyNot();
+    return std::strerror(errno);
 }
 
 std::vector<Profile> numberedProfiles(int count) {

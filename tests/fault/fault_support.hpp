@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -83,6 +84,54 @@ private:
 // in file order; nothing when the file is not whole: a count line, then
 // exactly 18 lines per counted profile, every line ended by CR LF.
 std::optional<std::vector<std::string>> profilesIn(const std::string& file);
+
+// A small memory file system mounted for a test, unmounted after it (as
+// root only).
+class TinyFileSystem {
+public:
+    TinyFileSystem(std::filesystem::path where, std::size_t bytes);
+    ~TinyFileSystem();
+    TinyFileSystem(const TinyFileSystem&) = delete;
+    TinyFileSystem& operator=(const TinyFileSystem&) = delete;
+
+    bool mounted() const { return mounted_; }
+    std::string whyNot() const;
+
+    // Fills the file system until `room` bytes or fewer are left.
+    void fillLeaving(std::size_t room) const;
+    std::size_t freeBytes() const { return std::filesystem::space(where_).available; }
+    // Mounts it again for reading only; false when that fails.
+    bool makeReadOnly();
+
+private:
+    std::filesystem::path where_;
+    bool mounted_ = false;
+    int error_ = 0;
+};
+
+// A data folder the programs may read and not write, laid out first while
+// it still can be. Where the tests run as root, whom no permission stops,
+// it is a small file system mounted read-only; otherwise a folder without
+// write permission, as one owned by another user is.
+class ReadOnlyFolder {
+public:
+    ReadOnlyFolder();
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    const std::filesystem::path& path() const { return folder_; }
+    // Nothing can be written in the folder from here on; false, with
+    // whyNot(), when it could not be made so.
+    bool seal();
+    std::string whyNot() const;
+
+private:
+    TempDir scratch_;
+    std::unique_ptr<TinyFileSystem> disk_;
+    std::filesystem::path folder_;
+    bool sealed_ = false;
+};
 
 // `count` profiles USER1, USER2, ... with every line filled, so that a
 // save has a good deal to write.

@@ -6,15 +6,10 @@
 // stays exactly as it was, with no temporary file beside it.
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <memory>
-#include <utility>
 
 #include "fault_support.hpp"
 #include "pty_session.hpp"
@@ -120,41 +115,6 @@ TEST(FullDisk, TheQuestionnaireReportsError61AndKeepsTheOldDatabase) {
         }
     }
 }
-
-// A small memory file system mounted for the test, unmounted after it.
-class TinyFileSystem {
-public:
-    explicit TinyFileSystem(std::filesystem::path where, std::size_t bytes) : where_(std::move(where)) {
-        std::filesystem::create_directory(where_);
-        const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
-        mounted_ = ::mount("tavoril-test", where_.c_str(), "tmpfs", 0, options.c_str()) == 0;
-        error_ = errno;
-    }
-    ~TinyFileSystem() {
-        if (mounted_) ::umount(where_.c_str());
-        std::error_code ec;
-        std::filesystem::remove(where_, ec);
-    }
-    TinyFileSystem(const TinyFileSystem&) = delete;
-    TinyFileSystem& operator=(const TinyFileSystem&) = delete;
-
-    bool mounted() const { return mounted_; }
-    std::string whyNot() const { return std::strerror(error_); }
-
-    // Fills the file system until `room` bytes or fewer are left.
-    void fillLeaving(std::size_t room) const {
-        std::ofstream filler(where_ / "filler", std::ios::binary | std::ios::trunc);
-        constexpr std::streamsize Page = 4096;
-        const std::string page(Page, 'f');
-        while (freeBytes() > room + page.size() && filler.write(page.data(), Page)) filler.flush();
-    }
-    std::size_t freeBytes() const { return std::filesystem::space(where_).available; }
-
-private:
-    std::filesystem::path where_;
-    bool mounted_ = false;
-    int error_ = 0;
-};
 
 TEST(FullDisk, OnAFullFileSystemTheDoorReportsError61AndKeepsTheOldDatabase) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
