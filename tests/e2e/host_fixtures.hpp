@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,13 @@ inline std::vector<std::string> folderNames(const std::filesystem::path& folder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Every file in a folder with its bytes, to show a run changed nothing.
+inline std::map<std::string, std::string> folderContents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : folderNames(folder)) files[name] = readFile(folder / name);
+    return files;
 }
 
 }  // namespace tavoril::test

@@ -34,11 +34,7 @@ struct SetUpFolder {
         writeFile(folder.path() / "USERS.DAT", Profile{.alias = "OLDTIMER"}.lines());
         writeFile(folder.path() / "NEWUSER.DAT", crlfLines({"ALIAS", "IMPORTED", "END"}));
     }
-    std::map<std::string, std::string> contents() const {
-        std::map<std::string, std::string> files;
-        for (const std::string& name : folderNames(folder.path())) files[name] = readFile(folder.path() / name);
-        return files;
-    }
+    std::map<std::string, std::string> contents() const { return folderContents(folder.path()); }
     TempDir folder;
 };
 

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -42,12 +41,6 @@ const ReadOnlyStart Starts[] = {
 
 void PrintTo(const ReadOnlyStart& start, std::ostream* out) { *out << start.name; }
 
-std::map<std::string, std::string> contentsOf(const std::filesystem::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const std::string& name : folderNames(folder)) files[name] = readFile(folder / name);
-    return files;
-}
-
 class ReadOnlyDataFolder : public testing::TestWithParam<ReadOnlyStart> {};
 
 TEST_P(ReadOnlyDataFolder, EndsTheProgramBeforeItAsksAnything) {
@@ -60,7 +53,7 @@ TEST_P(ReadOnlyDataFolder, EndsTheProgramBeforeItAsksAnything) {
         writeFile(data.path() / "NEWUSER.DAT", crlfLines({"ALIAS", "IMPORTED", "END"}));
     }
     if (!data.seal()) GTEST_SKIP() << "no folder to make read-only: " << data.whyNot();
-    const auto before = contentsOf(data.path());
+    const auto before = folderContents(data.path());
 
     PtySession session(start.program, start.arguments, data.path());
     const std::optional<int> status = session.waitExit();
@@ -72,7 +65,7 @@ TEST_P(ReadOnlyDataFolder, EndsTheProgramBeforeItAsksAnything) {
         EXPECT_EQ(session.row(start.reportRow), Report) << session.screenText();
         EXPECT_EQ(session.rowWith(start.neverShown), -1) << session.screenText();
     }
-    EXPECT_EQ(contentsOf(data.path()), before);
+    EXPECT_EQ(folderContents(data.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ReadOnlyDataFolder, testing::ValuesIn(Starts),
