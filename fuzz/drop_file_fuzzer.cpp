@@ -1,6 +1,6 @@
 // DOOR.SYS: any bytes give the first fifteen lines whole (or error 62 when
 // there are fewer); the caller's name and security level are lines 10 and
-// 15 as they stand.
+// 15 as they stand, and his alias line 36 where there is one.
 
 #include "data/drop_file.hpp"
 #include "fuzz_support.hpp"
@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (info.lines[i] != lines[i]) fault("line " + std::to_string(i + 1) + " is not the file's");
         require(info.callerFullName() == lines[9] && info.securityLevel() == lines[14],
                 "the caller's name or level is not lines 10 and 15");
+        require(info.callerAlias == (lines.size() >= 36 ? lines[35] : std::string()),
+                "the caller's alias is not line 36");
     } catch (const ProgramFailure& failure) {
         requireCode(failure, {ErrInputPastEnd});
         require(lines.size() < 15, "a drop file of fifteen lines failed to read");
