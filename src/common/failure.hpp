@@ -39,10 +39,17 @@ public:
 };
 
 // A maintenance mode was asked for and the SYSOP password was not given.
-// The screen has said so; main() ends the program with nothing written.
+// The screen has said so; main() ends the program with nothing written and
+// logs `why` for the SYSOP, as a failure report is: a caller who tried a
+// switch sees his screen overdrawn by the board's menu, and so would the
+// SYSOP if it went nowhere else. Never the answer typed.
 class PasswordRefused : public std::exception {
 public:
-    const char* what() const noexcept override { return "password refused"; }
+    explicit PasswordRefused(const char* why) : why_(why) {}
+    const char* what() const noexcept override { return why_; }
+
+private:
+    const char* why_;
 };
 
 // Names the operation a failure is reported at. While one is alive, a

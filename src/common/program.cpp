@@ -70,8 +70,10 @@ int runProgram(const char* program, int argc, char** argv, const std::function<v
     } catch (const CallerGone&) {
         TextFile::abandonAll();
         return 0;
-    } catch (const PasswordRefused&) {
+    } catch (const PasswordRefused& refused) {
         TextFile::abandonAll();
+        con.flush();
+        logFailureReport(program, refused.what());
         return RefusedStatus;
     } catch (const std::exception&) {
         // Nothing the programs mean to end on, but the files and the

@@ -13,7 +13,7 @@ namespace tavoril {
 // report on a new line (and logs it under the program's name), drops every
 // output file unwritten and gives the error number as the exit status;
 // CallerGone ends quietly with status 0 and logs nothing; PasswordRefused
-// ends with status 77. The arguments are blanked in the process's own list
+// logs why and ends with status 77. The arguments are blanked in the process's own list
 // as soon as they are taken.
 int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body);
 

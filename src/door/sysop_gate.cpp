@@ -10,14 +10,14 @@ namespace tavoril {
 
 namespace {
 
-void refuse(Console& con, std::initializer_list<std::string_view> lines) {
+void refuse(Console& con, const char* why, std::initializer_list<std::string_view> lines) {
     con.newLine();
     con.setColor(color::Green);
     for (std::string_view line : lines) {
         con.print(line);
         con.newLine();
     }
-    throw PasswordRefused();
+    throw PasswordRefused(why);
 }
 
 }  // namespace
@@ -25,14 +25,16 @@ void refuse(Console& con, std::initializer_list<std::string_view> lines) {
 void askSysopPassword(Console& con, const std::string& password) {
     showScreenHeader(con);
     if (password.empty()) {
-        refuse(con, {"The SYSOP password in TAVORIL.CFG is empty, so it cannot be given.",
-                     "Set one in line 7 of TAVORIL.CFG with a text editor, as the file's owner."});
+        refuse(con, "A maintenance switch was refused: the SYSOP password in TAVORIL.CFG is empty",
+               {"The SYSOP password in TAVORIL.CFG is empty, so it cannot be given.",
+                "Set one in line 7 of TAVORIL.CFG with a text editor, as the file's owner."});
     }
     con.newLine();
     printColoured(con, {{color::White, "Enter the SYSOP password:"}});
     con.setColor(color::Yellow);
     if (con.secretInput(" ") != password) {
-        refuse(con, {"That is not the SYSOP password.  Nothing has been changed."});
+        refuse(con, "A maintenance switch was refused: not the SYSOP password",
+               {"That is not the SYSOP password.  Nothing has been changed."});
     }
 }
 

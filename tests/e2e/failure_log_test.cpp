@@ -1,7 +1,8 @@
 // Where a SYSOP finds a failure report when the board has drawn its menu
 // over the caller's screen: the system log, under the program's name, and
 // standard error when that is not the caller's terminal, in the report's
-// own words. A hang-up is no failure and leaves no trace in either.
+// own words; a maintenance switch refused for want of the SYSOP password
+// likewise. A hang-up is no failure and leaves no trace in either.
 //
 // The system log is a socket of the test's own, put at /dev/log for the
 // program alone (tools/with_dev_folder): that needs root, as CI runs.
@@ -136,6 +137,26 @@ TEST(FailureLog, AReportGoesToTheSystemLogUnderTheProgramsName) {
         EXPECT_NE(logged[0].find(std::string(" ") + program + "["), std::string::npos) << logged[0];
         EXPECT_TRUE(endsWith(logged[0], "]: " + Report)) << logged[0];
     }
+}
+
+// A caller who tries a switch as his alias is found out only here: the
+// board draws its menu over the refusal.
+TEST(FailureLog, ARefusedSwitchIsLoggedWithoutTheAnswer) {
+    if (geteuid() != 0) GTEST_SKIP() << "a /dev/log of the test's own needs root";
+    SysopsSide sysop;
+    DataFolder data(true);
+    PtySession door = start(sysop.logging(sysop.erring("tavoril", {"/INSTALL"})), data.folder.path());
+    if (!door.waitForText("Enter the SYSOP password:")) {
+        if (door.waitExit() == CannotBeDone) GTEST_SKIP() << door.screenText();
+        FAIL() << door.screenText();
+    }
+    door.send("GUESSED\r");
+    ASSERT_EQ(door.waitExit(), 77) << door.screenText();
+    const std::string why = "A maintenance switch was refused: not the SYSOP password";
+    const std::vector<std::string> logged = sysop.logged();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_TRUE(endsWith(logged[0], "]: " + why)) << logged[0];
+    EXPECT_EQ(sysop.errors(), "tavoril: " + why + "\n");
 }
 
 TEST(FailureLog, AHangUpLogsNothing) {
