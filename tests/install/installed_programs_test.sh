@@ -78,7 +78,7 @@ output=$("$tavjoin" ROVER </dev/null) || status=$?
 # The guide's check of a new setup: the door run once by hand through the
 # installed tavoril-node, the alias from line 36 of the sample drop file.
 status=0
-printf '1y\r/dev/fd/3\ry\rx\r' | "$tavoril" /CONFIG >/dev/null || status=$?
+printf 'QZMB\r1y\r/dev/fd/3\ry\rx\r' | "$tavoril" /CONFIG >/dev/null || status=$?
 [ "$status" -eq 0 ] || fail "/CONFIG to /dev/fd/3 ended with $status"
 status=0
 output=$(printf 'X' | "$doc/examples/tavoril-node" --alias-line 36 "$data" "$doc/examples/DOOR.SYS" "$tavoril") ||
