@@ -4,6 +4,7 @@
 
 #include "common/failure.hpp"
 #include "common/numbers.hpp"
+#include "common/storable_text.hpp"
 
 namespace tavoril {
 
@@ -121,6 +122,9 @@ void Console::lineDead() {
 std::string Console::readCommandTail() const {
     std::string tail;
     for (std::size_t i = 0; i < arguments_.size(); ++i) tail += (i ? " " : "") + arguments_[i];
+    // The tail becomes a new caller's alias: a line end in it would be a
+    // line of the database.
+    tail = storableText(tail);
     tail.erase(0, tail.find_first_not_of(' '));
     return tail;
 }

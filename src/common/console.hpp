@@ -64,7 +64,8 @@ public:
     std::string pollKey();
 
     const std::string& date() const { return date_; }
-    // The arguments joined by single blanks, leading blanks removed.
+    // The arguments joined by single blanks, CR, LF and Ctrl-Z as blanks,
+    // leading blanks removed.
     std::string readCommandTail() const;
 
     const ScreenModel& screen() const { return screen_; }

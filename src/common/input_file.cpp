@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <utility>
 
 #include "common/failure.hpp"
 #include "common/numbers.hpp"
+#include "common/storable_text.hpp"
 
 namespace tavoril {
 
@@ -21,16 +23,29 @@ bool validName(const std::string& name) { return !name.empty() && name.find('\0'
 
 }  // namespace
 
-std::unique_ptr<InputFile> InputFile::open(const std::string& name) {
+std::unique_ptr<InputFile> InputFile::open(const std::string& name, Links links) {
     if (!validName(name)) fail(ErrBadFileName, "openInput");
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) fail(errorForOpen(errno, name), "openInput");
+    // Not waiting is for the open only (a FIFO would wait for a writer);
+    // a regular file never waits to be read.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (links == Links::Refused ? O_NOFOLLOW : 0);
+    const int fd = ::open(name.c_str(), flags);
+    if (fd < 0) {
+        // ELOOP from a refused link is a file we may not open this way;
+        // from a path whose folders loop it is a path that leads nowhere.
+        struct stat info {};
+        const bool refusedLink = errno == ELOOP && links == Links::Refused &&
+                                 ::lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+        fail(refusedLink ? ErrPathFileAccess : errorForOpen(errno, name), "openInput");
+    }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int blocking = ::fcntl(fd, F_GETFL) & ~O_NONBLOCK;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, blocking) != 0) {
         ::close(fd);
         fail(ErrPathFileAccess, "openInput");
     }
-    return std::unique_ptr<InputFile>(new InputFile(fd, name));
+    auto file = std::unique_ptr<InputFile>(new InputFile(fd, name));
+    file->skipByteOrderMark();
+    return file;
 }
 
 InputFile::InputFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
@@ -62,6 +77,13 @@ int InputFile::peek() {
 
 bool InputFile::atEnd() { return peek() < 0; }
 
+// Editors that save "UTF-8 with BOM" put these three bytes before the
+// first line; a regular file gives them in its first read.
+void InputFile::skipByteOrderMark() {
+    static constexpr std::string_view Mark = "\xEF\xBB\xBF";
+    if (peek() >= 0 && std::string_view(buffer_.data(), length_).substr(0, Mark.size()) == Mark) pos_ = Mark.size();
+}
+
 void InputFile::skipLineEnd() {
     if (peek() == '\r') {
         advance();
@@ -81,9 +103,11 @@ std::string InputFile::readLine() {
         const char* stop = std::find_if(from, end, [](char ch) { return ch == '\r' || ch == '\n' || ch == CtrlZ; });
         line.append(from, stop);
         pos_ += static_cast<size_t>(stop - from);
+        if (line.size() > MaxLineLength) fail(ErrSubscriptOutOfRange, "readLine");
         if (stop != end) break;
     }
     skipLineEnd();
+    std::replace_if(line.begin(), line.end(), unstorable, ' ');  // only a NUL can be in it
     return line;
 }
 
@@ -92,6 +116,7 @@ float InputFile::readNumber() {
     while (peek() == ' ') advance();
     std::string token;
     for (int ch = peek(); ch >= 0 && ch != ' ' && ch != ',' && ch != '\r' && ch != '\n'; ch = peek()) {
+        if (token.size() == MaxLineLength) fail(ErrSubscriptOutOfRange, "readNumber");
         token += static_cast<char>(ch);
         advance();
     }

@@ -1,23 +1,37 @@
 #pragma once
 // One text file open for reading: lines and numbers taken from a buffered
 // descriptor. A line ends at CR LF, a lone CR or a lone LF; Ctrl-Z ends the
-// data as the physical end does.
+// data as the physical end does. A UTF-8 byte-order mark before the first
+// line is no part of it, and a NUL in a line is read as a blank.
+//
+// Only a regular file is read: a FIFO, a device or a folder in its place
+// fails at once (75) instead of blocking the program or feeding it without
+// end, and the open itself never waits. A line longer than MaxLineLength
+// fails (9), so a file without line ends cannot fill the memory.
 
 #include <array>
 #include <memory>
 #include <string>
 
+#include "common/text_file.hpp"
+
 namespace tavoril {
+
+// Past the longest value of any of our files, with room to spare: a typed
+// line is at most 255 characters, a drop-file line a name or a path.
+inline constexpr std::size_t MaxLineLength = 4096;
 
 class InputFile {
 public:
-    // 53, 76, 75 or 64 when the file cannot be opened for reading.
-    static std::unique_ptr<InputFile> open(const std::string& name);
+    // 53, 76, 75 or 64 when the file cannot be opened for reading; 75 too
+    // for a symbolic link unless links are followed.
+    static std::unique_ptr<InputFile> open(const std::string& name, Links links);
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    // Both fail with 62 when nothing is left to read.
+    // Both fail with 62 when nothing is left to read, and with 9 past
+    // MaxLineLength.
     std::string readLine();
     float readNumber();
     bool atEnd();
@@ -27,6 +41,7 @@ private:
     int peek();  // the next byte, or -1 at the end of the data
     void advance() { ++pos_; }
     void skipLineEnd();
+    void skipByteOrderMark();
 
     int fd_;
     std::string name_;

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "common/failure.hpp"
 
@@ -92,8 +94,17 @@ void rememberHeld(int fd, bool locked) {
 // An exclusive lock on the folder itself, so that two savers of the same
 // folder take turns and no lock file is left in it. Where the file system
 // has no locks the rename alone still replaces the file in one step.
+//
+// Another saver holds it for the few milliseconds of a rename; anyone who
+// can read the folder can hold it for ever, so the wait has a bound and
+// then fails (75: the file cannot be written now). A hang-up does not cut
+// the wait short: a save is what a hang-up starts, and the bound ends the
+// wait soon enough (before a host that kills 10 s after its SIGHUP).
 class FolderLock {
 public:
+    static constexpr std::chrono::seconds Patience{5};
+    static constexpr std::chrono::milliseconds Pause{20};
+
     explicit FolderLock(const std::string& folder)
         : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), openError_(fd_ < 0 ? errno : 0) {
         if (fd_ < 0) return;
@@ -102,11 +113,7 @@ public:
             ++held.depth;
             return;
         }
-        int result = 0;
-        do {
-            result = ::flock(fd_, LOCK_EX);
-        } while (result != 0 && errno == EINTR);
-        locked_ = result == 0;
+        locked_ = takeLock();
         rememberHeld(fd_, locked_);
         ++held.depth;
     }
@@ -120,9 +127,24 @@ public:
 
     int openError() const { return openError_; }
     bool locked() const { return locked_; }
-    void sync() const { ::fsync(fd_); }
+    void sync() const { saveCalls().fsync(fd_); }
 
 private:
+    // False where the file system has no locks; fails when the bound passes.
+    bool takeLock() {
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) return false;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ::close(fd_);
+                fd_ = -1;
+                fail(ErrPathFileAccess, "folder lock");
+            }
+            std::this_thread::sleep_for(Pause);
+        }
+        return true;
+    }
+
     int fd_;
     int openError_;
     bool locked_ = false;
@@ -131,10 +153,11 @@ private:
 namespace {
 
 // Replacing the file keeps who it belongs to (and, for a shared file, who
-// may read it), as rewriting it in place would.
+// may read it), as rewriting it in place would. Only a regular file counts:
+// a link in its place is replaced, and what it points to lends nothing.
 void keepOwnerAndMode(int fd, const std::string& target, FileAccess access) {
     struct stat old {};
-    const bool existed = ::stat(target.c_str(), &old) == 0;
+    const bool existed = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     if (existed && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
         (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
     }
@@ -143,16 +166,6 @@ void keepOwnerAndMode(int fd, const std::string& target, FileAccess access) {
     } else if (existed) {
         ::fchmod(fd, old.st_mode & 0777);
     }
-}
-
-// A symbolic link to the data file is followed, so the file it points to
-// is replaced and the link stays.
-std::string resolvedTarget(const std::string& name) {
-    struct stat info {};
-    if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return name;
-    std::error_code ec;
-    const auto real = std::filesystem::weakly_canonical(name, ec);
-    return ec ? name : real.string();
 }
 
 std::string temporaryName(const std::string& folder, const std::string& base) {
@@ -186,16 +199,23 @@ void SafeOutput::checkWritable(const std::string& name) {
     ::unlink(temporary.c_str());
 }
 
+SaveCalls& saveCalls() {
+    static SaveCalls calls;
+    return calls;
+}
+
 SafeOutput::SafeOutput(const std::string& name, FileAccess access) {
     if (name.empty() || name.find('\0') != std::string::npos) fail(ErrBadFileName, "openOutput");
-    target_ = resolvedTarget(name);
+    // A symbolic link in the file's place is never written through: the
+    // rename replaces the link itself, and the file it named stays as it was.
+    target_ = name;
     const std::filesystem::path path(target_);
     base_ = path.filename().string();
     folder_ = folderOf(path);
     if (base_.empty() || base_ == "." || base_ == "..") fail(ErrBadFileName, "openOutput");
 
     struct stat info {};
-    if (::stat(target_.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) fail(ErrPathFileAccess, "openOutput");
+    if (::lstat(target_.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) fail(ErrPathFileAccess, "openOutput");
 
     // A file-size limit must show as a full disk, not kill the program
     // halfway through a save.
@@ -240,7 +260,7 @@ void SafeOutput::flush() {
 
 void SafeOutput::commit() {
     flush();
-    if (::fsync(fd_) != 0) failAbandoned(errorForWrite(errno), "close");
+    if (saveCalls().fsync(fd_) != 0) failAbandoned(errorForWrite(errno), "close");
 
     const FolderLock lock(folder_);
     if (lock.openError() != 0) failAbandoned(errorForOpen(lock.openError(), target_), "close");
@@ -251,7 +271,7 @@ void SafeOutput::commit() {
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) failAbandoned(errorForWrite(errno), "close");
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) failAbandoned(errorForWrite(errno), "close");
+    if (saveCalls().rename(temporary_.c_str(), target_.c_str()) != 0) failAbandoned(errorForWrite(errno), "close");
     temporary_.clear();
     lock.sync();
 }
@@ -270,7 +290,7 @@ void SafeOutput::failAbandoned(int code, const char* where) {
 }
 
 SaveTurn::SaveTurn(const std::string& name) {
-    const std::filesystem::path folder = std::filesystem::path(resolvedTarget(name)).parent_path();
+    const std::filesystem::path folder = std::filesystem::path(name).parent_path();
     lock_ = std::make_unique<FolderLock>(folder.empty() ? "." : folder.string());
 }
 

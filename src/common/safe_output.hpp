@@ -2,15 +2,28 @@
 // One text file being written without ever touching the old one: the bytes
 // go to a temporary file beside it (".TAVUSERS.DAT.<pid>.tmp"), and commit()
 // syncs it and renames it over the old file under an exclusive lock on the
-// folder. Until then the old file stays as it was, and a failure removes
-// the temporary file.
+// folder (waited for at most a few seconds, then 75). Until then the old
+// file stays as it was, and a failure removes the temporary file. A link
+// in the old file's place is replaced, never written through.
 
+#include <cstdio>
 #include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 #include "common/text_file.hpp"
 
 namespace tavoril {
+
+// The calls that put a saved file in place: the sync of the temporary
+// before its rename and the sync of the folder after it. A test points
+// them elsewhere to see their order; the program never changes them.
+struct SaveCalls {
+    int (*fsync)(int fd) = ::fsync;
+    int (*rename)(const char* from, const char* to) = std::rename;
+};
+SaveCalls& saveCalls();
 
 class SafeOutput {
 public:

@@ -9,6 +9,7 @@
 #include "common/input_file.hpp"
 #include "common/numbers.hpp"
 #include "common/safe_output.hpp"
+#include "common/storable_text.hpp"
 
 namespace tavoril {
 
@@ -51,8 +52,8 @@ void onOutput(int fileNumber, const char* where, Operation operation) {
 
 }  // namespace
 
-void TextFile::openInput(int fileNumber, const std::string& name) {
-    freeSlot(fileNumber, "openInput").input = InputFile::open(name);
+void TextFile::openInput(int fileNumber, const std::string& name, Links links) {
+    freeSlot(fileNumber, "openInput").input = InputFile::open(name, links);
 }
 
 void TextFile::openOutput(int fileNumber, const std::string& name, FileAccess access) {
@@ -79,12 +80,16 @@ bool TextFile::atEnd(int fileNumber) {
 }
 
 void TextFile::writeText(int fileNumber, std::string_view text) {
-    onOutput(fileNumber, "writeText", [&](SafeOutput& file) { file.write(text); });
+    // The last guard: a value with a line end in it would shift every line
+    // after it when the file is read back.
+    onOutput(fileNumber, "writeText", [&](SafeOutput& file) { file.write(storableText(text)); });
 }
 
 void TextFile::writeNumber(int fileNumber, float x) { writeText(fileNumber, formatNumber(x)); }
 
-void TextFile::endLine(int fileNumber) { writeText(fileNumber, "\r\n"); }
+void TextFile::endLine(int fileNumber) {
+    onOutput(fileNumber, "endLine", [](SafeOutput& file) { file.write("\r\n"); });
+}
 
 void TextFile::close(int fileNumber) {
     Slot& slot = slotOf(fileNumber, "close");

@@ -4,7 +4,9 @@
 //
 // Reading takes CR LF, a lone CR and a lone LF as one line end each (files
 // edited on Linux end their lines with LF), and Ctrl-Z as the end of the
-// data. Writing always ends lines with CR LF.
+// data; only regular files are read (input_file.hpp). Writing always ends
+// lines with CR LF, and a value never holds a byte a line cannot
+// (storable_text.hpp).
 //
 // Output never touches the old file until close(): it goes to a temporary
 // file in the same folder, which close() syncs and renames over the old one
@@ -44,10 +46,15 @@ private:
     std::unique_ptr<FolderLock> lock_;
 };
 
+enum class Links {
+    Refused,   // our own data files: a link in their place is not followed
+    Followed,  // the host's drop file, which may be a link or /dev/fd/3
+};
+
 class TextFile {
 public:
     // Each fails with the error of the failure table (53, 62, 61, ...).
-    static void openInput(int fileNumber, const std::string& name);
+    static void openInput(int fileNumber, const std::string& name, Links links = Links::Refused);
     static void openOutput(int fileNumber, const std::string& name,
                            FileAccess access = FileAccess::Shared);
 

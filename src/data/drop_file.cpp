@@ -15,10 +15,11 @@ constexpr int AliasLineNumber = 36;
 }  // namespace
 
 // The lines are kept as they are and never shown or logged: line 14 may
-// hold the caller's own password.
+// hold the caller's own password. The file is the host's, so a link to it
+// (or /dev/fd/3) is followed.
 DropFileInfo readDropFile(const std::string& path) {
     const FailureSite site("readDropFile");
-    TextFile::openInput(DropFileNumber, path);
+    TextFile::openInput(DropFileNumber, path, Links::Followed);
     DropFileInfo info;
     for (std::string& line : info.lines) line = TextFile::readLine(DropFileNumber);
     // Lines 16 to 35 mean nothing here; a file that ends before line 36

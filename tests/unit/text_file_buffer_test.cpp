@@ -27,14 +27,20 @@ std::vector<std::string> linesOf(const std::string& bytes) {
     return lines;
 }
 
+// The buffer holds 4096 bytes. A line before them keeps the lines that end
+// around its edge within the longest line a file may hold.
 TEST(TextFileBuffer, LineEndsAndCtrlZAroundTheEdgeOfABuffer) {
     test::TempDir dir;
+    const std::string pad(1000, 'p');
+    const std::string before = pad + "\r\n";
     for (std::size_t n = 4090; n <= 4100; ++n) {
-        const std::string first(n, 'a');
-        EXPECT_EQ(linesOf(first + "\r\nb\r\n"), (std::vector<std::string>{first, "b"})) << n;
-        EXPECT_EQ(linesOf(first + "\n\rb"), (std::vector<std::string>{first, "", "b"})) << n;
-        EXPECT_EQ(linesOf(first + "\x1A" "after"), (std::vector<std::string>{first})) << n;
-        EXPECT_EQ(linesOf("x\r\n" + first + "\rlast"), (std::vector<std::string>{"x", first, "last"})) << n;
+        // The line ends n bytes into the file.
+        const std::string first(n - before.size(), 'a');
+        using Lines = std::vector<std::string>;
+        EXPECT_EQ(linesOf(before + first + "\r\nb\r\n"), (Lines{pad, first, "b"})) << n;
+        EXPECT_EQ(linesOf(before + first + "\n\rb"), (Lines{pad, first, "", "b"})) << n;
+        EXPECT_EQ(linesOf(before + first + "\x1A" "after"), (Lines{pad, first})) << n;
+        EXPECT_EQ(linesOf(before + "x\r\n" + first.substr(3) + "\rlast"), (Lines{pad, "x", first.substr(3), "last"})) << n;
     }
 }
 

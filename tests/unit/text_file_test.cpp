@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/failure.hpp"
+#include "common/input_file.hpp"
 #include "failure_code.hpp"
 #include "temp_dir.hpp"
 
@@ -102,10 +103,61 @@ TEST_F(TextFileTest, LineEndsCtrlZAndTheLastLine) {
     }
 }
 
-TEST_F(TextFileTest, LongLinesAreReturnedWhole) {
-    const std::string longLine(10000, 'x');
-    writeFile("LONG.TXT", longLine + "\r\n" + std::string(300, 'y'));
-    EXPECT_EQ(allLines("LONG.TXT"), (Lines{longLine, std::string(300, 'y')}));
+// A line may be far longer than anything typed, up to the bound; past it
+// the reader gives up (9) before the memory does: a file of one endless
+// line, or a number token without end.
+TEST_F(TextFileTest, LinesUpToTheLongestAreReturnedWholeLongerOnesFail) {
+    const std::string longest(MaxLineLength, 'x');
+    writeFile("LONG.TXT", longest + "\r\n" + std::string(300, 'y'));
+    EXPECT_EQ(allLines("LONG.TXT"), (Lines{longest, std::string(300, 'y')}));
+
+    for (const std::string& bytes : {"ok\r\n" + longest + "x\r\n", std::string(1 << 20, 'z')}) {
+        writeFile("LONG.TXT", bytes);
+        TextFile::openInput(1, "LONG.TXT");
+        EXPECT_EQ(failureCode([] {
+                      for (;;) TextFile::readLine(1);
+                  }),
+                  ErrSubscriptOutOfRange);
+    }
+    writeFile("LONG.TXT", std::string(1 << 20, '7'));
+    TextFile::openInput(1, "LONG.TXT");
+    EXPECT_EQ(failureCode([] { TextFile::readNumber(1); }), ErrSubscriptOutOfRange);
+}
+
+// Editors that save "UTF-8 with BOM" put EF BB BF before the first line;
+// a NUL in a line (which no line may hold) is read as a blank.
+TEST_F(TextFileTest, AByteOrderMarkIsSkippedAndANulIsABlank) {
+    const struct {
+        std::string bytes;
+        Lines lines;
+    } cases[] = {
+        {"\xEF\xBB\xBF 5 \r\nROVER\r\n", {" 5 ", "ROVER"}},
+        {"\xEF\xBB\xBF", {}},
+        {"\xEF\xBB\xBF\r\n", {""}},
+        {"\xEF\xBB", {"\xEF\xBB"}},
+        {"a\r\n\xEF\xBB\xBF" "b\r\n", {"a", "\xEF\xBB\xBF" "b"}},
+        {std::string("A\0B\0\r\n\0", 7), {"A B ", " "}},
+    };
+    for (const auto& c : cases) {
+        writeFile("BOM.TXT", c.bytes);
+        EXPECT_EQ(allLines("BOM.TXT"), c.lines) << testing::PrintToString(c.bytes);
+    }
+    writeFile("BOM.TXT", "\xEF\xBB\xBF 12 \r\nNEXT\r\n");
+    TextFile::openInput(1, "BOM.TXT");
+    EXPECT_EQ(TextFile::readNumber(1), 12.0f);
+    EXPECT_EQ(TextFile::readLine(1), "NEXT");
+}
+
+// Whatever a value holds, the file keeps its lines: CR, LF, Ctrl-Z and NUL
+// go out as blanks, and only endLine ends a line.
+TEST_F(TextFileTest, AValueNeverHoldsALineEndCtrlZOrNul) {
+    TextFile::openOutput(1, "OUT.DAT");
+    TextFile::writeText(1, std::string("a\rb\nc\x1a" "d\0e\r\n", 11));
+    TextFile::endLine(1);
+    TextFile::writeText(1, "next");
+    TextFile::endLine(1);
+    TextFile::close(1);
+    EXPECT_EQ(readFile("OUT.DAT"), "a b c d e  \r\nnext\r\n");
 }
 
 TEST_F(TextFileTest, ReadNumberTakesTheRestOfItsLine) {
@@ -248,16 +300,66 @@ TEST_F(TextFileTest, ModesOfNewAndReplacedFiles) {
     ::umask(previous);
 }
 
-TEST_F(TextFileTest, ALinkToTheFileStaysALink) {
-    std::filesystem::create_directory("data");
-    writeFile("data/TAVUSERS.DAT", "old\r\n");
-    std::filesystem::create_symlink("data/TAVUSERS.DAT", "TAVUSERS.DAT");
+// A link in a data file's place, made by anyone who can write the folder,
+// points the program at a file of somebody else's: it is neither read nor
+// written through. A save replaces the link itself and takes nothing from
+// the file it named (no mode, no owner).
+TEST_F(TextFileTest, ALinkInAFilesPlaceIsNeverReadOrWrittenThrough) {
+    std::filesystem::create_directory("elsewhere");
+    writeFile("elsewhere/TAVUSERS.DAT", "old\r\n");
+    ::chmod("elsewhere/TAVUSERS.DAT", 0666);
+    std::filesystem::create_symlink("elsewhere/TAVUSERS.DAT", "TAVUSERS.DAT");
+    std::filesystem::create_symlink("nowhere", "DANGLING.DAT");
+
+    EXPECT_EQ(failureCode([] { TextFile::openInput(1, "TAVUSERS.DAT"); }), ErrPathFileAccess);
+    EXPECT_EQ(failureCode([] { TextFile::openInput(1, "DANGLING.DAT"); }), ErrPathFileAccess);
+
+    const mode_t previous = ::umask(022);
     TextFile::openOutput(1, "TAVUSERS.DAT");
     TextFile::writeText(1, "new");
     TextFile::close(1);
-    EXPECT_TRUE(std::filesystem::is_symlink("TAVUSERS.DAT"));
-    EXPECT_EQ(readFile("data/TAVUSERS.DAT"), "new");
-    EXPECT_EQ(folderEntries("data"), (Lines{"TAVUSERS.DAT"}));
+    ::umask(previous);
+    EXPECT_FALSE(std::filesystem::is_symlink("TAVUSERS.DAT"));
+    EXPECT_EQ(readFile("TAVUSERS.DAT"), "new");
+    EXPECT_EQ(modeOf("TAVUSERS.DAT"), 0644u);
+    EXPECT_EQ(readFile("elsewhere/TAVUSERS.DAT"), "old\r\n");
+    EXPECT_EQ(folderEntries("elsewhere"), (Lines{"TAVUSERS.DAT"}));
+}
+
+// The host's drop file may be a link, or the descriptor it was handed on.
+TEST_F(TextFileTest, TheDropFileMayBeALinkOrADescriptor) {
+    writeFile("node1.sys", "COM0:\r\n");
+    std::filesystem::create_symlink("node1.sys", "DOOR.SYS");
+    TextFile::openInput(1, "DOOR.SYS", Links::Followed);
+    EXPECT_EQ(TextFile::readLine(1), "COM0:");
+    TextFile::close(1);
+
+    const int fd = ::open("node1.sys", O_RDONLY);
+    ASSERT_GE(fd, 0);
+    TextFile::openInput(1, "/dev/fd/" + std::to_string(fd), Links::Followed);
+    EXPECT_EQ(TextFile::readLine(1), "COM0:");
+    TextFile::close(1);
+    ::close(fd);
+}
+
+// A FIFO would block the open until someone writes to it, a device such as
+// /dev/zero would feed the reader without end: anything but a regular file
+// fails at once, links followed or not.
+TEST_F(TextFileTest, OnlyARegularFileIsRead) {
+    ASSERT_EQ(::mkfifo("FIFO.CFG", 0600), 0);
+    std::filesystem::create_directory("FOLDER");
+    std::filesystem::create_symlink("FIFO.CFG", "LINK.SYS");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    for (const char* name : {"FIFO.CFG", "/dev/zero", "/dev/null", "FOLDER"}) {
+        EXPECT_EQ(failureCode([&] { TextFile::openInput(1, name); }), ErrPathFileAccess) << name;
+        EXPECT_EQ(failureCode([&] { TextFile::openInput(1, name, Links::Followed); }), ErrPathFileAccess) << name;
+    }
+    for (const std::string& name : {std::string("LINK.SYS"), "/dev/fd/" + std::to_string(fds[0])}) {
+        EXPECT_EQ(failureCode([&] { TextFile::openInput(1, name, Links::Followed); }), ErrPathFileAccess) << name;
+    }
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 pid_t deadProcessId() {
