@@ -1,5 +1,6 @@
 // TAVORIL.CFG: any bytes read as the nine settings (or error 62 when the
-// file holds fewer lines), then written back and read again unchanged.
+// file holds fewer lines, 9 for a line past the longest), then written
+// back and read again unchanged.
 
 #include <sys/stat.h>
 
@@ -24,14 +25,17 @@ std::vector<std::string> valuesOf(const DoorConfig& c) {
 bool readAgainst(const std::vector<std::string>& expected, int lines) {
     try {
         const DoorConfig config = readConfigLines(lines);
+        require(!anyTooLong(expected, 0, static_cast<std::size_t>(lines)), "a line past the longest was read");
         require(expected.size() >= static_cast<std::size_t>(lines), "a short file was read whole");
         std::vector<std::string> want(expected.begin(), expected.begin() + lines);
         want.resize(9);
         require(valuesOf(config) == want, "the settings are not the file's lines");
         return true;
     } catch (const ProgramFailure& failure) {
-        requireCode(failure, {ErrInputPastEnd});
-        require(expected.size() < static_cast<std::size_t>(lines), "a whole file failed to read");
+        requireCode(failure, {ErrInputPastEnd, ErrSubscriptOutOfRange});
+        const bool tooLong = anyTooLong(expected, 0, static_cast<std::size_t>(lines));
+        require(failure.code() == (tooLong ? ErrSubscriptOutOfRange : ErrInputPastEnd), "the wrong error");
+        require(tooLong || expected.size() < static_cast<std::size_t>(lines), "a whole file failed to read");
         return false;
     }
 }

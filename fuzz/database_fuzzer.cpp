@@ -1,11 +1,14 @@
 // TAVUSERS.DAT: any bytes give the table the count line promises (or error
-// 62 for a file too short, 9 for a count outside 0..100), with the caller
+// 62 for a file too short or a count line that is not one whole number, 9
+// for a count outside 0..100 or a line past the longest), with the caller
 // found at the right index both ways of matching. What loads is saved in
 // the exact file form and loads again as the same table, with no
 // temporary file left beside it.
 
+#include <cmath>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <variant>
 
 #include "common/numbers.hpp"
@@ -23,40 +26,28 @@ struct Loaded {
 };
 using Expected = std::variant<Loaded, int>;  // the table, or the error number
 
-// The count line as the reader takes it: blanks, a token up to a blank,
-// comma or line end, blanks, then one comma or one line end.
-struct CountLine {
-    std::string token;
-    std::string_view rest;
-};
-
-std::optional<CountLine> countLine(std::string_view bytes) {
-    bytes = bytes.substr(0, bytes.find('\x1a'));
-    if (bytes.empty()) return std::nullopt;
-    std::size_t pos = bytes.find_first_not_of(' ');
-    if (pos == std::string_view::npos) pos = bytes.size();
-    const std::size_t end = std::min(bytes.find_first_of(" ,\r\n", pos), bytes.size());
-    CountLine line{std::string(bytes.substr(pos, end - pos)), {}};
-    pos = std::min(bytes.find_first_not_of(' ', end), bytes.size());
-    if (pos < bytes.size() && bytes[pos] == ',') {
-        ++pos;
-    } else if (pos < bytes.size() && (bytes[pos] == '\r' || bytes[pos] == '\n')) {
-        if (bytes[pos++] == '\r' && pos < bytes.size() && bytes[pos] == '\n') ++pos;
-    }
-    line.rest = bytes.substr(pos);
-    return line;
+// The count line as the reader must take it: one whole number in the
+// number rule's form, blanks around it allowed.
+std::optional<long> countOf(const std::string& line) {
+    static const std::regex wholeNumber(" *[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([EeDd][+-]?[0-9]+)? *");
+    if (!std::regex_match(line, wholeNumber)) return std::nullopt;
+    const float value = parseNumber(line);
+    if (value != std::trunc(value)) return std::nullopt;
+    return roundToIndex(value);
 }
 
 Expected expectedLoad(std::string_view bytes, std::string_view lookup, AliasMatch match) {
-    const std::optional<CountLine> line = countLine(bytes);
-    if (!line) return ErrInputPastEnd;
-    const long count = roundToIndex(parseNumber(line->token));
-    if (count < 0) return ErrSubscriptOutOfRange;
-    const std::vector<std::string> lines = referenceLines(line->rest);
+    const std::vector<std::string> lines = referenceLines(bytes);
+    if (lines.empty()) return ErrInputPastEnd;
+    if (anyTooLong(lines, 0, 1)) return ErrSubscriptOutOfRange;
+    const std::optional<long> count = countOf(lines[0]);
+    if (!count) return ErrInputPastEnd;
+    if (*count < 0) return ErrSubscriptOutOfRange;
     Loaded loaded;
-    for (long i = 1; i <= count; ++i) {
+    for (long i = 1; i <= *count; ++i) {
         if (i > MaxProfiles) return ErrSubscriptOutOfRange;
-        const std::size_t first = static_cast<std::size_t>(i - 1) * ProfileLines;
+        const std::size_t first = 1 + static_cast<std::size_t>(i - 1) * ProfileLines;
+        if (anyTooLong(lines, first, ProfileLines)) return ErrSubscriptOutOfRange;
         if (lines.size() < first + ProfileLines) return ErrInputPastEnd;
         loaded.profiles.emplace_back(lines.begin() + static_cast<long>(first),
                                      lines.begin() + static_cast<long>(first + ProfileLines));

@@ -74,17 +74,26 @@ std::set<std::string> folderEntries() {
 }
 
 std::vector<std::string> referenceLines(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     bytes = bytes.substr(0, bytes.find('\x1a'));
     std::vector<std::string> lines;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         const std::size_t end = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
         lines.emplace_back(bytes.substr(pos, end - pos));
+        std::replace(lines.back().begin(), lines.back().end(), '\0', ' ');
         if (end == bytes.size()) break;
         pos = end + 1;
         if (bytes[end] == '\r' && pos < bytes.size() && bytes[pos] == '\n') ++pos;
     }
     return lines;
+}
+
+bool anyTooLong(const std::vector<std::string>& lines, std::size_t first, std::size_t count) {
+    constexpr std::size_t Longest = 4096;
+    for (std::size_t i = first; i < lines.size() && i - first < count; ++i)
+        if (lines[i].size() > Longest) return true;
+    return false;
 }
 
 std::string crlfJoined(const std::vector<std::string>& lines) {

@@ -32,10 +32,15 @@ std::string readFile(const std::string& name);
 // The names in the current directory.
 std::set<std::string> folderEntries();
 
-// The lines of a data file as every reader of ours takes them: CR LF, a
-// lone CR or a lone LF ends a line; Ctrl-Z or the physical end ends the
-// data, and a last line without a line end still counts.
+// The lines of a data file as every reader of ours takes them: a UTF-8
+// byte-order mark at the start is no part of them; CR LF, a lone CR or a
+// lone LF ends a line; Ctrl-Z or the physical end ends the data, and a
+// last line without a line end still counts; a NUL reads as a blank.
 std::vector<std::string> referenceLines(std::string_view bytes);
+
+// True when one of the lines from `first`, `count` of them (or fewer at
+// the end), is longer than a reader takes: reading it fails with 9.
+bool anyTooLong(const std::vector<std::string>& lines, std::size_t first, std::size_t count);
 
 // Lines joined with CR LF after each: how the writers write them.
 std::string crlfJoined(const std::vector<std::string>& lines);

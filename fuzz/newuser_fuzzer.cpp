@@ -170,7 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> lines = referenceLines(bytes);
     const std::optional<std::vector<Profile>> entries = modelEntries(lines);
     checkAnalysis(lines, entries);
-    checkImport(entries);
+    // The import reads every line first: one past the longest ends it (9).
+    checkImport(anyTooLong(lines, 0, lines.size()) ? std::nullopt : entries);
     require(readFile("NEWUSER.DAT") == bytes, "NEWUSER.DAT was changed");
     return 0;
 }

@@ -1,6 +1,6 @@
 // USERS.DAT of the earlier versions, in both record layouts: any bytes give
 // the whole records they hold (error 62 for an empty file or one that ends
-// inside a record, 9 for a 101st record). What is read is saved as the
+// inside a record, 9 for a 101st record or a line past the longest). What is read is saved as the
 // upgrades save it and loads back as the same table.
 
 #include <cstdio>
@@ -32,10 +32,11 @@ Profile converted(const std::vector<std::string>& lines, std::size_t first, cons
 
 void readLayout(const std::vector<std::string>& lines, const Layout& layout) {
     const std::size_t records = (lines.size() + layout.lines - 1) / layout.lines;
-    // A 101st record fails before its lines are read; an empty file or a
-    // last record cut short fails on the first missing line.
+    // A 101st record fails before its lines are read, as a line past the
+    // longest does; an empty file or a last record cut short fails on the
+    // first missing line.
     int expectedCode = 0;
-    if (records > static_cast<std::size_t>(MaxProfiles)) {
+    if (records > static_cast<std::size_t>(MaxProfiles) || anyTooLong(lines, 0, lines.size())) {
         expectedCode = ErrSubscriptOutOfRange;
     } else if (lines.empty() || lines.size() % layout.lines != 0) {
         expectedCode = ErrInputPastEnd;

@@ -1,5 +1,6 @@
 #include "common/numbers.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -68,6 +69,42 @@ std::string numberToText(float x) {
 }
 
 std::string formatNumber(float x) { return numberToText(x) + " "; }
+
+namespace {
+
+// Where the number that starts at `pos` ends: sign, digits, point and
+// digits, an exponent that has digits; `pos` itself when no digit comes.
+size_t numberEnd(std::string_view text, size_t pos) {
+    const size_t start = pos;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+    bool anyDigit = false;
+    while (pos < text.size() && isDigit(text[pos])) { ++pos; anyDigit = true; }
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        while (pos < text.size() && isDigit(text[pos])) { ++pos; anyDigit = true; }
+    }
+    if (!anyDigit) return start;
+    if (pos < text.size() && (text[pos] == 'E' || text[pos] == 'e' || text[pos] == 'D' || text[pos] == 'd')) {
+        size_t after = pos + 1;
+        if (after < text.size() && (text[after] == '+' || text[after] == '-')) ++after;
+        if (after < text.size() && isDigit(text[after])) {
+            while (after < text.size() && isDigit(text[after])) ++after;
+            pos = after;
+        }
+    }
+    return pos;
+}
+
+}  // namespace
+
+std::optional<float> parseWholeNumber(std::string_view text) {
+    const size_t start = std::min(text.find_first_not_of(' '), text.size());
+    const size_t end = numberEnd(text, start);
+    if (end == start || text.find_first_not_of(' ', end) != std::string_view::npos) return std::nullopt;
+    const float value = parseNumber(text);
+    if (!isWholeNumber(value)) return std::nullopt;
+    return value;
+}
 
 float parseNumber(std::string_view text) {
     size_t pos = 0;

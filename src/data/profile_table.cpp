@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "common/console.hpp"
 #include "common/failure.hpp"
@@ -99,7 +100,12 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch m
                  const std::function<void()>& afterFields) {
     const FailureSite site("loadDatabase");
     TextFile::openInput(DatabaseFileNumber, DatabaseFileName);
-    const long count = roundToIndex(TextFile::readNumber(DatabaseFileNumber));
+    // The count line alone, and it must be a whole number: read as 0, a
+    // word or a stray byte before the number would leave every profile
+    // after it unread, and the next save would drop them all.
+    const std::optional<float> counted = parseWholeNumber(TextFile::readLine(DatabaseFileNumber));
+    if (!counted) fail(ErrInputPastEnd, "loadDatabase");
+    const long count = roundToIndex(*counted);
     // A negative count is out of the table's range like one above 100,
     // which fails when slot 101 would be filled.
     if (count < 0) fail(ErrSubscriptOutOfRange, "loadDatabase");

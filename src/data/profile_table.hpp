@@ -67,7 +67,8 @@ enum class AliasMatch {
 };
 
 // Fills `table` from the file and returns the index of the profile whose
-// alias equals lookupAlias (0 when none does). `afterFields` runs for each
+// alias equals lookupAlias (0 when none does). A count line that is not a
+// whole number alone on its line fails with 62, as a missing one does. `afterFields` runs for each
 // profile between its eight field lines and its description, where the
 // import shows its progress mark.
 int loadDatabase(ProfileTable& table, std::string_view lookupAlias,

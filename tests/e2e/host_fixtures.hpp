@@ -3,7 +3,6 @@
 // files as real hosts write them, a configuration pointing at one, and
 // profiles in the database's own form.
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -49,15 +48,6 @@ inline std::string database(const std::vector<Profile>& profiles) {
     std::string out = " " + std::to_string(profiles.size()) + " \r\n";
     for (const Profile& profile : profiles) out += profile.lines();
     return out;
-}
-
-// The names in a folder, to show that a run left nothing behind.
-inline std::vector<std::string> folderNames(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Every file in a folder with its bytes, to show a run changed nothing.

@@ -1,5 +1,6 @@
 #include "temp_dir.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -33,6 +34,14 @@ std::string readFile(const std::filesystem::path& name) {
 }
 
 bool fileExists(const std::filesystem::path& name) { return std::filesystem::exists(name); }
+
+std::vector<std::string> folderNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::string crlfLines(std::initializer_list<std::string> lines) {
     std::string out;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tavoril::test {
 
@@ -24,6 +25,8 @@ private:
 void writeFile(const std::filesystem::path& name, const std::string& bytes);
 std::string readFile(const std::filesystem::path& name);
 bool fileExists(const std::filesystem::path& name);
+// The names in a folder, sorted, to show what a run left behind.
+std::vector<std::string> folderNames(const std::filesystem::path& folder);
 // Lines joined with CR LF, one after the last: the files' own form.
 std::string crlfLines(std::initializer_list<std::string> lines);
 

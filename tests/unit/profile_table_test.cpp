@@ -120,15 +120,34 @@ TEST_F(ProfileTableTest, SurplusLinesAreIgnoredAndGoneAfterSave) {
     EXPECT_EQ(readFile(DatabaseFileName), counted);
 }
 
+// The count line holds one whole number, blanks around it allowed, after a
+// byte-order mark if an editor put one there. Anything else would read as
+// 0 (or a part of the count), leave the profiles after it unread, and the
+// next save would drop them: the load fails (62) and nothing is written.
 TEST_F(ProfileTableTest, CountLineForms) {
     const struct {
-        const char* countLine;
-        int count;
-    } cases[] = {{" 12 ", 12}, {"12", 12}, {" 2.5 ", 2}, {"3.5", 4}, {"abc", 0}, {"", 0}};
+        std::string countLine;
+        int count;  // -1: the load fails with 62
+    } cases[] = {
+        {" 12 ", 12},    {"12", 12},       {"+12", 12},       {"1.2E1", 12},      {"12.0", 12},
+        {"   12", 12},   {"\xEF\xBB\xBF 12 ", 12},             {" 0 ", 0},
+        {" 2.5 ", -1},   {"3.5", -1},      {"abc", -1},       {"", -1},           {"five", -1},
+        {"\t12", -1},    {"12\t", -1},     {" 12 x", -1},     {"12abc", -1},      {"12,", -1},
+        {"1 2", -1},     {"E5", -1},       {"12E", -1},       {std::string(1, '\0'), -1},
+        {"\xEF\xBB\xBF", -1},               {"\xEF\xBB\xBF\xEF\xBB\xBF 12 ", -1}, {"\xBB\xBF 12", -1},
+    };
     for (const auto& c : cases) {
-        writeFile(DatabaseFileName, databaseOf(c.countLine, numbered(12)));
-        EXPECT_EQ(loadDatabase(table, "CALLER2"), c.count >= 2 ? 2 : 0) << c.countLine;
-        EXPECT_EQ(table.count, c.count) << c.countLine;
+        const std::string file = databaseOf(c.countLine, numbered(12));
+        writeFile(DatabaseFileName, file);
+        table = ProfileTable{};
+        if (c.count < 0) {
+            EXPECT_EQ(failureCode([&] { loadDatabase(table, "CALLER2"); }), ErrInputPastEnd)
+                << testing::PrintToString(c.countLine);
+            EXPECT_EQ(readFile(DatabaseFileName), file);
+            continue;
+        }
+        EXPECT_EQ(loadDatabase(table, "CALLER2"), c.count >= 2 ? 2 : 0) << testing::PrintToString(c.countLine);
+        EXPECT_EQ(table.count, c.count) << testing::PrintToString(c.countLine);
     }
 }
 

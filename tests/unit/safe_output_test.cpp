@@ -1,0 +1,108 @@
+// How a save puts its file in place: the calls that make it last through a
+// power cut, in their order, and the wait for the folder lock, which has a
+// bound.
+
+#include "common/safe_output.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/failure.hpp"
+#include "common/text_file.hpp"
+#include "failure_code.hpp"
+#include "temp_dir.hpp"
+
+namespace tavoril {
+namespace {
+
+using test::failureCode;
+using test::readFile;
+using test::writeFile;
+
+// What the save did, call by call, with what the folder showed then.
+std::vector<std::string> calls;
+
+std::string describe(int fd) {
+    struct stat info {}, folder {};
+    if (::fstat(fd, &info) != 0 || ::stat(".", &folder) != 0) return "a closed descriptor";
+    if (S_ISDIR(info.st_mode)) return info.st_ino == folder.st_ino ? "the folder" : "another folder";
+    return "a file of " + std::to_string(info.st_size) + " bytes";
+}
+
+int watchedSync(int fd) {
+    calls.push_back("sync " + describe(fd) + " while the file reads " + readFile("TAVUSERS.DAT"));
+    return ::fsync(fd);
+}
+
+int watchedRename(const char* from, const char* to) {
+    const bool ours = std::string(from).find(".TAVUSERS.DAT.") != std::string::npos;
+    calls.push_back(std::string("rename ") + (ours ? "the temporary" : from) + " to " + to);
+    return std::rename(from, to);
+}
+
+class SafeOutputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        calls.clear();
+        saveCalls() = SaveCalls{watchedSync, watchedRename};
+    }
+    void TearDown() override {
+        saveCalls() = SaveCalls{};
+        TextFile::abandonAll();
+    }
+    test::TempDir dir;
+};
+
+// The new bytes reach the disk before the rename makes them the file, and
+// the folder, which holds the rename, reaches it after: a power cut at any
+// moment leaves the old file or the whole new one.
+TEST_F(SafeOutputTest, TheFileIsSyncedBeforeItsRenameAndTheFolderAfter) {
+    writeFile("TAVUSERS.DAT", "old");
+    TextFile::openOutput(1, "TAVUSERS.DAT");
+    TextFile::writeText(1, "new file");
+    TextFile::close(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "sync a file of 8 bytes while the file reads old",
+                         "rename the temporary to TAVUSERS.DAT",
+                         "sync the folder while the file reads new file",
+                     }));
+}
+
+// Anyone who can read the data folder can hold its lock. The save waits
+// a few seconds for it, then fails (75) and leaves the old file whole and
+// nothing beside it; a lock let go within the wait holds nothing up.
+TEST_F(SafeOutputTest, TheWaitForAHeldFolderLockHasABound) {
+    writeFile("TAVUSERS.DAT", "old");
+    const int holder = ::open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(holder, 0);
+
+    TextFile::openOutput(1, "TAVUSERS.DAT");
+    TextFile::writeText(1, "new");
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    EXPECT_EQ(failureCode([] { TextFile::close(1); }), ErrPathFileAccess);
+    EXPECT_EQ(readFile("TAVUSERS.DAT"), "old");
+    EXPECT_EQ(test::folderNames("."), std::vector<std::string>{"TAVUSERS.DAT"});
+
+    std::thread letGo([holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::flock(holder, LOCK_UN);
+    });
+    TextFile::openOutput(1, "TAVUSERS.DAT");
+    TextFile::writeText(1, "new");
+    EXPECT_EQ(failureCode([] { TextFile::close(1); }), 0);
+    letGo.join();
+    EXPECT_EQ(readFile("TAVUSERS.DAT"), "new");
+    ::close(holder);
+}
+
+}  // namespace
+}  // namespace tavoril
