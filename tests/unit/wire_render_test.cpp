@@ -190,6 +190,38 @@ TEST(WireRender, BackspaceAcrossAWrappedLineAndEscapeErase) {
     EXPECT_GE(w.checks, 8);
 }
 
+// The cursor's moves by exactly two rows or two columns, as the terminal
+// takes them: a typed line that wraps onto a third row and is erased with
+// Escape goes back up two rows; before any clear, text after two blanks
+// skips two cells nobody has written yet, and so does a text two rows on.
+TEST(WireRender, MovesOfTwoRowsOrTwoColumns) {
+    {
+        WireRun w;
+        w.con.clearScreen();
+        w.con.setColor(color::White);
+        w.con.print("Your alias?");
+        w.con.setColor(color::Yellow);
+        w.typed({std::string(160, 'w'), "\x1b", "ok", std::string(150, 'v'), "\x1b", "fine\r"}, [&] {
+            w.con.lineInput(" ");
+            w.con.flush();
+        });
+        EXPECT_EQ(w.vt.row(0), "Your alias? fine");
+        EXPECT_EQ(w.vt.row(2), "");
+        EXPECT_GE(w.checks, 6);
+    }
+    {
+        WireRun w;
+        w.con.print("a  b");
+        w.con.flush();
+        w.con.newLine();
+        w.con.newLine();
+        w.con.print("  c  d");
+        w.con.flush();
+        EXPECT_EQ(w.vt.row(0), "a  b");
+        EXPECT_EQ(w.vt.row(2), "  c  d");
+    }
+}
+
 TEST(WireRender, TypingOnTheLastRowScrollsAndBackspaceComesBack) {
     WireRun w;
     w.con.clearScreen();
