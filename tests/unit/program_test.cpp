@@ -1,0 +1,66 @@
+// How a program of ours ends, in a child process on a pty of its own.
+
+#include "common/program.hpp"
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+
+#include "common/failure.hpp"
+
+namespace tavoril {
+namespace {
+
+// Runs when the program's main has returned, the terminal long restored:
+// the moment a host's hang-up may still come.
+void hangUpAtTheVeryEnd() {
+    std::raise(SIGHUP);
+    std::raise(SIGTERM);
+}
+
+// The child's wait status after runProgram with `body`.
+int statusOfRun(const std::function<void(Console&)>& body) {
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(slave, STDIN_FILENO);
+        dup2(slave, STDOUT_FILENO);
+        close(master);
+        std::atexit(hangUpAtTheVeryEnd);
+        char name[] = "tavoril";
+        char* argv[] = {name, nullptr};
+        std::exit(runProgram(1, argv, body));
+    }
+    close(slave);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(master);
+    return status;
+}
+
+// A hang-up that comes after the terminal is given back, as the process
+// ends, must not turn a finished run into a death by signal: the BBS keeps
+// the status as the door's errorlevel.
+TEST(RunProgram, AHangUpAfterTheTerminalIsRestoredLeavesTheProgramsOwnStatus) {
+    const struct {
+        std::function<void(Console&)> body;
+        int status;
+    } cases[] = {
+        {[](Console& con) { con.print("bye"); }, 0},
+        {[](Console&) { fail(ErrInputPastEnd, "test"); }, ErrInputPastEnd},
+    };
+    for (const auto& c : cases) {
+        const int status = statusOfRun(c.body);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+    }
+}
+
+}  // namespace
+}  // namespace tavoril
