@@ -1,0 +1,222 @@
+// The data folder as a careless SYSOP or a nosy local user leaves it: a
+// link in a data file's place, a FIFO or a device where a file should be,
+// a line without end, a count line that is no number, a caller's alias
+// holding line ends, a folder lock somebody else holds. Each program either
+// ends at once with its report and writes nothing, or goes on with the
+// database intact: it never blocks, never writes outside the folder, and
+// never saves a file it cannot read back.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fault_support.hpp"
+#include "pty_session.hpp"
+
+namespace tavoril::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const Profile Rover{.alias = "ROVER", .occupation = "Truck driver"};
+const std::vector<std::string> Programs = {"tavoril", "tavjoin"};
+
+// Starts `program` for a new caller and expects it to end with `report`
+// (and its number as the status) before it asks anything.
+void expectReport(const std::string& program, const fs::path& folder, const std::string& report,
+                  Figures& figures) {
+    PtySession session(program, {"NEWBIE"}, folder);
+    EXPECT_TRUE(session.waitForText(report)) << program << " waiting for: " << report << "\n"
+                                              << session.screenText();
+    EXPECT_EQ(session.waitExit(), std::stoi(report.substr(6))) << program << " " << report;
+    ++figures["runs"];
+    if (session.rowWith(report) >= 0) ++figures["reported"];
+}
+
+Figures hostileFigures(const char* test) { return Figures(test, {"runs", "faults", "files_lost", "reported"}); }
+
+// Anyone who may write the folder can put a link there to a file of
+// somebody else's; a visit by a new caller must not rewrite that file.
+TEST(HostileFiles, ALinkInADataFilesPlaceIsNeverReadNorWrittenThrough) {
+    Figures figures = hostileFigures("hostile_links");
+    const struct {
+        std::string file;
+        std::string report;
+    } cases[] = {
+        {"TAVUSERS.DAT", "Error 75 at pgm-ctr: loadDatabase"},
+        {"TAVORIL.CFG", "Error 75 at pgm-ctr: readConfig"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& program : Programs) {
+            TempDir outside;
+            DoorFolder data({Rover});
+            const fs::path target = outside.path() / c.file;
+            fs::rename(data.path() / c.file, target);
+            fs::create_symlink(target, data.path() / c.file);
+            const std::string before = readFile(target);
+            ++figures["faults"];
+
+            expectReport(program, data.path(), c.report, figures);
+            EXPECT_TRUE(fs::is_symlink(data.path() / c.file));
+            EXPECT_EQ(readFile(target), before) << program << " wrote through the link to " << c.file;
+            if (readFile(target) != before) ++figures["files_lost"];
+            EXPECT_EQ(strayFiles(data.path()), std::vector<std::string>{});
+        }
+    }
+}
+
+// A FIFO blocks whoever opens it until somebody writes to it; /dev/zero
+// never ends; a file of one endless line has no end to its first line.
+// None of them may hold up a program or fill its memory.
+TEST(HostileFiles, AFifoADeviceOrAnEndlessLineFailsAtOnce) {
+    Figures figures = hostileFigures("hostile_special_files");
+    enum class Put { Fifo, DevZero, EndlessLine };
+    const struct {
+        std::string file;  // the data file, or "drop" for the drop file
+        Put put;
+        std::string report;
+    } cases[] = {
+        {"TAVORIL.CFG", Put::Fifo, "Error 75 at pgm-ctr: readConfig"},
+        {"TAVUSERS.DAT", Put::Fifo, "Error 75 at pgm-ctr: loadDatabase"},
+        {"drop", Put::Fifo, "Error 75 at pgm-ctr: readDropFile"},
+        {"drop", Put::DevZero, "Error 75 at pgm-ctr: readDropFile"},
+        {"drop", Put::EndlessLine, "Error 9 at pgm-ctr: readDropFile"},
+        {"TAVUSERS.DAT", Put::EndlessLine, "Error 9 at pgm-ctr: loadDatabase"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& program : Programs) {
+            DoorFolder data({Rover});
+            const bool drop = c.file == "drop";
+            const fs::path file = data.path() / (drop ? "DOOR.SYS" : c.file);
+            if (drop && c.put == Put::DevZero) {
+                writeFile(data.path() / "TAVORIL.CFG", configFor("/dev/zero"));
+            } else {
+                fs::remove(file);
+                if (c.put == Put::Fifo) {
+                    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+                } else {
+                    writeFile(file, (drop ? "" : " 1 \r\n") + std::string(1 << 22, 'z'));
+                }
+            }
+            const std::string database = drop ? data.database() : "";
+            ++figures["faults"];
+
+            expectReport(program, data.path(), c.report, figures);
+            if (drop) {
+                EXPECT_EQ(data.database(), database) << program;
+            }
+        }
+    }
+}
+
+// Read as 0, the count line would leave every profile after it unread, and
+// the next save would drop them all: a line that is not one whole number
+// stops the program, and nothing is written. A byte-order mark before a
+// good count is no part of it.
+TEST(HostileFiles, ACountLineThatIsNoNumberStopsTheLoad) {
+    Figures figures = hostileFigures("hostile_count_lines");
+    const std::string profiles = Rover.lines() + Profile{.alias = "ALPHA"}.lines();
+    const std::vector<std::string> counts = {"\xEF\xBB\xBF" "five", "\t2", "", std::string(1, '\0'), "two profiles",
+                                             " 2.5 "};
+    for (const std::string& count : counts) {
+        for (const std::string& program : Programs) {
+            DoorFolder data({});
+            data.setDatabase(count + "\r\n" + profiles);
+            const std::string before = data.database();
+            ++figures["faults"];
+            expectReport(program, data.path(), "Error 62 at pgm-ctr: loadDatabase", figures);
+            EXPECT_EQ(data.database(), before) << testing::PrintToString(count);
+            if (data.database() != before) ++figures["files_lost"];
+        }
+    }
+
+    DoorFolder data({});
+    data.setDatabase("\xEF\xBB\xBF 2 \r\n" + profiles);
+    PtySession door("tavoril", {"ALPHA"}, data.path());
+    ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+    EXPECT_GE(door.rowWith("User: ALPHA"), 0) << door.screenText();
+    door.send("X");
+    EXPECT_EQ(door.waitExit(), 0);
+    EXPECT_EQ(data.database(), database({Rover, Profile{.alias = "ALPHA"}}));
+}
+
+// A BBS passes the caller's alias as the arguments, as he chose it. Line
+// ends and Ctrl-Z in it would become lines of the database (or its end),
+// so they are stored as blanks, and the next visit finds him again.
+TEST(HostileFiles, LineEndsAndCtrlZInTheAliasAreStoredAsBlanks) {
+    Figures figures = hostileFigures("hostile_aliases");
+    for (const char* alias : {"EVIL\x1aONE", "TWO\rLINES", "NEW\nLINE", "\r\nLEADING"}) {
+        DoorFolder data({Rover});
+        std::string stored(alias);
+        for (char& ch : stored)
+            if (ch == '\r' || ch == '\n' || ch == '\x1a') ch = ' ';
+        stored.erase(0, stored.find_first_not_of(' '));
+        ++figures["faults"];
+        ++figures["runs"];
+
+        PtySession door("tavoril", {alias}, data.path());
+        ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+        door.send("X");
+        EXPECT_EQ(door.waitExit(), 0);
+        Profile newcomer{.alias = stored};
+        newcomer.occupation = " ";
+        EXPECT_EQ(data.database(), database({Rover, newcomer})) << testing::PrintToString(alias);
+        if (data.database() != database({Rover, newcomer})) ++figures["files_lost"];
+
+        // Read back: the questionnaire knows him and ends without a trace.
+        PtySession join("tavjoin", {alias}, data.path());
+        EXPECT_EQ(join.waitExit(), 0) << join.screenText();
+        EXPECT_EQ(data.database(), database({Rover, newcomer}));
+    }
+}
+
+// Anyone who can read the data folder can take its lock and keep it. A
+// save waits some seconds for it and then gives up with its report,
+// leaving the old file; a save the lock lets go in time goes through, even
+// when the caller hangs up while it waits.
+TEST(HostileFiles, AFolderLockHeldByAnotherEndsTheSaveWithAReport) {
+    Figures figures = hostileFigures("hostile_folder_lock");
+    DoorFolder data({Rover});
+    const std::string before = data.database();
+    const int holder = ::open(data.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    {
+        PtySession door("tavoril", {"NEWBIE"}, data.path());
+        ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+        door.send("X");
+        ++figures["faults"];
+        ++figures["runs"];
+        EXPECT_TRUE(door.waitForText("Error 75 at pgm-ctr: saveDatabase")) << door.screenText();
+        if (door.rowWith("Error 75 at pgm-ctr: saveDatabase") >= 0) ++figures["reported"];
+        EXPECT_EQ(door.waitExit(), 75);
+        EXPECT_EQ(data.database(), before);
+        EXPECT_EQ(strayFiles(data.path()), std::vector<std::string>{});
+    }
+    {
+        PtySession door("tavoril", {"NEWBIE"}, data.path());
+        ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+        door.send("X");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        door.hangUp();
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        ::flock(holder, LOCK_UN);
+        ++figures["faults"];
+        ++figures["runs"];
+        EXPECT_EQ(door.waitExit(), 0);
+        EXPECT_EQ(data.database(), database({Rover, Profile{.alias = "NEWBIE"}}));
+        if (data.database() != database({Rover, Profile{.alias = "NEWBIE"}})) ++figures["files_lost"];
+    }
+    ::close(holder);
+}
+
+}  // namespace
+}  // namespace tavoril::test
