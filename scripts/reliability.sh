@@ -56,6 +56,11 @@ trap 'rm -f "$table"' EXIT
   row dropped_line_questionnaire "Line dropped during the questionnaire"
   row control_bytes_sysop "Hostile profile fields, SYSOP's screens"
   row control_bytes_caller "Hostile settings and BBS name, caller's screens"
+  row hostile_links "A link in a data file's place"
+  row hostile_special_files "A FIFO, /dev/zero or an endless line as a file"
+  row hostile_count_lines "A count line that is no number"
+  row hostile_aliases "Line ends and Ctrl-Z in the alias"
+  row hostile_folder_lock "The folder lock held by another"
   echo
   echo "| Fuzz target | Seconds | Inputs | Faults |"
   echo "|---|---|---|---|"

@@ -152,7 +152,7 @@ TEST(HostileFiles, ACountLineThatIsNoNumberStopsTheLoad) {
 // ends and Ctrl-Z in it would become lines of the database (or its end),
 // so they are stored as blanks, and the next visit finds him again.
 TEST(HostileFiles, LineEndsAndCtrlZInTheAliasAreStoredAsBlanks) {
-    Figures figures = hostileFigures("hostile_aliases");
+    Figures figures("hostile_aliases", {"runs", "faults", "files_lost", "read_back"});
     for (const char* alias : {"EVIL\x1aONE", "TWO\rLINES", "NEW\nLINE", "\r\nLEADING"}) {
         DoorFolder data({Rover});
         std::string stored(alias);
@@ -174,7 +174,8 @@ TEST(HostileFiles, LineEndsAndCtrlZInTheAliasAreStoredAsBlanks) {
         // Read back: the questionnaire knows him and ends without a trace.
         PtySession join("tavjoin", {alias}, data.path());
         EXPECT_EQ(join.waitExit(), 0) << join.screenText();
-        EXPECT_EQ(data.database(), database({Rover, newcomer}));
+        EXPECT_EQ(join.output(), "") << testing::PrintToString(alias);
+        if (join.output().empty()) ++figures["read_back"];
     }
 }
 
