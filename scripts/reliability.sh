@@ -58,6 +58,7 @@ trap 'rm -f "$table"' EXIT
   row control_bytes_caller "Hostile settings and BBS name, caller's screens"
   row hostile_links "A link in a data file's place"
   row hostile_special_files "A FIFO, /dev/zero or an endless line as a file"
+  row hostile_node_fifo "A FIFO as the drop file given to tavoril-node"
   row hostile_count_lines "A count line that is no number"
   row hostile_aliases "Line ends and Ctrl-Z in the alias"
   row hostile_folder_lock "The folder lock held by another"

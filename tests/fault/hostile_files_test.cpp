@@ -117,6 +117,37 @@ TEST(HostileFiles, AFifoADeviceOrAnEndlessLineFailsAtOnce) {
     }
 }
 
+// Through tavoril-node, whose shell opens the drop file before any program
+// runs, a FIFO must not block either: with the alias given the door
+// reports it, with the alias taken from the drop file the script says that
+// the drop file is not a plain file.
+TEST(HostileFiles, AFifoAsTheDropFileGivenToTavorilNodeFailsAtOnce) {
+    Figures figures = hostileFigures("hostile_node_fifo");
+    const std::string script = std::string(TAVORIL_SOURCE_DIR) + "/scripts/tavoril-node";
+    const std::string door = std::string(TAVORIL_BIN_DIR) + "/tavoril";
+    DoorFolder data({Rover});
+    writeFile(data.path() / "TAVORIL.CFG", configFor("/dev/fd/3"));
+    const fs::path fifo = data.path() / "node1.sys";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::vector<std::string> words;
+        std::string report;
+    } cases[] = {
+        {{script, data.path().string(), fifo.string(), door, "NEWBIE"}, "Error 75 at pgm-ctr: readDropFile"},
+        {{script, "--alias-line", "36", data.path().string(), fifo.string(), door},
+         "tavoril-node: the drop file "},
+    };
+    for (const auto& c : cases) {
+        PtySession session("/bin/sh", c.words, data.path());
+        ++figures["faults"];
+        ++figures["runs"];
+        EXPECT_TRUE(session.waitForText(c.report)) << session.screenText();
+        if (session.rowWith(c.report) >= 0) ++figures["reported"];
+        EXPECT_EQ(session.waitExit(), 75);
+        EXPECT_EQ(data.database(), database({Rover}));
+    }
+}
+
 // Read as 0, the count line would leave every profile after it unread, and
 // the next save would drop them all: a line that is not one whole number
 // stops the program, and nothing is written. A byte-order mark before a

@@ -35,7 +35,7 @@ int statusOfRun(const std::function<void(Console&)>& body) {
         std::atexit(hangUpAtTheVeryEnd);
         char name[] = "tavoril";
         char* argv[] = {name, nullptr};
-        std::exit(runProgram(1, argv, body));
+        std::exit(runProgram("tavoril_tests", 1, argv, body));
     }
     close(slave);
     int status = 0;
