@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fault_support.hpp"
 #include "pty_session.hpp"
 #include "scripted_visits.hpp"
@@ -119,8 +121,13 @@ TEST(ControlBytes, StoredProfilesReachTheSysopsScreensOnlyAsStandIns) {
              },
              figures);
     expectNothingRaw(output, figures);
-    // Shown as stand-ins, stored as they were.
+    // Shown as stand-ins, stored as they were, but for the NUL, which no
+    // line of a data file may hold: it is stored as a blank.
     Profile kept = hostile;
+    for (std::string* value : {&kept.alias, &kept.realName, &kept.birthday, &kept.gender, &kept.education,
+                               &kept.email, &kept.webAddress, &kept.occupation})
+        std::replace(value->begin(), value->end(), '\0', ' ');
+    for (std::string& line : kept.description) std::replace(line.begin(), line.end(), '\0', ' ');
     kept.gender = "Male";
     kept.realName = "< CONFIDENTIAL >";
     EXPECT_EQ(data.database(), database({kept}));
