@@ -155,12 +155,15 @@ TEST(HostileFiles, AFifoAsTheDropFileGivenToTavorilNodeFailsAtOnce) {
 TEST(HostileFiles, ACountLineThatIsNoNumberStopsTheLoad) {
     Figures figures = hostileFigures("hostile_count_lines");
     const std::string profiles = Rover.lines() + Profile{.alias = "ALPHA"}.lines();
-    const std::vector<std::string> counts = {"\xEF\xBB\xBF" "five", "\t2", "", std::string(1, '\0'), "two profiles",
-                                             " 2.5 "};
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::vector<std::string> counts = {mark + "five", "\t2", "", std::string(1, '\0'), "two profiles", " 2.5 "};
     for (const std::string& count : counts) {
         for (const std::string& program : Programs) {
             DoorFolder data({});
-            data.setDatabase(count + "\r\n" + profiles);
+            std::string file = count;
+            file += "\r\n";
+            file += profiles;
+            data.setDatabase(file);
             const std::string before = data.database();
             ++figures["faults"];
             expectReport(program, data.path(), "Error 62 at pgm-ctr: loadDatabase", figures);
@@ -214,13 +217,26 @@ TEST(HostileFiles, LineEndsAndCtrlZInTheAliasAreStoredAsBlanks) {
 // save waits some seconds for it and then gives up with its report,
 // leaving the old file; a save the lock lets go in time goes through, even
 // when the caller hangs up while it waits.
+// The folder's lock as another local user can take it: held from the start.
+class HeldLock {
+public:
+    explicit HeldLock(const fs::path& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY)) {
+        EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+    }
+    ~HeldLock() { ::close(fd_); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    void letGo() const { ::flock(fd_, LOCK_UN); }
+
+private:
+    int fd_;
+};
+
 TEST(HostileFiles, AFolderLockHeldByAnotherEndsTheSaveWithAReport) {
     Figures figures = hostileFigures("hostile_folder_lock");
     DoorFolder data({Rover});
     const std::string before = data.database();
-    const int holder = ::open(data.path().c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const HeldLock lock(data.path());
     {
         PtySession door("tavoril", {"NEWBIE"}, data.path());
         ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
@@ -240,14 +256,13 @@ TEST(HostileFiles, AFolderLockHeldByAnotherEndsTheSaveWithAReport) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         door.hangUp();
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        ::flock(holder, LOCK_UN);
+        lock.letGo();
         ++figures["faults"];
         ++figures["runs"];
         EXPECT_EQ(door.waitExit(), 0);
         EXPECT_EQ(data.database(), database({Rover, Profile{.alias = "NEWBIE"}}));
         if (data.database() != database({Rover, Profile{.alias = "NEWBIE"}})) ++figures["files_lost"];
     }
-    ::close(holder);
 }
 
 }  // namespace

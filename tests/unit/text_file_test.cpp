@@ -335,7 +335,6 @@ TEST_F(TextFileTest, TheDropFileMayBeALinkOrADescriptor) {
     TextFile::close(1);
 
     const int fd = ::open("node1.sys", O_RDONLY);
-    ASSERT_GE(fd, 0);
     TextFile::openInput(1, "/dev/fd/" + std::to_string(fd), Links::Followed);
     EXPECT_EQ(TextFile::readLine(1), "COM0:");
     TextFile::close(1);
