@@ -1,6 +1,6 @@
 #pragma once
 // A caller who never types: the first wait for a key ends the screen being
-// drawn. It ends it with an exception of its own rather than the dead-line
+// drawn (a look for keys typed ahead finds none). It ends it with an exception of its own rather than the dead-line
 // one, so the console stays live and one console draws screen after screen,
 // as in a visit.
 
@@ -19,7 +19,10 @@ public:
         sent_ += queued_.size();
         queued_.clear();
     }
-    std::string read(std::optional<Clock::duration>) override { throw ScreenShown{}; }
+    std::string read(std::optional<Clock::duration> timeout) override {
+        if (timeout == Clock::duration::zero()) return {};
+        throw ScreenShown{};
+    }
     Clock::time_point now() override { return {}; }
 
     // Bytes flushed since the last call.

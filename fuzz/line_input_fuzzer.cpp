@@ -55,6 +55,8 @@ public:
             }
             throw CallerGone();
         }
+        // A pause has not passed for a look without waiting.
+        if (timeout == Clock::duration::zero() && packets_.front().empty()) return {};
         std::string packet = std::move(packets_.front());
         packets_.pop_front();
         if (packet.empty()) now_ += KeyDecoder::EscapeWait;

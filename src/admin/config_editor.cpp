@@ -118,6 +118,7 @@ void writeConfiguration(Console& con, const DoorConfig& config) {
     con.setColor(color::LightCyan + color::Blink);
     con.print("Making changes . . . please stand by . . . ");
     con.newLine();
+    con.flush();
     writeConfig(config, con);
     showConfigureBanner(con);
     con.newLine();

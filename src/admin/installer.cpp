@@ -26,8 +26,6 @@ Answer askInstallConfirmation(Console& con) {
     }
 }
 
-void progressMark(Console& con) { con.print(". "); }
-
 // The count line and each value get a mark, and the closing one more.
 void writeSampleDatabase(Console& con) {
     const FailureSite site("writeSampleDatabase");
@@ -35,14 +33,14 @@ void writeSampleDatabase(Console& con) {
     TextFile::openOutput(DatabaseFile, DatabaseFileName);
     TextFile::writeNumber(DatabaseFile, 1);
     TextFile::endLine(DatabaseFile);
-    progressMark(con);
+    con.progressMark();
     for (const std::string* value : sample.fields()) {
         TextFile::writeText(DatabaseFile, *value);
         TextFile::endLine(DatabaseFile);
-        progressMark(con);
+        con.progressMark();
     }
     TextFile::close(DatabaseFile);
-    progressMark(con);
+    con.progressMark();
 }
 
 void install(Console& con) {
@@ -51,6 +49,7 @@ void install(Console& con) {
     con.setColor(color::LightCyan + color::Blink);
     con.print("Installing . . . please stand by . . . ");
     con.newLine();
+    con.flush();
     writeSampleDatabase(con);
     showScreenHeader(con);
     con.newLine();

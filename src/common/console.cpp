@@ -58,6 +58,11 @@ void Console::clearScreen() {
     renderer_.clear(static_cast<std::uint8_t>(color_));
 }
 
+void Console::progressMark() {
+    print(". ");
+    flush();
+}
+
 void Console::eraseBack() {
     screen_.eraseBack();
     const Cell& blank = screen_.cell(screen_.row(), screen_.column());
@@ -95,23 +100,29 @@ float Console::readNumberInput(std::string_view prompt) { return parseNumber(lin
 std::string Console::pollKey() {
     if (gone_) throw CallerGone();
     keys_.expire(terminal_.now());
+    // Keys typed ahead are answered before anything is sent, so a burst of
+    // them ends in one screen; the screen goes out when there is nothing
+    // left to do but wait.
+    if (!keys_.hasKey()) readKeys(Clock::duration::zero());
     if (!keys_.hasKey()) {
-        // Keys typed ahead are answered in one go; the screen goes out when
-        // there is nothing left to do but wait.
         flush();
         std::optional<Clock::duration> timeout;
         if (auto deadline = keys_.deadline())
             timeout = std::max<Clock::duration>(*deadline - terminal_.now(), Clock::duration::zero());
-        std::string bytes;
-        try {
-            bytes = terminal_.read(timeout);
-        } catch (const CallerGone&) {
-            lineDead();
-            throw;
-        }
-        keys_.feed(bytes, terminal_.now());
+        readKeys(timeout);
     }
     return keys_.hasKey() ? keys_.nextKey() : std::string();
+}
+
+void Console::readKeys(std::optional<Clock::duration> timeout) {
+    std::string bytes;
+    try {
+        bytes = terminal_.read(timeout);
+    } catch (const CallerGone&) {
+        lineDead();
+        throw;
+    }
+    keys_.feed(bytes, terminal_.now());
 }
 
 void Console::lineDead() {

@@ -4,11 +4,12 @@
 // this class; it keeps the screen model, renders it on the wire and decodes
 // the keys.
 //
-// Output is queued and sent when the program waits for a key, so a screen
-// goes out in one piece. When the line is dead the wait for a key that
+// Output is worked out and sent when the program is about to wait for a
+// key with none typed ahead, so a screen goes out in one piece. When the line is dead the wait for a key that
 // finds out throws CallerGone; output after that is dropped and every
 // further wait throws it again, so nothing can loop on a dead line.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     void printNumber(float x);
     void newLine();
     void clearScreen();
+    // ". ", sent at once: a mark of progress while the caller waits for
+    // work on the files.
+    void progressMark();
 
     // A typed line: printable keys appended and echoed, Backspace or Left
     // deletes the last one, Escape erases the line, Enter ends it; at most
@@ -77,6 +81,8 @@ private:
     std::string readLine(std::string_view prompt, bool masked);
     void putByte(unsigned char ch);
     void eraseBack();
+    // What the terminal brings within the timeout, fed to the decoder.
+    void readKeys(std::optional<Clock::duration> timeout);
     void lineDead();
 
     Terminal& terminal_;

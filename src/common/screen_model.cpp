@@ -36,6 +36,7 @@ void ScreenModel::clear() {
     for (auto& cells : cells_) cells.fill(Cell{});
     row_ = 0;
     column_ = 0;
+    ++clears_;
 }
 
 void ScreenModel::eraseBack() {

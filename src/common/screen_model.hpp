@@ -34,6 +34,9 @@ public:
     // Cursor to column 0 of the next row; true when the screen scrolled.
     bool newLine();
     void clear();
+    // How many times the screen has been cleared: a screen drawn again
+    // the same may send nothing, but it was drawn.
+    int clears() const { return clears_; }
     // Cursor back one cell (to column 80 of the row above from column 1)
     // and that cell blanked.
     void eraseBack();
@@ -45,6 +48,7 @@ private:
     std::array<std::array<Cell, ScreenColumns>, ScreenRows> cells_{};
     int row_ = 0;
     int column_ = 0;
+    int clears_ = 0;
 };
 
 }  // namespace tavoril

@@ -22,7 +22,8 @@ public:
 
     // Waits for input until some bytes arrive, a signal interrupts the wait
     // or the timeout (when given) runs out; returns what arrived, possibly
-    // nothing. Throws CallerGone when the line is dead.
+    // nothing; a zero timeout takes only what has already arrived. Throws
+    // CallerGone when the line is dead.
     virtual std::string read(std::optional<Clock::duration> timeout) = 0;
 
     virtual Clock::time_point now() = 0;

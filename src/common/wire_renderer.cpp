@@ -20,6 +20,8 @@ bool isBold(std::uint8_t c) { return (c & 8) != 0; }
 bool isBlinking(std::uint8_t c) { return (c & 16) != 0; }
 
 using WireCell = WireRenderer::WireCell;
+using Grid = WireRenderer::Grid;
+using Row = Grid::value_type;
 using State = WireRenderer::State;
 
 bool visible(const WireCell& cell) { return cell.ch != ' '; }
@@ -30,12 +32,12 @@ bool needsWrite(const WireCell& target, const WireCell& shown) {
     return visible(target) && target.color != shown.color;
 }
 
-// The bytes that show a cell's character.
-void appendCell(std::string& out, unsigned char ch, WireEncoding encoding) {
+// The bytes of one cell's character; every cell goes out through here.
+void emitCell(std::string& out, const WireCell& cell, WireEncoding encoding) {
     if (encoding == WireEncoding::Utf8)
-        appendUtf8(out, unicodeOf(ch));
+        appendUtf8(out, unicodeOf(cell.ch));
     else
-        out += static_cast<char>(ch);
+        out += static_cast<char>(cell.ch);
 }
 
 std::string shortest(const std::vector<std::string>& options) {
@@ -55,15 +57,15 @@ std::string absoluteMove(int row, int column) {
     return "\x1b[" + where + 'H';
 }
 
-// Moving right by writing again what the cells already show costs a byte a
-// cell and needs no colour change; otherwise the cursor is moved over them.
+// Moving right by writing again what the cells already show needs no
+// colour change; otherwise the cursor is moved over them.
 std::string forward(const State& s, int row, int from, int to) {
     std::string move = relativeMove(to - from, 'C');
     std::string rewrite;
     for (int c = from; c < to && rewrite.size() < move.size(); ++c) {
         const WireCell& cell = s.cells[row][c];
         if (cell.ch == 0 || (visible(cell) && s.color != cell.color)) return move;
-        appendCell(rewrite, cell.ch, s.encoding);
+        emitCell(rewrite, cell, s.encoding);
     }
     return rewrite.size() < move.size() ? rewrite : move;
 }
@@ -75,16 +77,22 @@ std::string horizontal(const State& s, int row, int from, int to) {
                      '\r' + horizontal(s, row, 0, to)});
 }
 
+// CR and line feeds down to the row. A line feed only ever follows a
+// carriage return: hosts that turn a bare LF into CR LF then change nothing.
+std::string lineFeeds(const State& s, int row, int column) {
+    return '\r' + std::string(row - s.row, '\n') + horizontal(s, row, 0, column);
+}
+
 // The cheapest bytes that take the cursor from where it is to (row, column).
-// A line feed only ever follows a carriage return: hosts that turn a bare
-// LF into CR LF then change nothing.
 std::string cursorMove(const State& s, int row, int column) {
+    // Only a line feed reaches the last row on a terminal a row short.
+    if (s.positioned() && row == LastRow && s.row < LastRow) return lineFeeds(s, row, column);
     std::vector<std::string> options;
-    if (s.positioned) options.push_back(absoluteMove(row, column));
+    if (s.positioned()) options.push_back(absoluteMove(row, column));
     if (row == s.row) {
         options.push_back(horizontal(s, row, s.column, column));
     } else if (row > s.row) {
-        options.push_back('\r' + std::string(row - s.row, '\n') + horizontal(s, row, 0, column));
+        options.push_back(lineFeeds(s, row, column));
         options.push_back(relativeMove(row - s.row, 'B') + horizontal(s, row, s.column, column));
     } else {
         options.push_back(relativeMove(s.row - row, 'A') + horizontal(s, row, s.column, column));
@@ -98,6 +106,8 @@ void moveTo(State& s, std::string& out, int row, int column) {
     out += cursorMove(s, row, column);
     s.row = row;
     s.column = column;
+    if (s.cleared && row == LastRow) s.topLost = true;
+    if (s.topLost && row == 0) s.unreliable = true;
 }
 
 void write(State& s, std::string& out, int row, int column, const WireCell& cell) {
@@ -106,14 +116,109 @@ void write(State& s, std::string& out, int row, int column, const WireCell& cell
         out += colorSequence(s.color, cell.color);
         s.color = cell.color;
     }
-    appendCell(out, cell.ch, s.encoding);
+    emitCell(out, cell, s.encoding);
     s.cells[row][column] = cell;
     s.column = std::min(column + 1, LastColumn);
 }
 
-void scrollUp(WireRenderer::Grid& cells, int lines, const WireCell& blank) {
+void scrollUp(Grid& cells, int lines, const WireCell& blank) {
     std::move(cells.begin() + lines, cells.end(), cells.begin());
     for (int r = ScreenRows - lines; r < ScreenRows; ++r) cells[r].fill(blank);
+}
+
+// The terminal scrolled as the model did: line feeds on the last row.
+void scroll(State& s, std::string& out, int lines) {
+    // Past a whole screen, more line feeds change nothing.
+    lines = std::min(lines, ScreenRows);
+    moveTo(s, out, LastRow, 0);
+    out += std::string(lines, '\n');
+    scrollUp(s.cells, lines, WireCell{' ', s.color.value_or(7)});
+}
+
+void clearScreen(State& s, std::string& out, std::uint8_t color) {
+    // The clear fills with the background: it must be black already.
+    if (!s.color) {
+        out += colorSequence(std::nullopt, color);
+        s.color = color;
+    }
+    out += "\x1b[2J\x1b[H";
+    for (auto& cells : s.cells) cells.fill(WireCell{' ', *s.color});
+    s.row = s.column = 0;
+    s.cleared = true;
+    s.topLost = false;
+}
+
+void writeCells(State& s, std::string& out, int r, const Row& want, int from, int to) {
+    for (int c = from; c < to; ++c)
+        if (needsWrite(want[c], s.cells[r][c])) write(s, out, r, c, want[c]);
+}
+
+// The row made to show `want`: cell by cell, or with its end erased where
+// that is cheaper. Erasing fills with the background, which is black once
+// any colour has been sent.
+void drawRow(State& s, std::string& out, int r, const Row& want) {
+    int first = 0;
+    while (first < ScreenColumns && !needsWrite(want[first], s.cells[r][first])) ++first;
+    if (first == ScreenColumns) return;
+    int blankFrom = ScreenColumns;
+    while (blankFrom > first && want[blankFrom - 1].ch == ' ') --blankFrom;
+    int eraseFrom = blankFrom;
+    while (eraseFrom < ScreenColumns && !needsWrite(want[eraseFrom], s.cells[r][eraseFrom])) ++eraseFrom;
+    if (!s.color || eraseFrom == ScreenColumns) {
+        // Nothing to erase: cell by cell is the only way.
+        writeCells(s, out, r, want, first, ScreenColumns);
+        return;
+    }
+    State byCells = s;
+    std::string written;
+    writeCells(byCells, written, r, want, first, ScreenColumns);
+    State erased = s;
+    std::string bytes;
+    writeCells(erased, bytes, r, want, first, eraseFrom);
+    moveTo(erased, bytes, r, eraseFrom);
+    bytes += "\x1b[K";
+    for (int c = eraseFrom; c < ScreenColumns; ++c) erased.cells[r][c] = WireCell{' ', *erased.color};
+    const bool erase = bytes.size() < written.size();
+    s = erase ? erased : byCells;
+    out += erase ? bytes : written;
+}
+
+struct Drawing {
+    State state;
+    std::string bytes;
+};
+
+// Every row made to show the target, then the cursor where the model's is.
+void drawScreen(Drawing& d, const Grid& target, int row, int column) {
+    for (int r = 0; r < ScreenRows; ++r) drawRow(d.state, d.bytes, r, target[r]);
+    moveTo(d.state, d.bytes, row, column);
+}
+
+// What a clear needs the colour to be: that of the first visible cell, so
+// that it needs no second sequence.
+std::uint8_t firstColor(const Grid& target, std::uint8_t otherwise) {
+    for (const Row& cells : target)
+        for (const WireCell& cell : cells)
+            if (cell.ch != 0 && visible(cell)) return cell.color;
+    return otherwise;
+}
+
+std::size_t visibleCells(const Grid& target) {
+    std::size_t n = 0;
+    for (const Row& cells : target)
+        n += static_cast<std::size_t>(std::count_if(cells.begin(), cells.end(), [](const WireCell& cell) {
+            return cell.ch != 0 && visible(cell);
+        }));
+    return n;
+}
+
+// The cheapest drawing whose bytes land where meant on a terminal of
+// either height; where none does, the cheapest.
+const Drawing& cheapest(const std::vector<Drawing>& options) {
+    return *std::min_element(options.begin(), options.end(), [](const Drawing& a, const Drawing& b) {
+        if (a.state.unreliable != b.state.unreliable) return !a.state.unreliable;
+        return a.bytes.size() < b.bytes.size();
+    });
 }
 
 }  // namespace
@@ -147,16 +252,9 @@ void WireRenderer::send(const std::string& bytes) {
 }
 
 void WireRenderer::put(int row, int column, unsigned char ch, std::uint8_t color) {
-    if (muted_) return;
-    const WireCell cell{wireByte(ch, shown_.encoding), color};
-    target_[row][column] = cell;
+    target_[row][column] = WireCell{wireByte(ch, shown_.encoding), color};
     targetRow_ = row;
     targetColumn_ = std::min(column + 1, LastColumn);
-    if (!visible(cell)) return;
-    sendPending(color);
-    std::string out;
-    write(shown_, out, row, column, cell);
-    send(out);
 }
 
 void WireRenderer::lineEnd(bool scrolled) {
@@ -171,7 +269,7 @@ void WireRenderer::lineEnd(bool scrolled) {
 void WireRenderer::clear(std::uint8_t color) {
     for (auto& cells : target_) cells.fill(WireCell{' ', color});
     clearColor_ = color;
-    clearPending_ = true;
+    targetKnown_ = true;
     scrollsPending_ = 0;
     targetRow_ = targetColumn_ = 0;
 }
@@ -181,72 +279,32 @@ void WireRenderer::cursorAt(int row, int column) {
     targetColumn_ = column;
 }
 
-void WireRenderer::sendPending(std::uint8_t color) {
-    State& s = shown_;
-    std::string out;
-    if (clearPending_) {
-        // The clear fills with the background: it must be black already.
-        if (!s.color) {
-            out += colorSequence(std::nullopt, color);
-            s.color = color;
-        }
-        out += "\x1b[2J\x1b[H";
-        for (auto& cells : s.cells) cells.fill(WireCell{' ', *s.color});
-        s.row = s.column = 0;
-        s.positioned = true;
-        clearPending_ = false;
-    }
-    if (scrollsPending_ > 0) {
-        // Past a whole screen, more line feeds change nothing.
-        const int lines = std::min(scrollsPending_, ScreenRows);
-        moveTo(s, out, LastRow, 0);
-        out += std::string(lines, '\n');
-        scrollUp(s.cells, lines, WireCell{' ', s.color.value_or(7)});
-        scrollsPending_ = 0;
-    }
-    send(out);
-}
-
-void WireRenderer::sendBlanks() {
-    State& s = shown_;
-    std::string out;
-    for (int r = 0; r < ScreenRows; ++r) {
-        const auto& row = target_[r];
-        int c = 0;
-        while (c < ScreenColumns && !needsWrite(row[c], s.cells[r][c])) ++c;
-        if (c == ScreenColumns) continue;
-        State cellByCell = s;
-        std::string written;
-        for (int cc = c; cc < ScreenColumns; ++cc)
-            if (needsWrite(row[cc], cellByCell.cells[r][cc])) write(cellByCell, written, r, cc, row[cc]);
-        const bool restBlank =
-            std::all_of(row.begin() + c, row.end(), [](const WireCell& cell) { return cell.ch == ' '; });
-        if (restBlank && s.color) {
-            // Erasing to the end of the line fills with the background,
-            // which is black once any colour has been sent.
-            State erasedState = s;
-            std::string erased;
-            moveTo(erasedState, erased, r, c);
-            erased += "\x1b[K";
-            if (erased.size() < written.size()) {
-                for (int cc = c; cc < ScreenColumns; ++cc) erasedState.cells[r][cc] = WireCell{' ', *s.color};
-                cellByCell = erasedState;
-                written = erased;
-            }
-        }
-        s = cellByCell;
-        out += written;
-    }
-    send(out);
-}
-
 void WireRenderer::flush() {
     if (muted_) return;
-    sendPending(clearColor_);
-    sendBlanks();
-    std::string out;
-    moveTo(shown_, out, targetRow_, targetColumn_);
-    send(out);
+    State from = shown_;
+    from.unreliable = false;
+    std::vector<Drawing> options;
+    // What the terminal shows counts only once a clear has fixed where it
+    // is, when the model has been cleared since.
+    const bool fromShown = from.cleared || !targetKnown_;
+    if (fromShown && (scrollsPending_ == 0 || targetKnown_)) options.push_back(Drawing{from, {}});
+    if (fromShown && scrollsPending_ > 0) {
+        Drawing& scrolled = options.emplace_back(Drawing{from, {}});
+        scroll(scrolled.state, scrolled.bytes, scrollsPending_);
+    }
+    for (Drawing& d : options) drawScreen(d, target_, targetRow_, targetColumn_);
+    // A clear and a fresh drawing cost at least the clear and a byte for
+    // each visible cell: mostly a few changed cells cost less.
+    if (targetKnown_ && (options.empty() || cheapest(options).state.unreliable ||
+                         cheapest(options).bytes.size() > 7 + visibleCells(target_))) {
+        Drawing& fresh = options.emplace_back(Drawing{from, {}});
+        clearScreen(fresh.state, fresh.bytes, firstColor(target_, clearColor_));
+        drawScreen(fresh, target_, targetRow_, targetColumn_);
+    }
+    const Drawing& best = cheapest(options);
+    shown_ = best.state;
+    send(best.bytes);
+    scrollsPending_ = 0;
     terminal_.flush();
 }
 

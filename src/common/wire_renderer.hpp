@@ -1,13 +1,17 @@
 #pragma once
-// Turns what happens on the screen model into bytes for an ANSI-BBS
-// terminal in code page 437 (or UTF-8), as few as it can: callers on slow links wait
-// for every byte. Every visible byte goes out in the order the program
-// writes it, with a colour sequence only when the terminal's colour is not
-// the one it needs. What needs no particular moment waits until a visible
-// byte or flush() needs it, and is then sent the cheapest way found: cursor
-// moves (BS, CR, CR LF, relative or absolute), a clear, the scrolling, and
-// blanks written over text (cell by cell, or erasing to the end of the
-// line). A blank over a blank sends nothing.
+// Turns the screen model into bytes for an ANSI-BBS terminal in code page
+// 437 (or UTF-8), as few as it can: callers on slow links wait for every byte. The
+// renderer keeps what the terminal is taken to show (cells, cursor and
+// colour) beside what the model shows, and works out the bytes only when
+// the program is about to wait for a key: the cheapest of changing the
+// cells that differ (after scrolling the terminal as the model scrolled,
+// or without), or clearing the screen and drawing it afresh. So a clear
+// followed by a redraw of mostly the same screen costs only its
+// differences, and keys typed ahead end in one screen. Cursor moves are
+// the cheapest of BS, CR, CR LF, relative or absolute moves, or writing
+// again what a cell already shows; blanks over text are written cell by
+// cell or erased to the end of the line. A colour sequence goes out only
+// before a visible byte that needs it.
 //
 // The terminal's own autowrap is off while the program runs, so a byte in
 // column 80 leaves the terminal's cursor there until the renderer moves it.
@@ -15,6 +19,13 @@
 // takes its cell, in UTF-8 its PC glyph (a tab shows as ○).
 // Before the first clear the terminal's screen is unknown: only the cells
 // the program writes are touched, and the cursor is moved relatively.
+//
+// A terminal may have a row fewer than the model (a client that keeps its
+// last row for a status line): it scrolls when the cursor goes down to the
+// model's last row, and from then on its rows are the model's rows 2 to
+// 25. So the last row is only ever entered by a line feed, absolute moves
+// are used only until it has been entered after a clear, and the first
+// row is then reached only by clearing again.
 
 #include <array>
 #include <cstdint>
@@ -62,12 +73,12 @@ public:
     // `scrolled` when it was on the last row and the screen scrolled.
     void lineEnd(bool scrolled);
     // `color` is the colour the program has set, the one to establish when
-    // the terminal's colour is still unknown.
+    // the terminal's colour is still unknown and nothing visible needs one.
     void clear(std::uint8_t color);
     // Where the model's cursor is now.
     void cursorAt(int row, int column);
-    // Sends what is pending, the cursor to where the model's is, and hands
-    // the bytes to the terminal.
+    // Sends the bytes that make the terminal show what the model shows,
+    // the cursor where the model's is, and hands them to the terminal.
     void flush();
 
     // What the terminal is taken to show: cells, cursor and colour.
@@ -80,16 +91,14 @@ public:
         Grid cells{};
         int row = 0, column = 0;
         std::optional<std::uint8_t> color;
-        bool positioned = false;  // absolute moves are safe after a clear
+        bool cleared = false;    // a clear was sent: the cells are known
+        bool topLost = false;    // the last row was entered since: the first may be off the terminal
+        bool unreliable = false; // these bytes went to the first row after it was lost
         WireEncoding encoding = WireEncoding::Cp437;
+        bool positioned() const { return cleared && !topLost; }
     };
 
 private:
-    // The clear and the scrolling the model has done since the last bytes;
-    // `color` is the one to establish if the terminal's is unknown.
-    void sendPending(std::uint8_t color);
-    // Blanks over text, row by row.
-    void sendBlanks();
     void send(const std::string& bytes);
 
     Terminal& terminal_;
@@ -97,8 +106,8 @@ private:
     Grid target_{};  // what the model shows, as it goes on the wire
     int targetRow_ = 0, targetColumn_ = 0;
     std::uint8_t clearColor_ = 7;
-    bool clearPending_ = false;
-    int scrollsPending_ = 0;
+    bool targetKnown_ = false;  // the model has been cleared: every cell is known
+    int scrollsPending_ = 0;    // the model's scrolls since the last flush or clear
     bool begun_ = false, started_ = false, muted_ = false;
 };
 

@@ -45,7 +45,7 @@ void writeConfig(const DoorConfig& config, Console& con) {
     for (const std::string* value : linesOf(config)) {
         TextFile::writeText(ConfigFileNumber, *value);
         TextFile::endLine(ConfigFileNumber);
-        if (++line <= LinesWithProgressMark) con.print(". ");
+        if (++line <= LinesWithProgressMark) con.progressMark();
     }
     TextFile::close(ConfigFileNumber);
 }

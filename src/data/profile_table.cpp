@@ -49,7 +49,7 @@ void writeProfiles(const std::vector<ProfileRecord>& profiles, Console* progress
     TextFile::writeNumber(DatabaseFileNumber, static_cast<float>(profiles.size()));
     TextFile::endLine(DatabaseFileNumber);
     for (const ProfileRecord& profile : profiles) {
-        if (progress != nullptr) progress->print(". ");
+        if (progress != nullptr) progress->progressMark();
         for (const std::string* field : profile.fields()) {
             TextFile::writeText(DatabaseFileNumber, *field);
             TextFile::endLine(DatabaseFileNumber);
@@ -136,6 +136,8 @@ std::vector<int> saveDatabase(ProfileTable& table, Console* progress) {
     const FailureSite site("saveDatabase");
     checkIndex(table.count);
     std::vector<int> newIndex;
+    // The caller sees where he is while the save waits its turn.
+    if (progress != nullptr) progress->flush();
     {
         // The file is read and written in one turn, so no other save can
         // come in between.

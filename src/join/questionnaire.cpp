@@ -90,6 +90,7 @@ void runQuestionnaire(Console& con) {
     // The only write of the run: a caller who hangs up before this point
     // leaves the file as it was and meets the questionnaire at his next logon.
     showClosingText(con);
+    con.flush();
     saveDatabase(table, nullptr);
     waitForEnter(con);
 }

@@ -133,7 +133,10 @@ TEST(DeleteProfile, ACallerWhoDeletedHisOwnProfileOwnsNoneForTheRestOfTheVisit) 
     for (const char* scroll : {"[", "]", "]]"}) {
         ViewerRun other(numberedAliases(4), 2);
         other.run.config.usersAllowedToDelete = "YES";
-        other.play(runViewer, std::string("DY\r") + scroll + "\rD");
+        // Each key a screen may answer comes at its own wait, so that screen is seen.
+        for (const std::string& chunk : {std::string("D"), "Y\r" + std::string(scroll), std::string("\r")})
+            other.screen.type(chunk);
+        other.play(runViewer, "D");
         EXPECT_EQ(other.timesDrawn("Delete Profile"), 1) << scroll;
         EXPECT_EQ(other.timesDrawn("Profile Edit"), 0) << scroll;
         EXPECT_EQ(other.screen.row(22), "Scroll: [ & ] | List: L | Exit: <ESC> or X") << scroll;

@@ -102,12 +102,7 @@ struct ViewerRun {
     }
 
     // How many times the screen with this subtitle was drawn.
-    int timesDrawn(const std::string& subtitle) const {
-        const std::string& out = screen.terminal.output();
-        int n = 0;
-        for (auto at = out.find(subtitle); at != std::string::npos; at = out.find(subtitle, at + 1)) ++n;
-        return n;
-    }
+    int timesDrawn(const std::string& subtitle) const { return screen.timesDrawn(subtitle); }
 
     std::vector<std::string> rows(int first, int count) const {
         std::vector<std::string> all = screen.rows();

@@ -90,7 +90,8 @@ TEST(UserList, ThirtyAliasesPauseAfterTheFourteenthAndTheTwentyEighth) {
     EXPECT_EQ(v.rows(0, 18), concat(concat({Title, TitleRule}, second), {More, PauseKeys}));
 
     ViewerRun last(all, 1);
-    last.play(listUsers, "\r\r");
+    last.screen.type("\r");  // each page waits for its own key, so each is seen
+    last.play(listUsers, "\r");
     EXPECT_EQ(last.rows(0, 6),
               (std::vector<std::string>{Title, TitleRule, "ALIAS29", "ALIAS30", TitleRule, Prompt}));
     EXPECT_EQ(last.timesDrawn("List Users"), 3);

@@ -1,10 +1,13 @@
 #pragma once
 // An in-memory caller for tests: typed chunks in, wire bytes out, and a
-// clock that only moves when the console waits with a timeout. When the
+// clock that only moves when the console waits with a timeout. A chunk
+// arrives when the console waits for input, unless it was typed ahead: then
+// it is already there when the console looks without waiting. When the
 // typed chunks are used up the line counts as dead, so a program under test
 // stops at the first wait past the script.
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "common/failure.hpp"
@@ -15,7 +18,9 @@ namespace tavoril::test {
 class MemoryTerminal : public Terminal {
 public:
     // Each call is one chunk: it arrives in one read, as one packet would.
-    void type(std::string bytes) { input_.push_back(std::move(bytes)); }
+    void type(std::string bytes) { input_.push_back(Chunk{std::move(bytes), false}); }
+    // A chunk that arrives together with the one before it.
+    void typeAhead(std::string bytes) { input_.push_back(Chunk{std::move(bytes), true}); }
     bool inputLeft() const { return !input_.empty(); }
 
     // Everything flushed to the caller so far.
@@ -26,13 +31,18 @@ public:
     void flush() override {
         output_ += queued_;
         queued_.clear();
+        if (onFlush) onFlush();
     }
+    // Called after every flush.
+    std::function<void()> onFlush;
     std::string read(std::optional<Clock::duration> timeout) override {
-        if (!input_.empty()) {
-            std::string chunk = std::move(input_.front());
+        const bool looking = timeout == Clock::duration::zero();
+        if (!input_.empty() && (!looking || input_.front().ahead)) {
+            std::string chunk = std::move(input_.front().bytes);
             input_.pop_front();
             return chunk;
         }
+        if (looking) return {};
         if (timeout) {
             now_ += *timeout;
             return {};
@@ -42,7 +52,11 @@ public:
     Clock::time_point now() override { return now_; }
 
 private:
-    std::deque<std::string> input_;
+    struct Chunk {
+        std::string bytes;
+        bool ahead;
+    };
+    std::deque<Chunk> input_;
     std::string queued_;
     std::string output_;
     Clock::time_point now_{};

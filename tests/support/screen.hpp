@@ -13,7 +13,12 @@ namespace tavoril::test {
 
 struct ScreenRun {
     explicit ScreenRun(std::vector<std::string> arguments = {}, std::string date = "12-22-2026")
-        : con(terminal, std::move(date), std::move(arguments)) {}
+        : con(terminal, std::move(date), std::move(arguments)) {
+        terminal.onFlush = [this] { noteFlushedScreen(); };
+    }
+    ~ScreenRun() { terminal.onFlush = nullptr; }
+    ScreenRun(const ScreenRun&) = delete;
+    ScreenRun& operator=(const ScreenRun&) = delete;
 
     // Runs body; a wait for a key past the typed script ends it there.
     // Returns true when body returned by itself.
@@ -38,8 +43,34 @@ struct ScreenRun {
     }
     int colorAt(int r, int c) const { return con.screen().cell(r, c).color; }
 
+    // How many times a text was drawn, as the caller saw the screens: once
+    // when it comes on the screen, and again each time the screen it is on
+    // was cleared and drawn again.
+    int timesDrawn(const std::string& text) const {
+        int n = 0;
+        for (std::size_t i = 0; i < flushed_.size(); ++i) {
+            const bool shown = flushed_[i].text.find(text) != std::string::npos;
+            const bool before = i > 0 && flushed_[i - 1].clears == flushed_[i].clears &&
+                                flushed_[i - 1].text.find(text) != std::string::npos;
+            if (shown && !before) ++n;
+        }
+        return n;
+    }
+
     MemoryTerminal terminal;
     Console con;
+
+private:
+    struct FlushedScreen {
+        int clears;
+        std::string text;
+    };
+    void noteFlushedScreen() {
+        std::string text;
+        for (const std::string& r : rows()) text += r + '\n';
+        flushed_.push_back(FlushedScreen{con.screen().clears(), std::move(text)});
+    }
+    std::vector<FlushedScreen> flushed_;
 };
 
 }  // namespace tavoril::test
