@@ -1,5 +1,6 @@
 #pragma once
-// A real terminal emulator (libvterm) at 80x25 for reading what the programs
+// A real terminal emulator (libvterm) at 80x25 (or fewer rows, as a client
+// that keeps one for its status line) for reading what the programs
 // send on the wire. Bytes go in as code page 437, the way a BBS passes them
 // on to a caller whose client speaks UTF-8, or as UTF-8 from a program told
 // to send it; cells come back as code-page-437 bytes and colours as PC
@@ -23,7 +24,8 @@ public:
     static constexpr int Rows = 25, Columns = 80;
 
     // `utf8Wire`: what is fed is UTF-8 already.
-    explicit VtermScreen(bool utf8Wire = false) : vt_(vterm_new(Rows, Columns)), utf8Wire_(utf8Wire) {
+    explicit VtermScreen(bool utf8Wire = false, int rows = Rows)
+        : rows_(rows), vt_(vterm_new(rows, Columns)), utf8Wire_(utf8Wire) {
         vterm_set_utf8(vt_, 1);
         screen_ = vterm_obtain_screen(vt_);
         vterm_screen_reset(screen_, 1);
@@ -82,6 +84,7 @@ public:
         return VTERM_COLOR_IS_INDEXED(&c.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&c.bg) && c.bg.indexed.idx == 0;
     }
 
+    int rows() const { return rows_; }
     int cursorRow() const { return cursor().row; }
     int cursorColumn() const { return cursor().col; }
 
@@ -119,6 +122,7 @@ private:
         return p;
     }
 
+    int rows_;
     VTerm* vt_;
     VTermScreen* screen_;
     bool utf8Wire_;

@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
-#include <regex>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/console.hpp"
 #include "common/wire_renderer.hpp"
 #include "memory_terminal.hpp"
+#include "stray_controls.hpp"
 #include "vterm_screen.hpp"
 
 namespace tavoril {
@@ -26,7 +29,7 @@ public:
         MemoryTerminal::flush();
         flushes.push_back(output());
         clearOutput();
-        if (onFlush) onFlush(flushes.back());
+        if (onBytes) onBytes(flushes.back());
     }
     std::string all() const {
         std::string bytes;
@@ -34,57 +37,59 @@ public:
         return bytes;
     }
     std::vector<std::string> flushes;
-    std::function<void(const std::string&)> onFlush;
+    std::function<void(const std::string&)> onBytes;
 };
 
-// Control bytes only where the renderer means them: CR, LF, BS, and ESC
-// opening one of the sequences it uses.
-std::string strayControls(const std::string& bytes) {
-    static const std::regex sequence("^\x1b\\[(\\??[0-9;]*)[mHJKABCDlh]");
-    std::string stray;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        std::smatch m;
-        if (b == 27) {
-            const std::string rest = bytes.substr(i, 16);
-            if (std::regex_search(rest, m, sequence)) {
-                i += m.length(0) - 1;
-                continue;
-            }
+// Where the terminal differs from the model (cells, colours, black
+// background, cursor), its rows read as the model's from row `first` on;
+// "" when nowhere.
+std::string differences(const ScreenModel& model, const test::VtermScreen& vt, int first) {
+    std::string wrong;
+    for (int r = 0; r < vt.rows(); ++r) {
+        for (int c = 0; c < ScreenColumns; ++c) {
+            const Cell& cell = model.cell(r + first, c);
+            const unsigned char expected = wireByte(cell.ch);
+            const bool same = vt.byteAt(r, c) == expected &&
+                              (expected == ' ' || (vt.colorAt(r, c) == cell.color && vt.blackBackground(r, c)));
+            if (!same && wrong.size() < 400)
+                wrong += "(" + std::to_string(r + first) + "," + std::to_string(c) + ") has '" +
+                         std::string(1, static_cast<char>(vt.byteAt(r, c))) + "' colour " +
+                         std::to_string(vt.colorAt(r, c)) + " wants '" + std::string(1, static_cast<char>(expected)) +
+                         "' colour " + std::to_string(cell.color) + "; ";
         }
-        if ((b < 32 && b != '\r' && b != '\n' && b != '\b') || b == 127 || b == 27)
-            stray += "byte " + std::to_string(b) + " at " + std::to_string(i) + "; ";
     }
-    return stray;
+    if (vt.cursorRow() + first != model.row() || vt.cursorColumn() != model.column())
+        wrong += "cursor at (" + std::to_string(vt.cursorRow() + first) + "," + std::to_string(vt.cursorColumn()) +
+                 ") wants (" + std::to_string(model.row()) + "," + std::to_string(model.column()) + ")";
+    return wrong;
+}
+
+// What a terminal a row short of the model may show: the model's first 24
+// rows while its last is blank and the cursor is not on it, or, once the
+// terminal has scrolled, its last 24.
+std::string differencesRowShort(const ScreenModel& model, const test::VtermScreen& vt) {
+    const std::string scrolled = differences(model, vt, 1);
+    if (scrolled.empty() || !model.rowText(ScreenRows - 1).empty() || model.row() == ScreenRows - 1)
+        return scrolled;
+    const std::string top = differences(model, vt, 0);
+    return top.empty() ? top : "as the first rows: " + top + "; as the last rows: " + scrolled;
 }
 
 struct WireRun {
-    WireRun() {
-        terminal.onFlush = [this](const std::string& bytes) { check(bytes); };
+    explicit WireRun(int rows = ScreenRows) : vt(false, rows) {
+        terminal.onBytes = [this](const std::string& bytes) { check(bytes); };
     }
-    ~WireRun() { terminal.onFlush = nullptr; }
+    ~WireRun() { terminal.onBytes = nullptr; }
+    WireRun(const WireRun&) = delete;
+    WireRun& operator=(const WireRun&) = delete;
 
     void check(const std::string& bytes) {
         ++checks;
-        EXPECT_EQ(strayControls(bytes), "") << "after flush " << checks;
+        EXPECT_EQ(test::strayControls(bytes), "") << "after flush " << checks;
         vt.feed(bytes);
         const ScreenModel& model = con.screen();
-        std::string wrong;
-        for (int r = 0; r < ScreenRows; ++r) {
-            for (int c = 0; c < ScreenColumns; ++c) {
-                const Cell& cell = model.cell(r, c);
-                const unsigned char expected = wireByte(cell.ch);
-                const bool same = vt.byteAt(r, c) == expected &&
-                                  (expected == ' ' || (vt.colorAt(r, c) == cell.color && vt.blackBackground(r, c)));
-                if (!same && wrong.size() < 400)
-                    wrong += "(" + std::to_string(r) + "," + std::to_string(c) + ") has '" +
-                             std::string(1, static_cast<char>(vt.byteAt(r, c))) + "' colour " +
-                             std::to_string(vt.colorAt(r, c)) + " wants colour " + std::to_string(cell.color) + "; ";
-            }
-        }
-        EXPECT_EQ(wrong, "") << "after flush " << checks;
-        EXPECT_EQ(vt.cursorRow(), model.row()) << "after flush " << checks;
-        EXPECT_EQ(vt.cursorColumn(), model.column()) << "after flush " << checks;
+        EXPECT_EQ(vt.rows() == ScreenRows ? differences(model, vt, 0) : differencesRowShort(model, vt), "")
+            << "after flush " << checks;
     }
 
     // Types the chunks and runs body until it waits past them.
@@ -223,14 +228,71 @@ TEST(WireRender, MovesOfTwoRowsOrTwoColumns) {
 }
 
 TEST(WireRender, TypingOnTheLastRowScrollsAndBackspaceComesBack) {
-    WireRun w;
+    // The same on a terminal that keeps its last row for a status line.
+    for (int rows : {ScreenRows, ScreenRows - 1}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows");
+        WireRun w(rows);
+        w.con.clearScreen();
+        for (int i = 0; i < 24; ++i) {
+            w.con.print("row " + std::to_string(i));
+            w.con.newLine();
+        }
+        w.typed({std::string(85, 'k'), "\b\b\b\b\b\b", "\b", "\x1b", "fine"}, [&] { w.con.lineInput(">"); });
+        EXPECT_EQ(w.con.screen().rowText(23), ">fine");
+    }
+}
+
+TEST(WireRender, EchoOverTheWrapOnAScrolledScreenAtTwentyFourRows) {
+    WireRun w(ScreenRows - 1);
     w.con.clearScreen();
-    for (int i = 0; i < 24; ++i) {
-        w.con.print("row " + std::to_string(i));
+    for (int i = 0; i < 30; ++i) {
+        w.con.print("line " + std::to_string(i));
         w.con.newLine();
     }
-    w.typed({std::string(85, 'k'), "\b\b\b\b\b\b", "\b", "\x1b", "fine"}, [&] { w.con.lineInput(">"); });
-    EXPECT_EQ(w.con.screen().rowText(23), ">fine");
+    w.con.flush();
+    w.typed({"Your alias? ", std::string(70, 'a'), "\b", "\b", "yz", "\x1b", "short"},
+            [&] { w.con.lineInput("> "); });
+    EXPECT_EQ(w.vt.row(ScreenRows - 3), "> short");
+    EXPECT_GE(w.checks, 7);
+}
+
+TEST(WireRender, KeysTypedAheadEndInOneScreen) {
+    WireRun w;
+    w.con.clearScreen();
+    w.con.print("First?");
+    w.terminal.type("one\r");
+    for (const char* chunk : {"two\r", "thr", "\bree\r"}) w.terminal.typeAhead(chunk);
+    std::vector<std::string> answers;
+    for (const char* prompt : {"Second?", "Third?", "Fourth?"}) {
+        answers.push_back(w.con.lineInput(" "));
+        w.con.clearScreen();
+        w.con.print(prompt);
+    }
+    w.typed({}, [&] { w.con.lineInput(" "); });
+    EXPECT_EQ(answers, (std::vector<std::string>{"one", "two", "three"}));
+    // The first question before its wait, then only the last screen.
+    ASSERT_EQ(w.terminal.flushes.size(), 2u);
+    EXPECT_EQ(w.vt.row(0), "Fourth?");
+}
+
+TEST(WireRender, AClearAndTheSameScreenAgainSendOnlyTheDifference) {
+    WireRun w;
+    auto draw = [&](const std::string& name) {
+        w.con.clearScreen();
+        for (int i = 0; i < 20; ++i) {
+            w.con.setColor(i % 15 + 1);
+            w.con.print("Field " + std::to_string(i) + ": the same value as before");
+            w.con.newLine();
+        }
+        w.con.setColor(color::Yellow);
+        w.con.print("User: " + name);
+        w.con.flush();
+    };
+    draw("ROVER");
+    draw("PIXEL");
+    EXPECT_LT(w.terminal.flushes.back().size(), 20u) << w.terminal.flushes.back();
+    draw("PIXEL");
+    EXPECT_EQ(w.terminal.flushes.back(), "");
 }
 
 TEST(WireRender, ControlBytesNeverReachTheTerminal) {
@@ -265,6 +327,134 @@ TEST(WireRender, BeforeAnyClearOnlyTheWrittenCellsAreTouched) {
     w.con.newLine();
     w.con.flush();
     EXPECT_EQ(w.terminal.all().find("\x1b[2J"), std::string::npos);
+}
+
+// Long random visits of the console: prints of any length and byte,
+// colour changes, clears, redraws of the screen with a little changed,
+// scrolling, line inputs with Backspace, Left and Escape, and keys typed
+// ahead over several inputs. After every flush the emulator must show the
+// model. TAVORIL_WIRE_SEED replays one visit.
+class RandomVisit {
+public:
+    RandomVisit(WireRun& w, unsigned seed) : w_(w), random_(seed) {}
+
+    void play(int steps) {
+        for (int i = 0; i < steps; ++i) step();
+        w_.con.flush();
+    }
+
+private:
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+    // Mostly letters and blanks, now and then a control byte or one of the
+    // upper half.
+    std::string text(int length) {
+        std::string t;
+        for (int i = 0; i < length; ++i) {
+            const int kind = below(40);
+            t += kind == 0 ? static_cast<char>(below(32)) : kind == 1 ? static_cast<char>(128 + below(128))
+                 : kind < 10 ? ' '
+                             : static_cast<char>('a' + below(26));
+        }
+        return t;
+    }
+
+    // A line's keys, in chunks: typing, Backspace (8 or 127), Left, Escape
+    // alone, and Enter. No chunk after an Escape starts as the rest of a
+    // cursor key would.
+    std::vector<std::string> lineKeys() {
+        std::vector<std::string> chunks;
+        for (int n = below(6); n >= 0; --n) {
+            const int kind = below(10);
+            if (kind < 5) chunks.push_back(text(1 + below(below(4) == 0 ? 120 : 12)));
+            if (kind >= 5 && kind < 8) chunks.push_back(std::string(1 + below(4), below(2) ? '\b' : '\x7f'));
+            if (kind == 8) chunks.push_back("\x1b[D");
+            if (kind == 9) chunks.push_back("\x1b");
+        }
+        chunks.push_back("\r");
+        for (std::string& chunk : chunks)
+            for (char& ch : chunk)
+                if (ch == '\r' && &chunk != &chunks.back()) ch = 'r';
+        return chunks;
+    }
+
+    void print(const std::string& t, int colour) {
+        w_.con.setColor(colour);
+        w_.con.print(t);
+        drawn_.push_back({t, colour});
+    }
+
+    void input(bool ahead) {
+        for (std::string& chunk : lineKeys()) {
+            if (ahead) w_.terminal.typeAhead(std::move(chunk));
+            else w_.terminal.type(std::move(chunk));
+            ahead = ahead || below(3) == 0;
+        }
+        w_.con.lineInput(text(below(12)));
+    }
+
+    void step() {
+        switch (below(12)) {
+            case 0:
+                w_.con.clearScreen();
+                drawn_.clear();
+                break;
+            case 1: {
+                // The screen drawn again after a clear, a little changed.
+                const auto again = drawn_;
+                w_.con.clearScreen();
+                drawn_.clear();
+                for (const auto& [t, colour] : again)
+                    print(below(5) == 0 ? text(static_cast<int>(t.size())) : t, below(6) == 0 ? below(32) : colour);
+                break;
+            }
+            case 2:
+                for (int n = below(30); n >= 0; --n) w_.con.newLine();
+                break;
+            case 3:
+                w_.con.flush();
+                break;
+            case 4:
+            case 5:
+                input(false);
+                break;
+            case 6: {
+                // A burst: the keys of several inputs arrive together.
+                const int inputs = 2 + below(4);
+                for (int i = 0; i < inputs; ++i) {
+                    input(i > 0);
+                    if (below(2)) print(text(below(90)), below(32));
+                }
+                break;
+            }
+            default:
+                print(text(below(below(5) == 0 ? 200 : 40)), below(32));
+                if (below(3) == 0) w_.con.newLine();
+        }
+    }
+
+    WireRun& w_;
+    std::mt19937 random_;
+    std::vector<std::pair<std::string, int>> drawn_;  // since the last clear
+};
+
+TEST(WireRender, RandomVisitsKeepTheTerminalOnTheModel) {
+    std::vector<unsigned> seeds;
+    if (const char* seed = std::getenv("TAVORIL_WIRE_SEED")) {
+        seeds.push_back(static_cast<unsigned>(std::stoul(seed)));
+    } else {
+        for (unsigned s = 1; s <= 40; ++s) seeds.push_back(20261224u + s);
+    }
+    for (int rows : {ScreenRows, ScreenRows - 1}) {
+        for (unsigned seed : seeds) {
+            SCOPED_TRACE("TAVORIL_WIRE_SEED=" + std::to_string(seed) + " at " + std::to_string(rows) + " rows");
+            WireRun w(rows);
+            RandomVisit visit(w, seed);
+            ASSERT_NO_THROW(visit.play(150));
+            EXPECT_GT(w.checks, 20);
+            if (HasFailure()) return;
+        }
+    }
 }
 
 TEST(WireBytes, NothingWrittenSendsNothing) {
@@ -308,6 +498,20 @@ TEST(WireBytes, BackspaceOverTheWrapMovesUpAbsolutely) {
     ASSERT_EQ(terminal.flushes.size(), 4u);
     EXPECT_EQ(terminal.flushes[1], std::string(80, 'a') + "\r\n");
     EXPECT_EQ(terminal.flushes[2], "\x1b[1;80H ");
+    EXPECT_EQ(terminal.flushes[3], "z\r\n");
+}
+
+TEST(WireBytes, AfterTheScreenScrolledTheCursorMovesRelatively) {
+    WatchedTerminal terminal;
+    Console con(terminal, "12-22-2026", {});
+    con.clearScreen();
+    for (int i = 0; i < 30; ++i) con.newLine();
+    terminal.type(std::string(80, 'a'));
+    terminal.type("\b");
+    terminal.type("z");
+    EXPECT_THROW(con.lineInput(""), CallerGone);
+    ASSERT_EQ(terminal.flushes.size(), 4u);
+    EXPECT_EQ(terminal.flushes[2], "\x1b[A\x1b[79C ");
     EXPECT_EQ(terminal.flushes[3], "z\r\n");
 }
 
