@@ -20,16 +20,26 @@ constexpr double IdleCorePercentTarget = 0.02;
 constexpr double StartOverTrueTargetMs = 1.0;
 constexpr double KeyToScreenTargetMs = 0.5;
 constexpr double EscapeTargetMs = 250.0;
+constexpr double StepOverBeforeTarget = 0.80;
+constexpr double BurstOverCardTarget = 3.0;
+
+double over(std::size_t a, std::size_t b) { return b ? static_cast<double>(a) / static_cast<double>(b) : 0; }
 
 void printScreens(const std::vector<ScreenFigure>& screens) {
     std::printf("## Bytes of each screen\n\n");
-    std::printf("| Screen | sent | least | ratio | 2,400 bit/s | 9,600 bit/s | 33,600 bit/s |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("| Screen | sent | before | over before | least | over least | 2,400 bit/s | 9,600 bit/s | "
+                "33,600 bit/s |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const ScreenFigure& s : screens) {
         auto seconds = [&](double bps) { return static_cast<double>(s.cost.sent) * 10.0 / bps; };
-        std::printf("| %s | %zu | %zu | %.3f | %.2f s | %.2f s | %.3f s |\n", s.name.c_str(), s.cost.sent,
-                    s.cost.least, s.cost.ratio(), seconds(2400), seconds(9600), seconds(33600));
+        std::printf("| %s | %zu | %zu | %.3f | %zu | %.3f | %.2f s | %.2f s | %.3f s |\n", s.name.c_str(),
+                    s.cost.sent, s.before, over(s.cost.sent, s.before), s.cost.least, s.cost.ratio(), seconds(2400),
+                    seconds(9600), seconds(33600));
     }
+    for (const ScreenFigure& s : screens)
+        if (s.cardLeast)
+            std::printf("\n%s: %zu bytes, %.3f times one full card (its least, %zu bytes).\n", s.name.c_str(),
+                        s.cost.sent, over(s.cost.sent, s.cardLeast), s.cardLeast);
     std::printf("\n");
 }
 
@@ -84,11 +94,24 @@ int run(const Options& options) {
         std::printf("| %s | %ld KiB | %ld KiB |\n", m.program.c_str(), m.peakKiB, m.maxRssKiB);
     std::printf("\n");
 
-    double worstRatio = 0;
-    for (const ScreenFigure& s : screens) worstRatio = std::max(worstRatio, s.cost.ratio());
+    double worstRatio = 0, worstOverBefore = 0;
+    for (const ScreenFigure& s : screens) {
+        worstRatio = std::max(worstRatio, s.cost.ratio());
+        worstOverBefore = std::max(worstOverBefore, over(s.cost.sent, s.before));
+    }
     std::printf("## Targets\n\n| Target | figure | |\n|---|---|---|\n");
     printTarget("every screen at most 1.02 times its least", format("worst %.3f", worstRatio),
                 worstRatio <= LeastRatioTarget);
+    printTarget("no screen more bytes than before", format("worst %.3f of before", worstOverBefore),
+                worstOverBefore <= 1.0);
+    for (const ScreenFigure& s : screens) {
+        if (s.name.find("viewer step") != std::string::npos)
+            printTarget((s.name + " at most 0.80 of before").c_str(), format("%.3f", over(s.cost.sent, s.before)),
+                        over(s.cost.sent, s.before) <= StepOverBeforeTarget);
+        if (s.cardLeast)
+            printTarget((s.name + " at most 3 full cards").c_str(), format("%.3f", over(s.cost.sent, s.cardLeast)),
+                        over(s.cost.sent, s.cardLeast) <= BurstOverCardTarget);
+    }
     printTarget("under 0.02 % of a core while waiting", format("%.5f %%", idlePercent),
                 idlePercent < IdleCorePercentTarget);
     printTarget("start-up within 1 ms of /bin/true", format("%.3f ms", startOver), startOver <= StartOverTrueTargetMs);

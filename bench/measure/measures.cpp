@@ -1,6 +1,9 @@
 #include "measures.hpp"
 
 #include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -20,13 +23,30 @@ double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 // TAVORIL.CFG, DOOR.SYS and TAVUSERS.DAT, laid afresh. The questionnaire
 // needs room for the new caller's profile: one slot fewer.
 struct DataFolder {
-    explicit DataFolder(int profiles = MaxProfiles) {
+    explicit DataFolder(int profiles = MaxProfiles) : DataFolder(databaseBytes(sampleProfiles(profiles))) {}
+    explicit DataFolder(const std::string& database) {
         test::writeFile("DOOR.SYS", dropFileBytes());
         test::writeFile("TAVORIL.CFG", configBytes((dir.path() / "DOOR.SYS").string()));
-        test::writeFile("TAVUSERS.DAT", databaseBytes(sampleProfiles(profiles)));
+        test::writeFile("TAVUSERS.DAT", database);
     }
     test::TempDir dir;
 };
+
+// The demo's few profiles, ROVER's second, PIXEL's after it.
+std::string demoDatabase() {
+    std::ifstream in(std::string(TAVORIL_DEMO_FILES) + "/TAVUSERS.DAT", std::ios::binary);
+    if (!in) throw std::runtime_error("no demo database in " TAVORIL_DEMO_FILES);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The bytes today's screens took before the renderer sent only what
+// changed (same data, same keys), kept to hold the new figures against.
+namespace before {
+constexpr std::size_t FirstScreen = 1431, ViewerForward = 1169, ViewerBack = 1281, UserList = 485, EditMenu = 1348;
+constexpr std::size_t DemoFirstScreen = 1077, DemoForward = 791, DemoBack = 927, ManySteps = 240058;
+constexpr std::array<std::size_t, 9> Editors = {370, 320, 339, 348, 306, 307, 324, 314, 1128};
+constexpr std::size_t PasswordQuestion = 0, ConfigSummary = 0, Welcome = 827;
+}  // namespace before
 
 // A program in the folder, with the caller's terminal reading all it sends.
 struct Session {
@@ -79,15 +99,33 @@ std::vector<ScreenFigure> measureScreens(const Options& options) {
     std::vector<ScreenFigure> figures;
     {
         DoorVisit door(options, folder);
-        figures.push_back({"first screen of a visit: stand-by, then the viewer", door.lastCost});
+        figures.push_back({"first screen of a visit: stand-by, then the viewer", door.lastCost, before::FirstScreen});
         door.press("]");
-        figures.push_back({"viewer card (\"]\")", door.lastCost});
+        figures.push_back({"viewer step forwards (\"]\")", door.lastCost, before::ViewerForward});
         door.press("[");
+        figures.push_back({"viewer step backwards (\"[\")", door.lastCost, before::ViewerBack});
         door.press("L");
-        figures.push_back({"user list page (\"L\")", door.lastCost});
+        figures.push_back({"user list page (\"L\")", door.lastCost, before::UserList});
         door.press("X");
         door.press("\r");
-        figures.push_back({"edit menu (Enter)", door.lastCost});
+        figures.push_back({"edit menu after the viewer (Enter)", door.lastCost, before::EditMenu});
+    }
+    {
+        DataFolder demo(demoDatabase());
+        DoorVisit door(options, demo);
+        figures.push_back({"demo data: first screen", door.lastCost, before::DemoFirstScreen});
+        door.press("]");
+        figures.push_back({"demo data: viewer step forwards (\"]\")", door.lastCost, before::DemoForward});
+        door.press("[");
+        figures.push_back({"demo data: viewer step backwards (\"[\")", door.lastCost, before::DemoBack});
+    }
+    {
+        // On 100 profiles 200 steps would come back to the same card.
+        DataFolder odd(MaxProfiles - 1);
+        DoorVisit door(options, odd);
+        door.press(std::string(200, ']'));
+        const std::size_t cardLeast = leastBytes(door.view.screen(), std::nullopt);
+        figures.push_back({"200 \"]\" in one write (99 profiles: two cards on)", door.lastCost, before::ManySteps, cardLeast});
     }
     static const char* const editors[] = {"alias",           "real name", "e-mail address",
                                           "web site address", "birthday",  "gender",
@@ -96,20 +134,22 @@ std::vector<ScreenFigure> measureScreens(const Options& options) {
         DoorVisit door(options, folder);
         door.press("\r");
         door.press(std::to_string(k));
-        figures.push_back({"editor " + std::to_string(k) + ", " + editors[k - 1], door.lastCost});
+        figures.push_back({"editor " + std::to_string(k) + ", " + editors[k - 1], door.lastCost,
+                           before::Editors[static_cast<std::size_t>(k - 1)]});
     }
     {
         Session config(options, folder, "tavoril", {"/CONFIG"});
         config.settle();
-        figures.push_back({"SYSOP password question of /CONFIG: stand-by, then the question", config.lastCost});
+        figures.push_back({"SYSOP password question of /CONFIG: stand-by, then the question", config.lastCost,
+                           before::PasswordQuestion});
         config.press("QZMB\r");  // the password of configBytes
-        figures.push_back({"configuration summary: stand-by, then the summary", config.lastCost});
+        figures.push_back({"configuration summary after the password", config.lastCost, before::ConfigSummary});
     }
     {
         DataFolder room(MaxProfiles - 1);
         Session join(options, room, "tavjoin", {"NEWBIE"});
         join.settle();
-        figures.push_back({"questionnaire welcome", join.lastCost});
+        figures.push_back({"questionnaire welcome", join.lastCost, before::Welcome});
     }
     return figures;
 }

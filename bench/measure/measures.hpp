@@ -29,6 +29,8 @@ Spread spreadOf(std::vector<double> samples);
 struct ScreenFigure {
     std::string name;
     ScreenCost cost;
+    std::size_t before = 0;     // what the renderer sent for it before it sent only the changes
+    std::size_t cardLeast = 0;  // for a burst of keys: the least of one full card
 };
 
 struct IdleFigure {
