@@ -68,7 +68,7 @@ std::string differences(const ScreenModel& model, const test::VtermScreen& vt, i
 // rows while its last is blank and the cursor is not on it, or, once the
 // terminal has scrolled, its last 24.
 std::string differencesRowShort(const ScreenModel& model, const test::VtermScreen& vt) {
-    const std::string scrolled = differences(model, vt, 1);
+    std::string scrolled = differences(model, vt, 1);
     if (scrolled.empty() || !model.rowText(ScreenRows - 1).empty() || model.row() == ScreenRows - 1)
         return scrolled;
     const std::string top = differences(model, vt, 0);
