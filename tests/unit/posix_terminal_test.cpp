@@ -139,11 +139,14 @@ TEST(PosixTerminal, EndOfInputIsACallerGone) {
 }
 
 TEST(PosixTerminal, HangUpAndTerminateEndTheWait) {
-    for (int sig : {SIGHUP, SIGTERM}) {
-        Pty pty;
-        PosixTerminal terminal(pty.slave, pty.slave);
-        raise(sig);  // held until the wait, which it then ends
-        EXPECT_THROW(terminal.read(Failsafe), CallerGone) << sig;
+    // A look for keys typed ahead, which does not wait, finds it too.
+    for (Clock::duration wait : {Clock::duration(Failsafe), Clock::duration::zero()}) {
+        for (int sig : {SIGHUP, SIGTERM}) {
+            Pty pty;
+            PosixTerminal terminal(pty.slave, pty.slave);
+            raise(sig);  // held until the wait, which it then ends
+            EXPECT_THROW(terminal.read(wait), CallerGone) << sig;
+        }
     }
 }
 
