@@ -73,8 +73,9 @@ public:
     std::string readCommandTail() const;
 
     const ScreenModel& screen() const { return screen_; }
-    // Sends what is queued. The destructor sends the rest and gives the
-    // terminal its own colours and autowrap back.
+    // Sends what changed on the screen since the last flush: before work
+    // that keeps the caller waiting. The destructor sends the rest and
+    // gives the terminal its own colours and autowrap back.
     void flush();
 
 private:
