@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/code_page.hpp"
 #include "common/console.hpp"
 #include "common/wire_renderer.hpp"
 #include "memory_terminal.hpp"
@@ -40,16 +41,23 @@ public:
     std::function<void(const std::string&)> onBytes;
 };
 
+// Whether the terminal's cell shows the character of byte `expected`.
+bool shows(const test::VtermScreen& vt, int r, int c, unsigned char expected, WireEncoding encoding) {
+    if (encoding == WireEncoding::Cp437) return vt.byteAt(r, c) == expected;
+    const char32_t ch = vt.charAt(r, c);
+    return (ch == 0 ? U' ' : ch) == unicodeOf(expected);
+}
+
 // Where the terminal differs from the model (cells, colours, black
 // background, cursor), its rows read as the model's from row `first` on;
 // "" when nowhere.
-std::string differences(const ScreenModel& model, const test::VtermScreen& vt, int first) {
+std::string differences(const ScreenModel& model, const test::VtermScreen& vt, int first, WireEncoding encoding) {
     std::string wrong;
     for (int r = 0; r < vt.rows(); ++r) {
         for (int c = 0; c < ScreenColumns; ++c) {
             const Cell& cell = model.cell(r + first, c);
-            const unsigned char expected = wireByte(cell.ch);
-            const bool same = vt.byteAt(r, c) == expected &&
+            const unsigned char expected = wireByte(cell.ch, encoding);
+            const bool same = shows(vt, r, c, expected, encoding) &&
                               (expected == ' ' || (vt.colorAt(r, c) == cell.color && vt.blackBackground(r, c)));
             if (!same && wrong.size() < 400)
                 wrong += "(" + std::to_string(r + first) + "," + std::to_string(c) + ") has '" +
@@ -67,16 +75,17 @@ std::string differences(const ScreenModel& model, const test::VtermScreen& vt, i
 // What a terminal a row short of the model may show: the model's first 24
 // rows while its last is blank and the cursor is not on it, or, once the
 // terminal has scrolled, its last 24.
-std::string differencesRowShort(const ScreenModel& model, const test::VtermScreen& vt) {
-    std::string scrolled = differences(model, vt, 1);
+std::string differencesRowShort(const ScreenModel& model, const test::VtermScreen& vt, WireEncoding encoding) {
+    std::string scrolled = differences(model, vt, 1, encoding);
     if (scrolled.empty() || !model.rowText(ScreenRows - 1).empty() || model.row() == ScreenRows - 1)
         return scrolled;
-    const std::string top = differences(model, vt, 0);
+    const std::string top = differences(model, vt, 0, encoding);
     return top.empty() ? top : "as the first rows: " + top + "; as the last rows: " + scrolled;
 }
 
 struct WireRun {
-    explicit WireRun(int rows = ScreenRows) : vt(false, rows) {
+    explicit WireRun(int rows = ScreenRows, WireEncoding wire = WireEncoding::Cp437)
+        : encoding(wire), vt(wire == WireEncoding::Utf8, rows), con(terminal, "12-22-2026", {}, wire) {
         terminal.onBytes = [this](const std::string& bytes) { check(bytes); };
     }
     ~WireRun() { terminal.onBytes = nullptr; }
@@ -88,7 +97,9 @@ struct WireRun {
         EXPECT_EQ(test::strayControls(bytes), "") << "after flush " << checks;
         vt.feed(bytes);
         const ScreenModel& model = con.screen();
-        EXPECT_EQ(vt.rows() == ScreenRows ? differences(model, vt, 0) : differencesRowShort(model, vt), "")
+        EXPECT_EQ(vt.rows() == ScreenRows ? differences(model, vt, 0, encoding)
+                                          : differencesRowShort(model, vt, encoding),
+                  "")
             << "after flush " << checks;
     }
 
@@ -102,9 +113,10 @@ struct WireRun {
         }
     }
 
+    WireEncoding encoding;
     test::VtermScreen vt;
     WatchedTerminal terminal;
-    Console con{terminal, "12-22-2026", {}};
+    Console con;
     int checks = 0;
 };
 
@@ -333,7 +345,8 @@ TEST(WireRender, BeforeAnyClearOnlyTheWrittenCellsAreTouched) {
 // colour changes, clears, redraws of the screen with a little changed,
 // scrolling, line inputs with Backspace, Left and Escape, and keys typed
 // ahead over several inputs. After every flush the emulator must show the
-// model. TAVORIL_WIRE_SEED replays one visit.
+// model: at 25 rows, at 24, and at 24 taking UTF-8. TAVORIL_WIRE_SEED
+// replays one visit.
 class RandomVisit {
 public:
     RandomVisit(WireRun& w, unsigned seed) : w_(w), random_(seed) {}
@@ -445,10 +458,18 @@ TEST(WireRender, RandomVisitsKeepTheTerminalOnTheModel) {
     } else {
         for (unsigned s = 1; s <= 40; ++s) seeds.push_back(20261224u + s);
     }
-    for (int rows : {ScreenRows, ScreenRows - 1}) {
+    struct Client {
+        int rows;
+        WireEncoding encoding;
+        const char* name;
+    };
+    const std::vector<Client> clients = {{ScreenRows, WireEncoding::Cp437, "25 rows"},
+                                           {ScreenRows - 1, WireEncoding::Cp437, "24 rows"},
+                                           {ScreenRows - 1, WireEncoding::Utf8, "24 rows of UTF-8"}};
+    for (const Client& t : clients) {
         for (unsigned seed : seeds) {
-            SCOPED_TRACE("TAVORIL_WIRE_SEED=" + std::to_string(seed) + " at " + std::to_string(rows) + " rows");
-            WireRun w(rows);
+            SCOPED_TRACE("TAVORIL_WIRE_SEED=" + std::to_string(seed) + " at " + t.name);
+            WireRun w(t.rows, t.encoding);
             RandomVisit visit(w, seed);
             ASSERT_NO_THROW(visit.play(150));
             EXPECT_GT(w.checks, 20);
