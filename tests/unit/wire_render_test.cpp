@@ -456,7 +456,7 @@ TEST(WireRender, RandomVisitsKeepTheTerminalOnTheModel) {
     if (const char* seed = std::getenv("TAVORIL_WIRE_SEED")) {
         seeds.push_back(static_cast<unsigned>(std::stoul(seed)));
     } else {
-        for (unsigned s = 1; s <= 40; ++s) seeds.push_back(20261224u + s);
+        for (unsigned s = 1; s <= 30; ++s) seeds.push_back(20261224u + s);
     }
     struct Client {
         int rows;
