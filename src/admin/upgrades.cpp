@@ -79,6 +79,7 @@ void convertDatabase(Console& con, UpgradeFrom from) {
                                                        : OldRecordLayout::Eighteen);
     con.newLine();
     showBanner(con, "*** Writing New Data Dile (TAVUSERS.DAT) ***");
+    con.flush();
     saveDatabase(table, nullptr);
     con.newLine();
 }
