@@ -227,6 +227,11 @@ TEST_F(ProfileTableTest, ProgressMarksOnePerProfileThenTwoLineEnds) {
     EXPECT_EQ(screen.row(1), "");
     EXPECT_EQ(screen.row(2), "next");
     EXPECT_EQ(readFile(DatabaseFileName).substr(0, 5), " 3 \r\n");
+    // The caller sees the line before the save and each mark as it comes,
+    // with no wait for a key in between.
+    EXPECT_EQ(screen.timesDrawn("Returning to the BBS\n"), 1);
+    EXPECT_EQ(screen.timesDrawn("Returning to the BBS . . .\n"), 1);
+    EXPECT_EQ(screen.terminal.output().find("next"), std::string::npos);
 }
 
 // Another node saves between this run's load and its save.
