@@ -10,6 +10,9 @@ namespace {
 
 constexpr std::string_view ClearAndHome = "\x1b[2J\x1b[H";
 constexpr std::string_view Clear = "\x1b[2J";
+// A program's first bytes turn the terminal's autowrap off, which every
+// run needs before its first screen.
+constexpr std::string_view AutowrapOff = "\x1b[?7l";
 
 // True when the bytes put a character on the screen: anything printable
 // outside an escape sequence.
@@ -79,6 +82,7 @@ std::optional<std::uint8_t> WireView::pen() const {
 ScreenCost WireView::account(const std::string& burst) {
     ScreenCost cost;
     cost.sent = burst.size();
+    if (burst.starts_with(AutowrapOff)) cost.least += AutowrapOff.size();
     std::size_t segment = 0;
     std::optional<std::uint8_t> segmentPen = pen();
     for (std::size_t at = burst.find(Clear); at != std::string::npos; at = burst.find(Clear, at + 1)) {

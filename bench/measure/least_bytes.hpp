@@ -6,7 +6,8 @@
 // character whose colour differs from the terminal's the shortest SGR
 // sequence that sets it, by the renderer's own rules: the first one from
 // the colour the terminal had when the screen began, unknown at a
-// program's start.
+// program's start. A program's first screen needs the autowrap turned off
+// too.
 //
 // A burst that clears the screen after drawing on it (a stand-by line, then
 // the screen it stood for) is counted as the screens it draws, each with

@@ -45,7 +45,7 @@ namespace before {
 constexpr std::size_t FirstScreen = 1431, ViewerForward = 1169, ViewerBack = 1281, UserList = 485, EditMenu = 1348;
 constexpr std::size_t DemoFirstScreen = 1077, DemoForward = 791, DemoBack = 927, ManySteps = 240058;
 constexpr std::array<std::size_t, 9> Editors = {370, 320, 339, 348, 306, 307, 324, 314, 1128};
-constexpr std::size_t PasswordQuestion = 0, ConfigSummary = 0, Welcome = 827;
+constexpr std::size_t PasswordQuestion = 293, ConfigSummary = 1058, Welcome = 827;
 }  // namespace before
 
 // A program in the folder, with the caller's terminal reading all it sends.
