@@ -65,12 +65,15 @@ struct ModeCase {
     std::vector<std::string> arguments;
     int row;            // where the mode's own first screen shows ...
     const char* shows;  // ... this text
+    bool underStandBy;  // drawn under the stand-by screen rather than after a clear
 };
 
 class SysopPasswordGiven : public ::testing::TestWithParam<ModeCase> {};
 
 // The password screen is gone: the mode starts from the stand-by screen as
-// it does where nothing is asked.
+// it does where nothing is asked. A mode that clears at once replaces the
+// stand-by screen before anything waits, so only the one that draws under
+// it still shows it.
 TEST_P(SysopPasswordGiven, TheModeRunsFromTheStandByScreen) {
     const ModeCase& c = GetParam();
     DoorFiles files(sampleProfiles({"ALPHA"}), {.sysopPassword = "N1GHT"});
@@ -80,18 +83,20 @@ TEST_P(SysopPasswordGiven, TheModeRunsFromTheStandByScreen) {
     screen.type("N1GHT\r");
     EXPECT_EQ(doorFailure(screen), 0);
     EXPECT_EQ(screen.row(c.row), c.shows) << screen.row(c.row);
-    const std::string& out = screen.terminal.output();
-    EXPECT_NE(out.find("Please stand by", out.find(Question)), std::string::npos);
+    std::string shown;
+    for (const std::string& row : screen.rows()) shown += row + '\n';
+    EXPECT_EQ(shown.find(Question), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Please stand by") != std::string::npos, c.underStandBy) << shown;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, SysopPasswordGiven,
-    ::testing::Values(ModeCase{"Install", {"/INSTALL"}, 3, " CONFIGURE TAVORIL"},
-                      ModeCase{"Config", {"/CONFIG"}, 3, " CONFIGURE TAVORIL"},
-                      ModeCase{"Upgrade01", {"/0.1 UPGRADE"}, 3, " UPGRADE TAVORIL"},
-                      ModeCase{"Upgrade04", {"/0.4 UPGRADE"}, 3, " UPGRADE TAVORIL"},
-                      ModeCase{"Upgrade08", {"/0.8 UPGRADE"}, 6, "*** Reading Old Configuration ***"},
-                      ModeCase{"Import", {"/IMPORT"}, 6, "Reading new user file . . . . . ."}),
+    ::testing::Values(ModeCase{"Install", {"/INSTALL"}, 3, " CONFIGURE TAVORIL", false},
+                      ModeCase{"Config", {"/CONFIG"}, 3, " CONFIGURE TAVORIL", false},
+                      ModeCase{"Upgrade01", {"/0.1 UPGRADE"}, 3, " UPGRADE TAVORIL", false},
+                      ModeCase{"Upgrade04", {"/0.4 UPGRADE"}, 3, " UPGRADE TAVORIL", false},
+                      ModeCase{"Upgrade08", {"/0.8 UPGRADE"}, 6, "*** Reading Old Configuration ***", true},
+                      ModeCase{"Import", {"/IMPORT"}, 6, "Reading new user file . . . . . .", true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // A first installation, and an upgrade from the versions that kept no
