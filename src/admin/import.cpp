@@ -5,6 +5,7 @@
 #include "admin/newuser_analysis.hpp"
 #include "common/failure.hpp"
 #include "common/text_file.hpp"
+#include "data/profile_fields.hpp"
 #include "data/profile_table.hpp"
 
 namespace tavoril {
@@ -13,7 +14,6 @@ namespace {
 
 constexpr const char* NewUserFileName = "NEWUSER.DAT";
 constexpr int NewUserFile = 2;
-constexpr std::size_t DescriptionLimit = 65;
 
 void mark(Console& con) { con.print(". "); }
 
@@ -48,24 +48,23 @@ void loadProfiles(Console& con, ProfileTable& table) {
     con.newLine();
 }
 
+// A limit of 0 keeps the whole text.
 std::string firstCharacters(const std::string& text, std::size_t limit) {
-    return text.substr(0, limit);
+    return limit == 0 ? text : text.substr(0, limit);
 }
 
 // Only what the entry names replaces the stored text; the alias stays.
 void updateProfile(ProfileRecord& profile, const ImportEntry& entry) {
-    for (std::string ProfileRecord::*field :
-         {&ProfileRecord::realName, &ProfileRecord::birthday, &ProfileRecord::gender,
-          &ProfileRecord::education, &ProfileRecord::email, &ProfileRecord::webAddress,
-          &ProfileRecord::occupation}) {
-        if (!(entry.*field).empty()) profile.*field = entry.*field;
+    for (const ProfileField& field : ProfileFields) {
+        if (field.member == &ProfileRecord::alias) continue;
+        if (!(entry.*field.member).empty()) profile.*field.member = entry.*field.member;
     }
 }
 
 void updateDescription(ProfileRecord& profile, const ImportEntry& entry) {
     for (std::size_t i = 0; i < profile.description.size(); ++i) {
         if (!entry.description[i].empty()) {
-            profile.description[i] = firstCharacters(entry.description[i], DescriptionLimit);
+            profile.description[i] = firstCharacters(entry.description[i], MaxDescriptionLength);
         }
     }
 }
@@ -115,9 +114,12 @@ bool mergeDuplicates(Console& con, ProfileTable& table, std::vector<ImportEntry>
     return true;
 }
 
+// An empty field takes a new record's value; a gender is then made one of
+// the two words where its first letter says which, else the default.
 void fillDefaults(ImportEntry& entry, const DoorConfig& config) {
-    if (entry.realName.empty()) entry.realName = Confidential;
-    if (entry.birthday.empty()) entry.birthday = config.defaultBirthday;
+    for (const ProfileField& field : ProfileFields) {
+        if ((entry.*field.member).empty()) entry.*field.member = newValueOf(field, config);
+    }
     auto startsWithOneOf = [](const std::string& text, std::string_view letters) {
         return !text.empty() && letters.find(text[0]) != std::string_view::npos;
     };
@@ -127,23 +129,14 @@ void fillDefaults(ImportEntry& entry, const DoorConfig& config) {
     } else if (startsWithOneOf(entry.gender, "fF")) {
         entry.gender = "Female";
     }
-    if (entry.education.empty()) entry.education = config.defaultEducation;
-    if (entry.occupation.empty()) entry.occupation = config.defaultOccupation;
-    if (entry.email.empty()) entry.email = NoneGiven;
-    if (entry.webAddress.empty()) entry.webAddress = NoneGiven;
 }
 
 void storeNewProfile(ProfileRecord& profile, const ImportEntry& entry) {
-    profile.alias = entry.alias;
-    profile.realName = firstCharacters(entry.realName, 40);
-    profile.birthday = firstCharacters(entry.birthday, 20);
-    profile.gender = entry.gender;
-    profile.education = firstCharacters(entry.education, 40);
-    profile.email = firstCharacters(entry.email, 40);
-    profile.webAddress = firstCharacters(entry.webAddress, 40);
-    profile.occupation = firstCharacters(entry.occupation, 40);
+    for (const ProfileField& field : ProfileFields) {
+        profile.*field.member = firstCharacters(entry.*field.member, field.importLength);
+    }
     for (std::size_t i = 0; i < profile.description.size(); ++i) {
-        profile.description[i] = firstCharacters(entry.description[i], DescriptionLimit);
+        profile.description[i] = firstCharacters(entry.description[i], MaxDescriptionLength);
     }
 }
 

@@ -1,55 +1,43 @@
 #include "admin/newuser_analysis.hpp"
 
-#include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/case_conv.hpp"
 #include "common/failure.hpp"
+#include "data/profile_fields.hpp"
 
 namespace tavoril {
 
 namespace {
 
+// A field keyword: one of the record's fields, or description line 1..10.
 struct FieldKeyword {
-    std::string_view keyword;
-    std::string ImportEntry::*field;  // null for a description line
-    int descriptionLine;              // 1..10, or 0
-    bool capitals;
+    const ProfileField* field;  // null for a description line
+    std::size_t descriptionLine;
 };
 
-constexpr std::array<FieldKeyword, 18> FieldKeywords{{
-    {"ALIAS", &ImportEntry::alias, 0, true},
-    {"REALNAME", &ImportEntry::realName, 0, true},
-    {"BIRTHDAY", &ImportEntry::birthday, 0, false},
-    {"GENDER", &ImportEntry::gender, 0, false},
-    {"EDUCATION", &ImportEntry::education, 0, false},
-    {"EMAIL", &ImportEntry::email, 0, false},
-    {"URL", &ImportEntry::webAddress, 0, false},
-    {"OCCUPATION", &ImportEntry::occupation, 0, false},
-    {"DESC1", nullptr, 1, false},
-    {"DESC2", nullptr, 2, false},
-    {"DESC3", nullptr, 3, false},
-    {"DESC4", nullptr, 4, false},
-    {"DESC5", nullptr, 5, false},
-    {"DESC6", nullptr, 6, false},
-    {"DESC7", nullptr, 7, false},
-    {"DESC8", nullptr, 8, false},
-    {"DESC9", nullptr, 9, false},
-    {"DESC10", nullptr, 10, false},
-}};
-
+constexpr std::string_view DescriptionKeyword = "DESC";  // then the line's number
 constexpr std::string_view EndKeyword = "END";
 
-const FieldKeyword* findFieldKeyword(const std::string& upper) {
-    for (const FieldKeyword& candidate : FieldKeywords) {
-        if (upper == candidate.keyword) return &candidate;
+std::optional<FieldKeyword> findFieldKeyword(const std::string& upper) {
+    for (const ProfileField& field : ProfileFields) {
+        if (upper == field.keyword) return FieldKeyword{&field, 0};
     }
-    return nullptr;
+    for (std::size_t line = 1; line <= static_cast<std::size_t>(DescriptionLines); ++line) {
+        if (upper == std::string(DescriptionKeyword) + std::to_string(line)) return FieldKeyword{nullptr, line};
+    }
+    return std::nullopt;
 }
 
 std::string& fieldOf(ImportEntry& entry, const FieldKeyword& keyword) {
-    if (keyword.field != nullptr) return entry.*keyword.field;
-    return entry.description[static_cast<std::size_t>(keyword.descriptionLine - 1)];
+    if (keyword.field != nullptr) return entry.*keyword.field->member;
+    return entry.description[keyword.descriptionLine - 1];
+}
+
+bool inCapitals(const FieldKeyword& keyword) {
+    return keyword.field != nullptr && keyword.field->keywordCapitals;
 }
 
 // Line k of the table, counted from 1; past the lines read it is empty, past
@@ -68,10 +56,10 @@ std::vector<ImportEntry> analyseNewUsers(const std::vector<std::string>& lines,
     std::size_t current = 1;
     for (std::size_t k = 1; k <= lines.size() + 1; ++k) {
         const std::string upper = toUpper437(lineAt(lines, k));
-        if (const FieldKeyword* keyword = findFieldKeyword(upper)) {
+        if (const std::optional<FieldKeyword> keyword = findFieldKeyword(upper)) {
             if (current > MaxImportEntries) fail(ErrSubscriptOutOfRange, "analyseNewUsers");
             const std::string value = lineAt(lines, k + 1);
-            fieldOf(entries[current - 1], *keyword) = keyword->capitals ? toUpper437(value) : value;
+            fieldOf(entries[current - 1], *keyword) = inCapitals(*keyword) ? toUpper437(value) : value;
         }
         if (eachLine) eachLine();
         if (upper == EndKeyword) {

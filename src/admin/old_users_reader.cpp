@@ -2,6 +2,7 @@
 
 #include "common/failure.hpp"
 #include "common/text_file.hpp"
+#include "data/profile_fields.hpp"
 
 namespace tavoril {
 
@@ -9,14 +10,17 @@ namespace {
 
 constexpr int OldFile = 1;
 
+// The fields these versions did not keep are empty.
 void readSixteenLineRecord(ProfileRecord& record) {
-    for (std::string* field : {&record.alias, &record.realName, &record.birthday, &record.gender,
-                               &record.education, &record.occupation}) {
-        *field = TextFile::readLine(OldFile);
+    for (const ProfileField& field : ProfileFields) {
+        std::string& value = record.*field.member;
+        if (field.inSixteenLineRecords) {
+            value = TextFile::readLine(OldFile);
+        } else {
+            value.clear();
+        }
     }
     for (std::string& line : record.description) line = TextFile::readLine(OldFile);
-    record.email.clear();
-    record.webAddress.clear();
 }
 
 void readEighteenLineRecord(ProfileRecord& record) {

@@ -9,6 +9,7 @@
 #include "common/numbers.hpp"
 #include "common/text_file.hpp"
 #include "data/door_config.hpp"
+#include "data/profile_fields.hpp"
 #include "data/profile_merge.hpp"
 
 namespace tavoril {
@@ -17,12 +18,13 @@ namespace {
 
 constexpr int DatabaseFileNumber = 1;
 
-template <class Record>
-auto fieldsOf(Record& record) {
-    auto& d = record.description;
-    return std::array{&record.alias, &record.realName, &record.birthday,   &record.gender,
-                      &record.education, &record.email, &record.webAddress, &record.occupation,
-                      &d[0], &d[1], &d[2], &d[3], &d[4], &d[5], &d[6], &d[7], &d[8], &d[9]};
+template <class Text, class Record>
+std::array<Text*, ProfileLines> fieldsOf(Record& record) {
+    std::array<Text*, ProfileLines> lines{};
+    std::size_t i = 0;
+    for (const ProfileField& field : ProfileFields) lines[i++] = &(record.*field.member);
+    for (Text& line : record.description) lines[i++] = &line;
+    return lines;
 }
 
 void checkIndex(long index) {
@@ -71,9 +73,11 @@ MergedDatabase asItIs(const ProfileTable& table) {
 
 }  // namespace
 
-std::array<std::string*, ProfileLines> ProfileRecord::fields() { return fieldsOf(*this); }
+std::array<std::string*, ProfileLines> ProfileRecord::fields() { return fieldsOf<std::string>(*this); }
 
-std::array<const std::string*, ProfileLines> ProfileRecord::fields() const { return fieldsOf(*this); }
+std::array<const std::string*, ProfileLines> ProfileRecord::fields() const {
+    return fieldsOf<const std::string>(*this);
+}
 
 ProfileRecord& ProfileTable::operator[](long index) {
     checkIndex(index);
@@ -166,14 +170,8 @@ void checkDataFolder() {
 void createCallerRecord(ProfileTable& table, long index, std::string_view alias, const DoorConfig& config) {
     ProfileRecord& record = table[index];
     table.origin[static_cast<size_t>(index)] = 0;
+    for (const ProfileField& field : ProfileFields) record.*field.member = newValueOf(field, config);
     record.alias = alias;
-    record.realName = Confidential;
-    record.birthday = config.defaultBirthday;
-    record.gender = config.defaultGender;
-    record.education = config.defaultEducation;
-    record.email = NoneGiven;
-    record.webAddress = NoneGiven;
-    record.occupation = config.defaultOccupation;
     record.description.fill(" ");
 }
 

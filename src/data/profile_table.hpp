@@ -2,6 +2,7 @@
 // TAVUSERS.DAT: the count line, then 18 lines per profile, CR LF after each.
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ inline constexpr const char* DatabaseFileName = "TAVUSERS.DAT";
 inline constexpr int MaxProfiles = 100;
 inline constexpr int DescriptionLines = 10;
 inline constexpr int ProfileLines = 18;
+// The longest value a caller may type: a one-line field, a description line.
+inline constexpr std::size_t MaxFieldLength = 40;
+inline constexpr std::size_t MaxDescriptionLength = 65;
 
 // Literal texts stored in profile fields.
 inline constexpr std::string_view Confidential = "< CONFIDENTIAL >";
@@ -33,7 +37,8 @@ struct ProfileRecord {
     std::string occupation;
     std::array<std::string, DescriptionLines> description;
 
-    // The 18 values in file order.
+    // The 18 values in file order: the fields of profile_fields.hpp, then
+    // the description.
     std::array<std::string*, ProfileLines> fields();
     std::array<const std::string*, ProfileLines> fields() const;
 

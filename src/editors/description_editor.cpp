@@ -15,7 +15,6 @@ namespace tavoril {
 namespace {
 
 constexpr std::string_view DescriptionTitle = "        EDIT DESCRIPTION";
-constexpr std::size_t MaxLineLength = 65;
 constexpr int AllLines = 11;
 
 // The V stands over the last character a line may hold.
@@ -33,8 +32,8 @@ std::string& lineOf(EditorContext& ctx, int n) {
 // Over-long lines are cut, never refused.
 std::string readDescriptionLine(Console& con) {
     std::string text = con.lineInput("");
-    if (text.size() > MaxLineLength) {
-        text.resize(MaxLineLength);
+    if (text.size() > MaxDescriptionLength) {
+        text.resize(MaxDescriptionLength);
         con.newLine();
         con.setColor(color::LightBlue + color::Blink);
         con.print("Line exceeds limits and has been truncated.");

@@ -1,6 +1,7 @@
 // The door's "Profile Edit" menu with its create-new-profile flow, and the
 // questionnaire's review menu: one menu, drawn and keyed by its form.
 
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,22 +10,13 @@
 #include "common/screen_elements.hpp"
 #include "editors/edit_menu.hpp"
 #include "editors/editor_elements.hpp"
-#include "editors/field_editors.hpp"
+#include "editors/field_rows.hpp"
 #include "editors/profile_card.hpp"
 #include "editors/questionnaire_screens.hpp"
 
 namespace tavoril {
 
 namespace {
-
-using FieldEditor = void (*)(EditorContext&);
-
-// Key n of the menu starts editor n - 1; the create flow runs them all in
-// this order.
-constexpr FieldEditor FieldEditors[] = {
-    editAlias,  editRealName, editEmail,      editWebAddress,  editBirthday,
-    editGender, editEducation, editOccupation, editDescription,
-};
 
 constexpr char Escape = 27;
 
@@ -64,8 +56,8 @@ void runMenu(EditorContext& ctx, MenuSession* session) {
         const std::string key = ctx.con.pollKey();
         if (key.size() != 1) continue;
         const char ch = key.front();
-        if (ch >= '1' && ch <= '9') {
-            FieldEditors[ch - '1'](ctx);
+        if (ch >= '1' && ch < static_cast<char>('1' + std::size(FieldRows))) {
+            FieldRows[ch - '1'].editor(ctx);
             drawMenu(ctx, session);
         } else if ((ch == 'C' || ch == 'c') && session != nullptr &&
                    session->currentUserIndex != 0) {
@@ -98,7 +90,7 @@ bool createNewProfile(EditorContext& ctx, MenuSession& session) {
     if (answer == Answer::No) return false;
 
     ctx.editIndex = session.viewedIndex;
-    for (FieldEditor editor : FieldEditors) editor(ctx);
+    for (const FieldRow& row : FieldRows) row.editor(ctx);
     return true;
 }
 

@@ -4,27 +4,11 @@
 #include <string_view>
 
 #include "common/screen_elements.hpp"
+#include "editors/field_rows.hpp"
 
 namespace tavoril {
 
 namespace {
-
-struct FieldRow {
-    std::string_view label;
-    const std::string ProfileRecord::*value;
-};
-
-// In the order of the edit menu's keys 1 to 8; the ninth row is "About".
-constexpr FieldRow FieldRows[] = {
-    {"User: ", &ProfileRecord::alias},
-    {"Real Name: ", &ProfileRecord::realName},
-    {"Email Address: ", &ProfileRecord::email},
-    {"WWW Site Address: ", &ProfileRecord::webAddress},
-    {"Birthday: ", &ProfileRecord::birthday},
-    {"Gender: ", &ProfileRecord::gender},
-    {"Education: ", &ProfileRecord::education},
-    {"Occupation: ", &ProfileRecord::occupation},
-};
 
 void showKey(Console& con, FieldKeys keys, int number) {
     if (keys == FieldKeys::None) return;
@@ -50,13 +34,12 @@ void showProfileLines(Console& con, const ProfileRecord& record, FieldKeys keys)
     for (const FieldRow& row : FieldRows) {
         showKey(con, keys, number++);
         showField(con, row.label, record.*row.value);
+        if (!row.tail.empty()) {
+            con.setColor(color::Green);
+            con.print(row.tail);
+        }
         con.newLine();
     }
-    showKey(con, keys, number);
-    showField(con, "About ", record.alias);
-    con.setColor(color::Green);
-    con.print(":");
-    con.newLine();
 
     con.setColor(color::LightCyan);
     for (const std::string& line : record.description) {

@@ -13,7 +13,6 @@ namespace tavoril {
 namespace {
 
 constexpr std::string_view NameTitle = "           EDIT NAME";
-constexpr std::size_t MaxNameLength = 40;
 
 // The questionnaire has no SYSOP, whatever rights the context carries.
 bool sysopPath(const EditorContext& ctx) { return ctx.sysopMode && !ctx.questionnaire(); }
@@ -92,7 +91,7 @@ std::string readNewName(EditorContext& ctx) {
         con.print("What should the new name be?");
         con.setColor(color::Yellow);
         std::string name = con.lineInput(" ");
-        if (name.size() <= MaxNameLength) return name.empty() ? ctx.profile().realName : name;
+        if (name.size() <= MaxFieldLength) return name.empty() ? ctx.profile().realName : name;
         con.newLine();
         con.setColor(color::Green);
         con.print("The name may only be 40 characters long.");

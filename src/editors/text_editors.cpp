@@ -14,8 +14,6 @@ namespace tavoril {
 
 namespace {
 
-constexpr std::size_t MaxTextLength = 40;
-
 // A value shown with its text: in line ("before", value in 11, "after"), or
 // with "before" on a line of its own and the value on the next.
 struct ValueText {
@@ -268,7 +266,7 @@ private:
         printWithLineEnds(con_, question.text);
         con_.setColor(color::Yellow);
         value_ = con_.lineInput(question.prompt);
-        if (value_.size() > MaxTextLength) {
+        if (value_.size() > MaxFieldLength) {
             con_.newLine();
             con_.setColor(color::Green);
             con_.print(editor_.tooLong);

@@ -9,7 +9,7 @@
 #include "data/profile_table.hpp"
 #include "editors/edit_menu.hpp"
 #include "editors/editor_context.hpp"
-#include "editors/field_editors.hpp"
+#include "editors/field_rows.hpp"
 #include "editors/questionnaire_screens.hpp"
 #include "join/questionnaire_state.hpp"
 
@@ -19,14 +19,9 @@ namespace {
 
 // Every field of the new profile, asked in turn; none can be skipped.
 void askEveryField(EditorContext& ctx) {
-    editRealName(ctx);
-    editEmail(ctx);
-    editWebAddress(ctx);
-    editBirthday(ctx);
-    editGender(ctx);
-    editEducation(ctx);
-    editOccupation(ctx);
-    askDescription(ctx);
+    for (const FieldRow& row : FieldRows) {
+        if (row.asked != nullptr) row.asked(ctx);
+    }
 }
 
 // Stands on the screen while the file is written, so it already says the
