@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "data/profile_fields.hpp"
 #include "editors/edit_menu.hpp"
+#include "editors/field_rows.hpp"
 #include "field_editor_run.hpp"
 
 namespace tavoril::test {
@@ -89,6 +94,43 @@ TEST(EditMenu, RowsAndColours) {
     for (auto [column, colour] : prompt) EXPECT_EQ(r.screen.colorAt(22, column), colour) << column;
     EXPECT_EQ(r.screen.con.screen().column(), 61);
     EXPECT_EQ(r.screen.con.color(), 14);
+}
+
+// Each key opens the editor of the field its row shows: the labels and the
+// editors' titles as the caller reads them.
+TEST(EditMenu, KeyNOpensTheEditorOfRowN) {
+    struct Row {
+        std::string label;
+        std::string title;
+    };
+    const Row rows[] = {
+        {"[1] User: ", std::string(11, ' ') + "EDIT ALIAS"},
+        {"[2] Real Name: ", std::string(11, ' ') + "EDIT NAME"},
+        {"[3] Email Address: ", std::string(11, ' ') + "EDIT EMAIL ADDRESS"},
+        {"[4] WWW Site Address: ", std::string(6, ' ') + "EDIT WEB PAGE ADDRESS"},
+        {"[5] Birthday: ", std::string(8, ' ') + "EDIT DATE OF BIRTH"},
+        {"[6] Gender: ", std::string(11, ' ') + "EDIT GENDER"},
+        {"[7] Education: ", std::string(6, ' ') + "EDIT EDUCATION LEVEL"},
+        {"[8] Occupation: ", std::string(9, ' ') + "EDIT OCCUPATION"},
+        {"[9] About ", std::string(8, ' ') + "EDIT DESCRIPTION"},
+    };
+    MenuRun menu;
+    menu.runMenu("");
+    for (int n = 1; n <= 9; ++n) {
+        const Row& row = rows[n - 1];
+        EXPECT_EQ(menu.screen.row(n + 1).substr(0, row.label.size()), row.label);
+        MenuRun r;
+        EXPECT_FALSE(r.runMenu(std::to_string(n))) << n;
+        EXPECT_EQ(r.screen.row(3), row.title) << "key " << n;
+    }
+}
+
+// A field the record gains needs its row on the card as well.
+TEST(EditMenu, EveryFieldOfTheRecordHasARow) {
+    const std::span<const FieldRow> fieldRows(FieldRows, std::size(ProfileFields));
+    for (const ProfileField& field : ProfileFields) {
+        EXPECT_EQ(std::ranges::count(fieldRows, field.member, &FieldRow::value), 1) << field.keyword;
+    }
 }
 
 TEST(EditMenu, XxAndEscapeLeave) {
