@@ -2,6 +2,7 @@
 // The nine rows of the profile card and the edit menu, top to bottom: row n
 // is the menu's key n, and the create flow runs the editors in this order.
 
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,8 @@ inline constexpr FieldRow FieldRows[] = {
     {"Occupation: ", &ProfileRecord::occupation, {}, editOccupation, editOccupation},
     {"About ", &ProfileRecord::alias, ":", editDescription, askDescription},
 };
+
+// Each row's key is one digit.
+static_assert(std::size(FieldRows) <= 9);
 
 }  // namespace tavoril
