@@ -1,13 +1,30 @@
 # What `cmake --install` puts where, and the Debian package CPack makes of
 # it: the two programs, their manual pages, and under the documentation
 # folder the README, the SYSOP guide with its pictures (so the README's
-# links hold there too) and sample files.
+# links hold there too), sample files, the copyright and the changelog.
 
 include(GNUInstallDirs)
 
+# Manual pages and the changelog are installed compressed, as Debian wants
+# them: gzip -9n, so the same sources always give the same bytes.
+find_program(TAVORIL_GZIP gzip REQUIRED)
+set(TAVORIL_COMPRESSED)
+foreach(source docs/man/tavoril.1 docs/man/tavjoin.1 docs/debian/changelog)
+  get_filename_component(name ${source} NAME)
+  set(compressed ${PROJECT_BINARY_DIR}/compressed/${name}.gz)
+  add_custom_command(OUTPUT ${compressed}
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${source} ${PROJECT_BINARY_DIR}/compressed/${name}
+      COMMAND ${TAVORIL_GZIP} -9nf ${PROJECT_BINARY_DIR}/compressed/${name}
+      DEPENDS ${source} VERBATIM)
+  list(APPEND TAVORIL_COMPRESSED ${compressed})
+endforeach()
+add_custom_target(tavoril_compressed ALL DEPENDS ${TAVORIL_COMPRESSED})
+
 install(TARGETS tavoril tavjoin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES docs/man/tavoril.1 docs/man/tavjoin.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_BINARY_DIR}/compressed/tavoril.1.gz ${PROJECT_BINARY_DIR}/compressed/tavjoin.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES README.md docs/debian/copyright ${PROJECT_BINARY_DIR}/compressed/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES docs/sysop-guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 file(GLOB TAVORIL_PICTURES CONFIGURE_DEPENDS docs/images/*.png)
 install(FILES ${TAVORIL_PICTURES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/images)
@@ -33,6 +50,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# The same folder modes whatever the umask of whoever makes the package.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # The libraries the programs load, as Debian names them; without the tool
 # that finds them the package names none.
 find_program(TAVORIL_DPKG_SHLIBDEPS dpkg-shlibdeps)

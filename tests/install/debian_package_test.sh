@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package with CPack from the build folder and checks what
 # it holds: the programs, the manual pages, the papers and the samples, its
-# name and maintainer, and nothing of the tests. Skipped (77) without
-# dpkg-deb.
+# name and maintainer, and nothing of the tests; then lintian must find no
+# error in it. Skipped (77) without dpkg-deb.
 #   debian_package_test.sh CPACK BUILD-FOLDER
 set -euo pipefail
 cpack=$1 build=$2
@@ -19,8 +19,9 @@ package=$(find "$work" -maxdepth 1 -name 'tavoril_*.deb' | head -n 1)
 
 listing=$(dpkg-deb -c "$package")
 contents=$(awk '{print $NF}' <<<"$listing")
-for path in ./usr/bin/tavoril ./usr/bin/tavjoin ./usr/share/man/man1/tavoril.1 \
-            ./usr/share/man/man1/tavjoin.1 ./usr/share/doc/tavoril/README.md \
+for path in ./usr/bin/tavoril ./usr/bin/tavjoin ./usr/share/man/man1/tavoril.1.gz \
+            ./usr/share/man/man1/tavjoin.1.gz ./usr/share/doc/tavoril/README.md \
+            ./usr/share/doc/tavoril/copyright ./usr/share/doc/tavoril/changelog.gz \
             ./usr/share/doc/tavoril/docs/sysop-guide.md ./usr/share/doc/tavoril/examples/TAVORIL.CFG \
             ./usr/share/doc/tavoril/examples/DOOR.SYS ./usr/share/doc/tavoril/examples/NEWUSER.DAT \
             ./usr/share/doc/tavoril/examples/tavoril-node; do
@@ -39,5 +40,14 @@ if command -v dpkg-shlibdeps >/dev/null; then
   dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "the package does not depend on the C library"
 fi
 
+# Lintian knows Debian's rules (copyright, compressed pages, changelog,
+# modes); any error fails, its warnings are shown.
+if command -v lintian >/dev/null; then
+  lintian --fail-on error "$package" >"$work/lintian.log" 2>&1 || fail "lintian found errors"
+  grep -E '^[EW]: ' "$work/lintian.log" >&2 || true
+else
+  fail "lintian is not here (scripts/setup.sh --test installs it)"
+fi
+
 [ "$failures" -eq 0 ] || exit 1
-echo "$(basename "$package") holds the programs, pages and papers."
+echo "$(basename "$package") holds the programs, pages and papers, and lintian finds no error."

@@ -19,7 +19,7 @@ doc=$prefix/share/doc/tavoril
 for file in bin/tavoril bin/tavjoin; do
   [ -x "$prefix/$file" ] || fail "$file is not installed as a program"
 done
-for file in share/man/man1/tavoril.1 share/man/man1/tavjoin.1 share/doc/tavoril/README.md \
+for file in share/man/man1/tavoril.1.gz share/man/man1/tavjoin.1.gz share/doc/tavoril/README.md \
             share/doc/tavoril/docs/sysop-guide.md share/doc/tavoril/examples/TAVORIL.CFG \
             share/doc/tavoril/examples/DOOR.SYS share/doc/tavoril/examples/TAVUSERS.DAT \
             share/doc/tavoril/examples/NEWUSER.DAT; do
@@ -27,9 +27,10 @@ for file in share/man/man1/tavoril.1 share/man/man1/tavjoin.1 share/doc/tavoril/
 done
 [ -x "$doc/examples/tavoril-node" ] || fail "examples/tavoril-node is not a program"
 for page in tavoril tavjoin; do
-  grep -q "^\.SH NAME" "$prefix/share/man/man1/$page.1" || fail "$page.1 has no NAME section"
+  source=$(gzip -dc "$prefix/share/man/man1/$page.1.gz")
+  grep -q "^\.SH NAME" <<<"$source" || fail "$page.1 has no NAME section"
   if command -v groff >/dev/null; then
-    warnings=$(groff -man -ww -z -Tutf8 "$prefix/share/man/man1/$page.1" 2>&1)
+    warnings=$(groff -man -ww -z -Tutf8 2>&1 <<<"$source")
     [ -z "$warnings" ] || fail "$page.1: $warnings"
   fi
 done
