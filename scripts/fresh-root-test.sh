@@ -25,15 +25,24 @@ proxy="$(apt-config dump --format '%v' Acquire::http::Proxy)"
 fresh="$(mktemp -d "${TMPDIR:-/var/tmp}/tavoril-fresh-root.XXXXXX")"
 system="$fresh/root"
 
+# The long steps run in the background, so a signal to this script ends
+# the run at once rather than after them.
+child=
+run() { "$@" & child=$!; wait "$child"; child=; }
+
 # Leaves nothing behind: ends what still runs in the root, unmounts it,
-# and removes it only once nothing of it is mounted any more.
+# and removes it only once nothing of it is mounted any more. mmdebstrap
+# is asked to stop and waited for: it unmounts what it mounted itself.
 mounted() { awk -v top="$system" '$5 == top || index($5, top "/") == 1 {print $5}' /proc/self/mountinfo; }
 cleanup() {
   local status=$? pid point
   trap - EXIT INT TERM HUP
+  [ -z "$child" ] || kill -TERM "$child" 2>/dev/null || true
   for pid in /proc/[0-9]*; do
     [ "$(readlink "$pid/root" 2>/dev/null)" = "$system" ] && kill -KILL "${pid#/proc/}" 2>/dev/null
   done
+  [ -z "$child" ] || wait "$child" 2>/dev/null || true
+  echo "== removing the fresh root"
   for point in $(mounted | sort -r); do
     umount "$point" || umount -l "$point" || true
   done
@@ -51,11 +60,12 @@ trap 'exit 129' HUP
 
 started=$SECONDS
 echo "== fresh Debian 12 root in $system"
-mmdebstrap --variant=minbase --mode=root --quiet ${proxy:+--aptopt="Acquire::http::Proxy \"$proxy\""} \
+run mmdebstrap --variant=minbase --mode=root --quiet ${proxy:+--aptopt="Acquire::http::Proxy \"$proxy\""} \
   bookworm "$system" "${sources[@]}"
 
 # What a running Debian system has: /proc, /sys, the usual devices,
-# pseudo-terminals of its own, and a memory file system on /dev/shm.
+# pseudo-terminals of its own and a memory file system on /dev/shm; /tmp
+# is the root's own folder, on disk as on a default Debian 12.
 mount -t proc proc "$system/proc"
 mount -t sysfs -o ro sysfs "$system/sys"
 mount -t tmpfs -o mode=755,nosuid tmpfs "$system/dev"
@@ -73,10 +83,10 @@ ln -s /proc/self/fd/1 "$system/dev/stdout"
 ln -s /proc/self/fd/2 "$system/dev/stderr"
 
 echo "== clone of $commit"
-git clone --quiet --no-hardlinks "$repo" "$system/root/tavoril"
+git clone --quiet "$repo" "$system/root/tavoril"
 git -C "$system/root/tavoril" -c advice.detachedHead=false checkout --quiet "$commit"
 
 echo "== scripts/test.sh in the fresh root"
-chroot "$system" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+run chroot "$system" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   /bin/bash -c 'cd /root/tavoril && scripts/test.sh'
 echo "The fresh root passed the test command in $((SECONDS - started)) s."
