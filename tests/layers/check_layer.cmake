@@ -1,0 +1,32 @@
+# Compiles, within one layer's include folders, an include of each of
+# HEADERS (one header of every layer): a header of a layer in USES must
+# compile, and any other must not be found. Run by ctest (tests/CMakeLists.txt).
+cmake_minimum_required(VERSION 3.25)
+foreach(list INCLUDES HEADERS)
+  string(REPLACE "|" ";" ${list} "${${list}}")
+endforeach()
+string(REPLACE "," ";" USES "${USES}")
+list(TRANSFORM INCLUDES PREPEND "-I")
+file(MAKE_DIRECTORY ${WORK})
+
+set(wrong "")
+foreach(header IN LISTS HEADERS)
+  string(REGEX REPLACE "/.*" "" folder ${header})
+  string(MAKE_C_IDENTIFIER ${header} probe)
+  file(WRITE ${WORK}/${probe}.cpp "#include \"${header}\"\n")
+  execute_process(COMMAND ${COMPILER} ${STANDARD} -fsyntax-only ${INCLUDES} ${WORK}/${probe}.cpp
+      RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_QUIET)
+  string(FIND "${errors}" "${header}" named)
+  set(not_found OFF)
+  if(NOT result EQUAL 0 AND named GREATER -1 AND errors MATCHES "No such file|file not found")
+    set(not_found ON)
+  endif()
+  if(folder IN_LIST USES AND NOT result EQUAL 0)
+    string(APPEND wrong "${header} may be included here and does not compile:\n${errors}\n")
+  elseif(NOT folder IN_LIST USES AND NOT not_found)
+    string(APPEND wrong "${header} is of a layer above and is found (result ${result}):\n${errors}\n")
+  endif()
+endforeach()
+if(wrong)
+  message(FATAL_ERROR "${wrong}")
+endif()
