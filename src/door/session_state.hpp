@@ -25,7 +25,6 @@ struct SessionState {
     bool redrawViewer = false;
     std::string lastKey;
     bool restartAsSysop = false;  // set by an upgrade that restarts start-up
-    bool installMode = false;
 };
 
 struct DoorRun {

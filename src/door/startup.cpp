@@ -74,7 +74,6 @@ bool runSwitchMode(Console& con, SessionState& state) {
     if (tail != "/INSTALL" && tail != "/CONFIG" && upgrade == nullptr) return true;
     admitSysopOfFolder(con);
     if (tail == "/INSTALL") {
-        state.installMode = true;
         runConfigEditor(con, true);
         return false;
     }
@@ -124,7 +123,6 @@ void handOverAfterUpgrade(SessionState& state, const std::string& sysopPassword)
     state.viewedIndex = 0;
     state.sysopMode = false;
     state.callerFound = false;
-    state.installMode = false;
     state.restartAsSysop = true;
     state.commandTail = sysopPassword;
 }

@@ -132,12 +132,10 @@ TEST(StartUpRestart, AfterAnUpgradeTheVisitRunsAsSysopOnTheNewFiles) {
     DoorFiles files(sampleProfiles(Three), {.sysopPassword = "N3WPW"});
     PreparedVisit visit({"/0.8 UPGRADE"});
     visit.run.state.currentUserIndex = 7;
-    visit.run.state.installMode = true;
     handOverAfterUpgrade(visit.run.state, "N3WPW");
     ASSERT_TRUE(prepareVisit(visit.run));
     EXPECT_EQ(visit.run.state.lookupAlias, "/0.8 UPGRADE");
     EXPECT_EQ(visit.run.state.commandTail, "N3WPW");
-    EXPECT_FALSE(visit.run.state.installMode);
     EXPECT_TRUE(visit.run.state.sysopMode);
     EXPECT_EQ(visit.run.table.count, 3);
     EXPECT_EQ(visit.run.state.currentUserIndex, 3);

@@ -70,6 +70,7 @@ struct FieldEditorRun {
 
 inline const std::string DoorHeaderTop = "Tavoril 1.0a";
 inline const std::string QuestionnaireHeaderTop = "Tavoril (1.0)";
+inline const std::string QuestionnaireNotice = "New-user questionnaire";
 inline const std::string ShortRule(34, '-');
 inline const std::string LongRule(76, '-');
 

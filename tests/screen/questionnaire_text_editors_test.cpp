@@ -30,7 +30,7 @@ TEST(QuestionnaireEmail, FirstVisitAsksOnlyTheHaveQuestion) {
     EXPECT_TRUE(r.run(editEmail, "n\r"));
     EXPECT_EQ(r.rows(0, 8), (Rows{
                                 QuestionnaireHeaderTop,
-                                r.screen.row(1),
+                                QuestionnaireNotice,
                                 ShortRule,
                                 "           EDIT EMAIL ADDRESS",
                                 ShortRule,
