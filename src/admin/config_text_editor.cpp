@@ -7,32 +7,13 @@ namespace tavoril {
 
 namespace {
 
-void showValue(Console& con, const TextSettingScreen& screen, const std::string& value) {
-    con.setColor(color::LightCyan);
-    con.print(screen.secret ? asterisks(value) : value);
-}
-
-void showPieces(Console& con, const std::vector<ScreenPiece>& pieces,
-                const TextSettingScreen& screen, const std::string& value) {
-    for (const ScreenPiece& piece : pieces) {
-        switch (piece.kind) {
-        case ScreenPiece::Kind::Text:
-            con.setColor(piece.color);
-            con.print(piece.text);
-            break;
-        case ScreenPiece::Kind::LineEnd:
-            con.newLine();
-            break;
-        case ScreenPiece::Kind::Value:
-            showValue(con, screen, value);
-            break;
-        }
-    }
+std::string shownValue(const TextSettingScreen& screen, const std::string& value) {
+    return screen.secret ? asterisks(value) : value;
 }
 
 void showEditorScreen(Console& con, const TextSettingScreen& screen, const std::string& current) {
     showSettingHeading(con, screen.title);
-    showPieces(con, screen.description, screen, current);
+    printColoured(con, screen.description, shownValue(screen, current));
     con.setColor(color::Green);
     con.newLine();
 }
@@ -41,7 +22,7 @@ void showEditorScreen(Console& con, const TextSettingScreen& screen, const std::
 std::string askNewValue(Console& con, const TextSettingScreen& screen, const std::string& current) {
     for (;;) {
         con.newLine();
-        showPieces(con, screen.prompt, screen, current);
+        printColoured(con, screen.prompt);
         con.setColor(color::Yellow);
         std::string typed = screen.secret ? con.secretInput(" ") : con.lineInput(" ");
         if (typed.size() > screen.limit) {
@@ -62,7 +43,8 @@ Answer askConfirmation(Console& con, const TextSettingScreen& screen, const std:
         con.newLine();
         con.print(screen.confirmation);
         con.newLine();
-        showValue(con, screen, value);
+        con.setColor(color::LightCyan);
+        con.print(shownValue(screen, value));
         con.newLine();
         con.newLine();
         Answer answer = askIsThisCorrect(con, CorrectForm::A);

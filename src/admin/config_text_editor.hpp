@@ -9,24 +9,16 @@
 #include <string_view>
 #include <vector>
 
-#include "common/console.hpp"
+#include "common/coloured_text.hpp"
 #include "data/door_config.hpp"
 
 namespace tavoril {
 
-// One piece of a screen text: a colour and a text, a line end, or the
-// setting's value (in light cyan, or as asterisks for the password).
-struct ScreenPiece {
-    enum class Kind { Text, LineEnd, Value };
-    Kind kind = Kind::Text;
-    int color = 0;
-    std::string text;
-};
-
 struct TextSettingScreen {
     std::string title;                     // printed in green under the header
-    std::vector<ScreenPiece> description;  // ends with the value and a line end
-    std::vector<ScreenPiece> prompt;       // before the typed value
+    // The value slot shows the setting, as asterisks for the password.
+    std::vector<ColouredText> description;  // ends with the value and a line end
+    std::vector<ColouredText> prompt;       // before the typed value
     std::size_t limit = 40;
     std::string tooLong;                   // the refusal of an over-long value
     std::string confirmation;              // over the new value

@@ -21,13 +21,6 @@ void showBanner(Console& con, std::string_view text) {
     con.newLine();
 }
 
-void printLines(Console& con, std::initializer_list<std::string_view> lines) {
-    for (std::string_view line : lines) {
-        if (!line.empty()) con.print(line);
-        con.newLine();
-    }
-}
-
 std::string_view versionNotice(UpgradeFrom from) {
     return from == UpgradeFrom::Version01
                ? "This upgrade will ONLY work on Tavoril versions 0.1 Beta through 0.3 Beta."

@@ -1,5 +1,6 @@
 #pragma once
-// A line of a screen as it is drawn: runs of text, each in its own colour.
+// A line of a screen as it is drawn: runs of text, each in its own colour,
+// with line ends and a slot for the value the line shows.
 
 #include <initializer_list>
 #include <span>
@@ -10,19 +11,29 @@
 namespace tavoril {
 
 struct ColouredText {
-    int color;
+    enum class Kind { Text, LineEnd, Value };
+    int color = color::LightGrey;
     std::string_view text;
+    Kind kind = Kind::Text;
 };
 
-inline void printColoured(Console& con, std::span<const ColouredText> pieces) {
-    for (const ColouredText& piece : pieces) {
-        con.setColor(piece.color);
-        con.print(piece.text);
-    }
-}
+inline constexpr ColouredText LineEnd{color::LightGrey, {}, ColouredText::Kind::LineEnd};
 
-inline void printColoured(Console& con, std::initializer_list<ColouredText> pieces) {
-    printColoured(con, std::span<const ColouredText>(pieces.begin(), pieces.size()));
-}
+// Where the value given to printColoured goes, in its colour.
+constexpr ColouredText valueIn(int color) { return {color, {}, ColouredText::Kind::Value}; }
+
+// A line end leaves the colour as it is.
+void printColoured(Console& con, std::span<const ColouredText> pieces,
+                   std::string_view value = {});
+void printColoured(Console& con, std::initializer_list<ColouredText> pieces,
+                   std::string_view value = {});
+
+// How a screen shows a stored value: the label in 2, the value in 11, the
+// tail in 2, which stays set.
+void printLabelled(Console& con, std::string_view label, std::string_view value,
+                   std::string_view tail = {});
+
+// Each text, then a line end, in the colour set now.
+void printLines(Console& con, std::initializer_list<std::string_view> lines);
 
 }  // namespace tavoril

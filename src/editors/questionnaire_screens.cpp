@@ -1,21 +1,8 @@
 #include "editors/questionnaire_screens.hpp"
 
-#include <initializer_list>
-
 #include "common/screen_elements.hpp"
 
 namespace tavoril {
-
-namespace {
-
-void printLines(Console& con, std::initializer_list<std::string_view> lines) {
-    for (std::string_view line : lines) {
-        con.print(line);
-        con.newLine();
-    }
-}
-
-}  // namespace
 
 void showQuestionnaireHeader(Console& con) {
     const ColouredText product[] = {{color::Yellow, "Tavoril "}, {color::White, "(1.0)"}};
