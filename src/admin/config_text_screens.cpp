@@ -11,7 +11,6 @@ namespace {
 
 constexpr int Body = color::Green;
 constexpr int Ask = color::White;
-constexpr ColouredText Value = valueIn(color::LightCyan);
 
 // The four default strings share one description that names the field.
 std::vector<ColouredText> defaultStringDescription(std::string_view field) {
@@ -23,7 +22,7 @@ std::vector<ColouredText> defaultStringDescription(std::string_view field) {
             {Body, field},
             LineEnd,
             {Body, "string is: "},
-            Value,
+            ValueSlot,
             LineEnd};
 }
 
@@ -45,7 +44,7 @@ std::array<TextSettingScreen, 7> buildScreens() {
     static const std::string example = "TAVORIL " + installerDefaults().sysopPassword;
     return {{
         {"       EDIT DROP FILE PATH",
-         {{Body, "Your current drop file path is listed as: "}, LineEnd, Value, LineEnd},
+         {{Body, "Your current drop file path is listed as: "}, LineEnd, ValueSlot, LineEnd},
          {{Ask, "Enter the new drop file path. (Example: "},
           {color::Cyan, "C:\\BBS\\TAVORIL\\DOOR.SYS"}, {Ask, ")."}, LineEnd,
           {Ask, "You MUST include the file name (always DOOR.SYS):"}},
@@ -62,7 +61,7 @@ std::array<TextSettingScreen, 7> buildScreens() {
         defaultStringScreen(" EDIT DEFAULT OCCUPATION STRING", "occupation",
                             &DoorConfig::defaultOccupation),
         {"      EDIT SYSOP'S REAL NAME",
-         {{Body, "The current SYSOP name is: "}, Value, LineEnd},
+         {{Body, "The current SYSOP name is: "}, ValueSlot, LineEnd},
          {{Ask, "Enter the SYSOP's "}, {color::LightGrey, "real"}, {Ask, " name:"}},
          40,
          "This information may only be 40 characters long.",
@@ -73,7 +72,7 @@ std::array<TextSettingScreen, 7> buildScreens() {
          {{Body, "This is the password you will use when you wish to edit the database"},
           LineEnd, {Body, "from the command line. (Example: "},
           {color::LightGrey, example}, {Body, ")"}, LineEnd, LineEnd,
-          {Body, "The current SYSOP password is: "}, Value, LineEnd},
+          {Body, "The current SYSOP password is: "}, ValueSlot, LineEnd},
          {{Ask, "Enter the SYSOP password:"}, LineEnd},
          40,
          "This information may only be 40 characters long.",

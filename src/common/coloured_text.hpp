@@ -19,8 +19,9 @@ struct ColouredText {
 
 inline constexpr ColouredText LineEnd{color::LightGrey, {}, ColouredText::Kind::LineEnd};
 
-// Where the value given to printColoured goes, in its colour.
-constexpr ColouredText valueIn(int color) { return {color, {}, ColouredText::Kind::Value}; }
+// Where the value given to printColoured goes: in 11, as every screen shows
+// a stored value.
+inline constexpr ColouredText ValueSlot{color::LightCyan, {}, ColouredText::Kind::Value};
 
 // A line end leaves the colour as it is.
 void printColoured(Console& con, std::span<const ColouredText> pieces,

@@ -2,10 +2,12 @@
 // occupation. They are one dialogue; what differs between them is held in
 // one description per editor below.
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "common/coloured_text.hpp"
 #include "common/screen_elements.hpp"
 #include "editors/editor_elements.hpp"
 #include "editors/field_editors.hpp"
@@ -14,13 +16,18 @@ namespace tavoril {
 
 namespace {
 
-// A value shown with its text: in line ("before", value in 11, "after"), or
-// with "before" on a line of its own and the value on the next.
-struct ValueText {
-    std::string_view before;
-    std::string_view after;
-    bool ownLine = false;
-};
+// A value shown with its text, ending on the line after the value.
+using ValueLine = std::array<ColouredText, 4>;
+
+// "before", the value in 11, "after".
+constexpr ValueLine inLine(std::string_view before, std::string_view after) {
+    return {{{color::Green, before}, ValueSlot, {color::Green, after}, LineEnd}};
+}
+
+// "before" on a line of its own, the value on the next.
+constexpr ValueLine overValue(std::string_view before) {
+    return {{{color::Green, before}, LineEnd, ValueSlot, LineEnd}};
+}
 
 // A '\n' in the text is a line end.
 struct ValueQuestion {
@@ -34,14 +41,14 @@ struct TextEditor {
     std::string_view title;  // with its leading blanks
     std::string ProfileRecord::*field;
     std::string_view noneText;  // step 2 for a field holding "< NONE >"
-    ValueText current;
+    ValueLine current;
     bool sysopOnly;  // the alias: only the SYSOP may change it
     std::string_view haveQuestion;
     bool emptyLineBeforeValue;
     ValueQuestion doorValue;
     ValueQuestion questionnaireValue;
     std::string_view tooLong;
-    ValueText chosen;
+    ValueLine chosen;
     CorrectForm correctForm;
     Step afterNo;
     Step afterOther;
@@ -57,14 +64,14 @@ const TextEditor AliasEditor{
     .title = "           EDIT ALIAS",
     .field = &ProfileRecord::alias,
     .noneText = {},
-    .current = {"Your current alias is ", ".", false},
+    .current = inLine("Your current alias is ", "."),
     .sysopOnly = true,
     .haveQuestion = {},
     .emptyLineBeforeValue = false,
     .doorValue = {"What should the new alias be (must be in ALL CAPS)? ", ""},
     .questionnaireValue = {"What should the new alias be (must be in ALL CAPS)? ", ""},
     .tooLong = "The alias may only be 40 characters long.",
-    .chosen = {"You chose to use the new alias ", ".", false},
+    .chosen = inLine("You chose to use the new alias ", "."),
     .correctForm = CorrectForm::B,
     .afterNo = Step::Value,
     .afterOther = Step::Confirm,
@@ -77,14 +84,14 @@ const TextEditor EmailEditor{
     .title = "           EDIT EMAIL ADDRESS",
     .field = &ProfileRecord::email,
     .noneText = "You are currently not listed as having an email address.",
-    .current = {"Your current email address is listed as ", ".", false},
+    .current = inLine("Your current email address is listed as ", "."),
     .sysopOnly = false,
     .haveQuestion = "Do you currently have an internet email address (",
     .emptyLineBeforeValue = true,
     .doorValue = {"What should the new email address be?", " "},
     .questionnaireValue = {"What is your email address?", " "},
     .tooLong = "The address may only be 40 characters long.",
-    .chosen = {"You chose to use ", " as your email address.", false},
+    .chosen = inLine("You chose to use ", " as your email address."),
     .correctForm = CorrectForm::A,
     .afterNo = Step::Start,
     .afterOther = Step::Value,
@@ -97,14 +104,14 @@ const TextEditor WebAddressEditor{
     .title = "      EDIT WEB PAGE ADDRESS",
     .field = &ProfileRecord::webAddress,
     .noneText = "You are currently not listed as having a web site.",
-    .current = {"Your current web site is listed at ", ".", false},
+    .current = inLine("Your current web site is listed at ", "."),
     .sysopOnly = false,
     .haveQuestion = "Do you currently have a web site on the Internet (",
     .emptyLineBeforeValue = true,
     .doorValue = {"What is the address for your web site?", " "},
     .questionnaireValue = {"What is the address for your web site?", " "},
     .tooLong = "The address may only be 40 characters long.",
-    .chosen = {"Your web site is at ", ".", false},
+    .chosen = inLine("Your web site is at ", "."),
     .correctForm = CorrectForm::A,
     .afterNo = Step::Start,
     .afterOther = Step::Value,
@@ -121,7 +128,7 @@ const TextEditor EducationEditor{
     .title = "      EDIT EDUCATION LEVEL",
     .field = &ProfileRecord::education,
     .noneText = {},
-    .current = {"Your current education level is listed as: ", {}, true},
+    .current = overValue("Your current education level is listed as: "),
     .sysopOnly = false,
     .haveQuestion = {},
     .emptyLineBeforeValue = true,
@@ -129,7 +136,7 @@ const TextEditor EducationEditor{
     // The questionnaire's answer starts in the first column.
     .questionnaireValue = {EducationQuestion, ""},
     .tooLong = "This information may only be 40 characters long.",
-    .chosen = {"Your education level is:", {}, true},
+    .chosen = overValue("Your education level is:"),
     .correctForm = CorrectForm::A,
     .afterNo = Step::Start,
     .afterOther = Step::Confirm,
@@ -142,14 +149,14 @@ const TextEditor OccupationEditor{
     .title = "         EDIT OCCUPATION",
     .field = &ProfileRecord::occupation,
     .noneText = {},
-    .current = {"Your current occupation is listed as: ", {}, true},
+    .current = overValue("Your current occupation is listed as: "),
     .sysopOnly = false,
     .haveQuestion = {},
     .emptyLineBeforeValue = true,
     .doorValue = {"What is your current occupation?", " "},
     .questionnaireValue = {"What is your current occupation?", " "},
     .tooLong = "This information may only be 40 characters long.",
-    .chosen = {"Your occupation is:", {}, true},
+    .chosen = overValue("Your occupation is:"),
     .correctForm = CorrectForm::A,
     .afterNo = Step::Start,
     .afterOther = Step::Confirm,
@@ -165,18 +172,6 @@ void printWithLineEnds(Console& con, std::string_view text) {
         text.remove_prefix(end + 1);
     }
     con.print(text);
-}
-
-// Ends in colour 2, on the line after the value.
-void showValue(Console& con, const ValueText& text, std::string_view value) {
-    con.setColor(color::Green);
-    con.print(text.before);
-    if (text.ownLine) con.newLine();
-    con.setColor(color::LightCyan);
-    con.print(value);
-    con.setColor(color::Green);
-    con.print(text.after);
-    con.newLine();
 }
 
 class TextEditorRun {
@@ -220,7 +215,7 @@ private:
             con_.print(editor_.noneText);
             con_.newLine();
         } else {
-            showValue(con_, editor_.current, field_);
+            printColoured(con_, editor_.current, field_);
         }
         con_.setColor(color::Green);
         con_.newLine();
@@ -281,7 +276,7 @@ private:
     Step confirm() {
         con_.setColor(color::Green);
         con_.newLine();
-        showValue(con_, editor_.chosen, value_);
+        printColoured(con_, editor_.chosen, value_);
         con_.newLine();
         switch (askIsThisCorrect(con_, editor_.correctForm)) {
         case Answer::Yes: field_ = value_; return Step::Done;
