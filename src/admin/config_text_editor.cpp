@@ -26,11 +26,7 @@ std::string askNewValue(Console& con, const TextSettingScreen& screen, const std
         con.setColor(color::Yellow);
         std::string typed = screen.secret ? con.secretInput(" ") : con.lineInput(" ");
         if (typed.size() > screen.limit) {
-            con.newLine();
-            con.setColor(color::Green);
-            con.print(screen.tooLong);
-            con.newLine();
-            con.newLine();
+            showRefusal(con, screen.tooLong);
             continue;
         }
         return typed.empty() ? current : typed;

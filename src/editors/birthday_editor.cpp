@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/coloured_text.hpp"
 #include "common/numbers.hpp"
 #include "editors/editor_elements.hpp"
 #include "editors/field_editors.hpp"
@@ -87,13 +88,8 @@ std::string askBirthdayText(EditorContext& ctx) {
 
 Answer confirmBirthday(Console& con, std::string_view birthday) {
     return confirmChoice(con, [&] {
-        con.setColor(color::Green);
         con.newLine();
-        con.print("You were born on ");
-        con.setColor(color::LightCyan);
-        con.print(birthday);
-        con.setColor(color::Green);
-        con.print(".");
+        printLabelled(con, "You were born on ", birthday, ".");
     });
 }
 
@@ -102,12 +98,7 @@ bool keepsStoredBirthday(EditorContext& ctx) {
     Console& con = ctx.con;
     return confirmChoice(con, [&] {
         showEditorHeading(ctx, BirthdayTitle);
-        con.setColor(color::Green);
-        con.print("Your birthday is currently listed as ");
-        con.setColor(color::LightCyan);
-        con.print(ctx.profile().birthday);
-        con.setColor(color::Green);
-        con.print(".");
+        printLabelled(con, "Your birthday is currently listed as ", ctx.profile().birthday, ".");
     }) == Answer::Yes;
 }
 

@@ -1,5 +1,6 @@
 #include "editors/editor_elements.hpp"
 
+#include "common/coloured_text.hpp"
 #include "common/screen_elements.hpp"
 #include "editors/questionnaire_screens.hpp"
 
@@ -45,6 +46,11 @@ Answer confirmChoice(Console& con, const std::function<void()>& showChoice) {
         const Answer answer = askYesNo(con, "Is this correct (");
         if (answer != Answer::Other) return answer;
     }
+}
+
+void showRefusal(Console& con, std::string_view text) {
+    con.newLine();
+    printColoured(con, {{color::Green, text}, LineEnd, LineEnd});
 }
 
 Answer askIsThisCorrect(Console& con, CorrectForm form) {

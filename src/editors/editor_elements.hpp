@@ -30,6 +30,9 @@ Answer askYesNo(Console& con, std::string_view text);
 // answer is yes or no.
 Answer confirmChoice(Console& con, const std::function<void()>& showChoice);
 
+// A typed value refused: an empty line, the text in 2, an empty line.
+void showRefusal(Console& con, std::string_view text);
+
 enum class CorrectForm {
     A,  // "Is this correct?" and the prompt " "
     B,  // "Is this correct? " and an empty prompt

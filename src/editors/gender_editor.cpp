@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/coloured_text.hpp"
 #include "editors/editor_elements.hpp"
 #include "editors/field_editors.hpp"
 
@@ -23,39 +24,22 @@ bool undisclosed(const EditorContext& ctx, std::string_view gender) {
 void showCurrentGender(EditorContext& ctx) {
     Console& con = ctx.con;
     const std::string& gender = ctx.profile().gender;
-    con.setColor(color::Green);
     if (undisclosed(ctx, gender)) {
-        con.print("Your gender is currently ");
-        con.setColor(color::LightCyan);
-        con.print("NOT ");
-        con.setColor(color::Green);
-        con.print("displayed.");
+        printLabelled(con, "Your gender is currently ", "NOT ", "displayed.");
     } else {
-        con.print("You are currently listed as ");
-        con.setColor(color::LightCyan);
-        con.print(gender);
-        con.setColor(color::Green);
-        con.print(".");
+        printLabelled(con, "You are currently listed as ", gender, ".");
     }
     con.newLine();
-}
-
-void printKeyed(Console& con, std::string_view key, std::string_view rest) {
-    con.setColor(color::LightGreen);
-    con.print(key);
-    con.setColor(color::White);
-    con.print(rest);
 }
 
 // The first letter decides; nothing is returned for any other answer.
 std::optional<std::string> askGender(EditorContext& ctx) {
     Console& con = ctx.con;
     con.newLine();
-    con.setColor(color::White);
-    con.print("Are you ");
-    printKeyed(con, "M", "ALE, ");
-    printKeyed(con, "F", "EMALE, or ");
-    printKeyed(con, "U", "NDISCLOSED? ");
+    printColoured(con, {{color::White, "Are you "}, {color::LightGreen, "M"},
+                        {color::White, "ALE, "}, {color::LightGreen, "F"},
+                        {color::White, "EMALE, or "}, {color::LightGreen, "U"},
+                        {color::White, "NDISCLOSED? "}});
     con.setColor(color::Yellow);
     const std::string answer = con.lineInput("");
     switch (answer.empty() ? '\0' : answer.front()) {
@@ -76,19 +60,11 @@ std::optional<std::string> askGender(EditorContext& ctx) {
 Answer confirmGender(EditorContext& ctx, std::string_view choice) {
     Console& con = ctx.con;
     return confirmChoice(con, [&] {
-        con.setColor(color::Green);
         if (undisclosed(ctx, choice)) {
-            con.print("You chose ");
-            con.setColor(color::LightCyan);
-            con.print("NOT ");
-            con.setColor(color::Green);
-            con.print(ctx.questionnaire() ? "to display your gender." : "to display your GENDER.");
+            printLabelled(con, "You chose ", "NOT ",
+                          ctx.questionnaire() ? "to display your gender." : "to display your GENDER.");
         } else {
-            con.print("You are ");
-            con.setColor(color::LightCyan);
-            con.print(choice);
-            con.setColor(color::Green);
-            con.print(".");
+            printLabelled(con, "You are ", choice, ".");
         }
     });
 }

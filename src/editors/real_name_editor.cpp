@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/coloured_text.hpp"
 #include "editors/editor_elements.hpp"
 #include "editors/field_editors.hpp"
 #include "editors/questionnaire_screens.hpp"
@@ -27,14 +28,8 @@ bool takeNameFirstVisit(EditorContext& ctx) {
 
 void showCallerNameLine(EditorContext& ctx) {
     Console& con = ctx.con;
-    con.setColor(color::Green);
-    con.print("Your real name is currently ");
-    if (ctx.profile().realName == Confidential) {
-        con.setColor(color::LightCyan);
-        con.print("NOT ");
-    }
-    con.setColor(color::Green);
-    con.print("displayed.");
+    const bool hidden = ctx.profile().realName == Confidential;
+    printLabelled(con, "Your real name is currently ", hidden ? "NOT " : "", "displayed.");
     con.newLine();
 }
 
@@ -59,21 +54,12 @@ bool askCallerNameShown(EditorContext& ctx) {
 void showSysopNameLine(EditorContext& ctx) {
     Console& con = ctx.con;
     const ProfileRecord& profile = ctx.profile();
-    con.setColor(color::Green);
     if (profile.realName == Confidential) {
-        con.print("The real name is currently ");
-        con.setColor(color::LightCyan);
-        con.print("NOT ");
-        con.setColor(color::Green);
-        con.print("displayed.");
+        printLabelled(con, "The real name is currently ", "NOT ", "displayed.");
     } else {
-        con.print("The real name for ");
-        con.print(profile.alias);
-        con.print(" is currently displayed as ");
-        con.setColor(color::LightCyan);
-        con.print(profile.realName);
-        con.setColor(color::Green);
-        con.print(".");
+        printColoured(con, {{color::Green, "The real name for "}, {color::Green, profile.alias},
+                            {color::Green, " is currently displayed as "},
+                            {color::LightCyan, profile.realName}, {color::Green, "."}});
     }
     con.newLine();
 }
@@ -83,33 +69,20 @@ std::string readNewName(EditorContext& ctx) {
     Console& con = ctx.con;
     for (;;) {
         con.newLine();
-        con.setColor(color::Green);
-        con.print("Names should be typed in ALL CAPS.");
-        con.newLine();
-        con.newLine();
-        con.setColor(color::White);
-        con.print("What should the new name be?");
+        printColoured(con, {{color::Green, "Names should be typed in ALL CAPS."}, LineEnd, LineEnd,
+                            {color::White, "What should the new name be?"}});
         con.setColor(color::Yellow);
         std::string name = con.lineInput(" ");
         if (name.size() <= MaxFieldLength) return name.empty() ? ctx.profile().realName : name;
-        con.newLine();
-        con.setColor(color::Green);
-        con.print("The name may only be 40 characters long.");
-        con.newLine();
-        con.newLine();
+        showRefusal(con, "The name may only be 40 characters long.");
     }
 }
 
 // Yes or no to the chosen name; asked again on any other answer.
 Answer confirmNewName(Console& con, std::string_view name) {
     for (;;) {
-        con.setColor(color::Green);
         con.newLine();
-        con.print("You chose to use the new name ");
-        con.setColor(color::LightCyan);
-        con.print(name);
-        con.setColor(color::Green);
-        con.print(".");
+        printLabelled(con, "You chose to use the new name ", name, ".");
         con.newLine();
         con.newLine();
         const Answer answer = askIsThisCorrect(con, CorrectForm::B);

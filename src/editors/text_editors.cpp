@@ -262,11 +262,7 @@ private:
         con_.setColor(color::Yellow);
         value_ = con_.lineInput(question.prompt);
         if (value_.size() > MaxFieldLength) {
-            con_.newLine();
-            con_.setColor(color::Green);
-            con_.print(editor_.tooLong);
-            con_.newLine();
-            con_.newLine();
+            showRefusal(con_, editor_.tooLong);
             return Step::Value;
         }
         if (value_.empty()) value_ = field_;
