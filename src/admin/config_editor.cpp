@@ -5,6 +5,7 @@
 #include "admin/admin_modes.hpp"
 #include "admin/config_text_editor.hpp"
 #include "admin/installer.hpp"
+#include "common/coloured_text.hpp"
 #include "common/screen_elements.hpp"
 #include "common/text_file.hpp"
 #include "editors/editor_elements.hpp"
@@ -46,16 +47,9 @@ void showSummary(Console& con, const DoorConfig& config) {
     for (std::size_t i = 0; i < SummaryRows.size(); ++i) {
         const SummaryRow& row = SummaryRows[i];
         const std::string& value = config.*row.setting;
-        con.setColor(color::Yellow);
-        con.print("[");
-        con.setColor(color::LightGreen);
-        con.print(std::string(1, static_cast<char>('1' + i)));
-        con.setColor(color::Yellow);
-        con.print("] ");
-        con.setColor(color::Green);
-        con.print(row.label);
-        con.setColor(color::LightCyan);
-        con.print(row.setting == &DoorConfig::sysopPassword ? asterisks(value) : value);
+        showMenuKey(con, static_cast<char>('1' + i));
+        printLabelled(con, row.label,
+                      row.setting == &DoorConfig::sysopPassword ? asterisks(value) : value);
         con.newLine();
     }
     con.setColor(color::Red);

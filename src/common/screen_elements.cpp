@@ -53,6 +53,11 @@ void showHeadingTitle(Console& con, std::string_view title) {
     con.setColor(color::Green);
 }
 
+void showMenuKey(Console& con, char key) {
+    printColoured(con, {{color::Yellow, "["}, {color::LightGreen, std::string_view(&key, 1)},
+                        {color::Yellow, "] "}});
+}
+
 void waitForEnter(Console& con) {
     printColoured(con, {{color::White, "Press "}, {color::LightGreen, "<ENTER>"},
                         {color::White, " to continue."}});

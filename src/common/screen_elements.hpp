@@ -28,6 +28,8 @@ void showScreenHeader(Console& con);
 void showTitleBar(Console& con, std::string_view subtitle);
 // Under a header: the title in 2, 34 hyphens in 4; leaves 2.
 void showHeadingTitle(Console& con, std::string_view title);
+// "[key] ", the brackets in 14 and the key in 10: how a menu shows its keys.
+void showMenuKey(Console& con, char key);
 // "Press <ENTER> to continue." and nothing but Enter goes on.
 void waitForEnter(Console& con);
 

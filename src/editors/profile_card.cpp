@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/coloured_text.hpp"
 #include "common/screen_elements.hpp"
 #include "editors/field_rows.hpp"
 
@@ -11,20 +12,7 @@ namespace tavoril {
 namespace {
 
 void showKey(Console& con, FieldKeys keys, int number) {
-    if (keys == FieldKeys::None) return;
-    con.setColor(color::Yellow);
-    con.print("[");
-    con.setColor(color::LightGreen);
-    con.print(std::string(1, static_cast<char>('0' + number)));
-    con.setColor(color::Yellow);
-    con.print("] ");
-}
-
-void showField(Console& con, std::string_view label, std::string_view value) {
-    con.setColor(color::Green);
-    con.print(label);
-    con.setColor(color::LightCyan);
-    con.print(value);
+    if (keys != FieldKeys::None) showMenuKey(con, static_cast<char>('0' + number));
 }
 
 }  // namespace
@@ -33,14 +21,9 @@ void showProfileLines(Console& con, const ProfileRecord& record, FieldKeys keys)
     int number = 1;
     for (const FieldRow& row : FieldRows) {
         showKey(con, keys, number++);
-        showField(con, row.label, record.*row.value);
-        if (!row.tail.empty()) {
-            con.setColor(color::Green);
-            con.print(row.tail);
-        }
+        printLabelled(con, row.label, record.*row.value, row.tail);
         con.newLine();
     }
-
     con.setColor(color::LightCyan);
     for (const std::string& line : record.description) {
         con.print(line);
