@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/coloured_text.hpp"
 #include "common/numbers.hpp"
 #include "common/screen_elements.hpp"
 #include "editors/editor_elements.hpp"
 #include "editors/field_editors.hpp"
+#include "editors/profile_card.hpp"
 
 namespace tavoril {
 
@@ -47,23 +49,12 @@ std::string readDescriptionLine(Console& con) {
 float askLineNumber(EditorContext& ctx) {
     Console& con = ctx.con;
     showEditorHeading(ctx, DescriptionTitle);
-    con.setColor(color::Green);
-    con.print("Your current description is: ");
-    con.newLine();
+    printColoured(con, {{color::Green, "Your current description is: "}, LineEnd});
     for (int n = 1; n <= DescriptionLines; ++n) {
-        con.setColor(color::Yellow);
-        con.print("[");
-        con.setColor(color::Green);
-        con.printNumber(static_cast<float>(n));
-        con.setColor(color::Yellow);
-        con.print("]");
-        con.setColor(color::LightCyan);
-        con.print(lineOf(ctx, n));
-        con.newLine();
+        printColoured(con, {{color::Yellow, "["}, {color::Green, formatNumber(static_cast<float>(n))},
+                            {color::Yellow, "]"}, {color::LightCyan, lineOf(ctx, n)}, LineEnd});
     }
-    con.setColor(color::Red);
-    con.print(hyphens(76));
-    con.newLine();
+    printColoured(con, {{color::Red, hyphens(76)}, LineEnd});
     printColoured(con, {{color::White, "Which line do you wish to change ("},
                         {color::LightGreen, "0 "}, {color::White, "to end, "},
                         {color::LightGreen, "11 "}, {color::White, "for all)?"}});
@@ -73,16 +64,10 @@ float askLineNumber(EditorContext& ctx) {
 
 Answer confirmLine(Console& con, int n, std::string_view text) {
     for (;;) {
-        con.setColor(color::Green);
         con.newLine();
-        con.print("Line ");
-        con.printNumber(static_cast<float>(n));
-        con.print(" will now read: ");
-        con.newLine();
-        con.setColor(color::LightCyan);
-        con.print(text);
-        con.newLine();
-        con.newLine();
+        printColoured(con, {{color::Green, "Line "}, {color::Green, formatNumber(static_cast<float>(n))},
+                            {color::Green, " will now read: "}, LineEnd, {color::LightCyan, text},
+                            LineEnd, LineEnd});
         const Answer answer = askIsThisCorrect(con, CorrectForm::A);
         if (answer != Answer::Other) return answer;
     }
@@ -91,20 +76,12 @@ Answer confirmLine(Console& con, int n, std::string_view text) {
 void editOneLine(EditorContext& ctx, int n) {
     Console& con = ctx.con;
     con.newLine();
-    con.setColor(color::White);
-    con.print("Enter the new information for line ");
-    con.printNumber(static_cast<float>(n));
-    con.print(".  You may use up to 65 ");
-    con.newLine();
-    con.print("characters.  Press ");
-    con.setColor(color::Green);
-    con.print("<ENTER>");
-    con.setColor(color::White);
-    con.print(" when you are done.");
-    con.newLine();
-    con.setColor(color::Red);
-    con.print(SingleLineRuler);
-    con.newLine();
+    printColoured(con, {{color::White, "Enter the new information for line "},
+                        {color::White, formatNumber(static_cast<float>(n))},
+                        {color::White, ".  You may use up to 65 "}, LineEnd,
+                        {color::White, "characters.  Press "}, {color::Green, "<ENTER>"},
+                        {color::White, " when you are done."}, LineEnd,
+                        {color::Red, SingleLineRuler}, LineEnd});
     con.setColor(color::Yellow);
     const std::string text = readDescriptionLine(con);
     if (confirmLine(con, n, text) == Answer::Yes) lineOf(ctx, n) = text;
@@ -118,30 +95,21 @@ void showAllLinesIntroduction(EditorContext& ctx) {
     const int keyColor = ctx.questionnaire() ? color::White : color::LightGreen;
     con.newLine();
     con.setColor(textColor);
-    con.print("You now have ten lines to tell us about yourself.  What do you do for");
-    con.newLine();
-    con.print("fun?  What's your background like?  Why do you BBS?  What are your goals");
-    con.newLine();
-    con.print("in life?  Just share whatever you feel like sharing; it doesn't matter.");
-    con.newLine();
-    con.print("You may use up to 65 characters.  Press ");
-    con.setColor(keyColor);
-    con.print("<ENTER>");
+    printLines(con, {"You now have ten lines to tell us about yourself.  What do you do for",
+                     "fun?  What's your background like?  Why do you BBS?  What are your goals",
+                     "in life?  Just share whatever you feel like sharing; it doesn't matter."});
+    printColoured(con, {{textColor, "You may use up to 65 characters.  Press "},
+                        {keyColor, "<ENTER>"}});
     con.setColor(textColor);
     if (ctx.questionnaire()) {
-        con.print(" when you are done.");
+        printLines(con, {" when you are done."});
     } else {
-        con.print(" when ");
-        con.newLine();
-        con.print("you are done.");
+        printLines(con, {" when ", "you are done."});
     }
-    con.newLine();
 }
 
 Lines readAllLines(Console& con) {
-    con.setColor(color::Red);
-    con.print(AllLinesRuler);
-    con.newLine();
+    printColoured(con, {{color::Red, AllLinesRuler}, LineEnd});
     Lines pending;
     for (int n = 1; n <= DescriptionLines; ++n) {
         con.setColor(color::White);
@@ -157,17 +125,8 @@ Answer reviewAllLines(EditorContext& ctx, const Lines& pending) {
     Console& con = ctx.con;
     for (;;) {
         showEditorHeading(ctx, DescriptionTitle);
-        con.setColor(color::Green);
-        con.print("Your new description will read: ");
-        con.newLine();
-        con.setColor(color::LightCyan);
-        for (const std::string& line : pending) {
-            con.print(line);
-            con.newLine();
-        }
-        con.setColor(color::Red);
-        con.print(hyphens(76));
-        con.newLine();
+        printColoured(con, {{color::Green, "Your new description will read: "}, LineEnd});
+        showDescriptionLines(con, pending);
         const Answer answer = askIsThisCorrect(con, CorrectForm::A);
         if (answer != Answer::Other) return answer;
     }

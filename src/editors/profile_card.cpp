@@ -24,14 +24,16 @@ void showProfileLines(Console& con, const ProfileRecord& record, FieldKeys keys)
         printLabelled(con, row.label, record.*row.value, row.tail);
         con.newLine();
     }
+    showDescriptionLines(con, record.description);
+}
+
+void showDescriptionLines(Console& con, const std::array<std::string, DescriptionLines>& lines) {
     con.setColor(color::LightCyan);
-    for (const std::string& line : record.description) {
+    for (const std::string& line : lines) {
         con.print(line);
         con.newLine();
     }
-    con.setColor(color::Red);
-    con.print(hyphens(76));
-    con.newLine();
+    printColoured(con, {{color::Red, hyphens(76)}, LineEnd});
 }
 
 void showProfileCard(Console& con, const ProfileTable& table, int index) {

@@ -16,6 +16,9 @@ enum class FieldKeys {
 // which stays set.
 void showProfileLines(Console& con, const ProfileRecord& record, FieldKeys keys);
 
+// The ten description lines in 11 and 76 hyphens in 4, which stays set.
+void showDescriptionLines(Console& con, const std::array<std::string, DescriptionLines>& lines);
+
 // The card of the profile in slot index.
 void showProfileCard(Console& con, const ProfileTable& table, int index);
 
