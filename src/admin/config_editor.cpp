@@ -65,15 +65,9 @@ void toggleUserDelete(Console& con, DoorConfig& config) {
     std::string& allowed = config.usersAllowedToDelete;
     for (;;) {
         showSettingHeading(con, "   USER DELETE FUNCTION TOGGLE");
-        con.print("Users are currently ");
-        if (allowed == "NO") {
-            con.setColor(color::White);
-            con.print("NOT ");
-            con.setColor(color::Green);
-        }
-        con.print("allowed to delete their own profiles.");
-        con.newLine();
-        con.newLine();
+        printColoured(con, {{color::Green, "Users are currently "},
+                            {color::White, allowed == "NO" ? "NOT " : ""},
+                            {color::Green, "allowed to delete their own profiles."}, LineEnd, LineEnd});
         Answer change = askYesNo(con, "Do you wish to change this information (");
         if (change == Answer::Other) continue;
         // A hand-edited value is neither: the toggle leaves it for the SYSOP

@@ -1,6 +1,7 @@
 #include "admin/installer.hpp"
 
 #include "common/failure.hpp"
+#include "common/coloured_text.hpp"
 #include "common/screen_elements.hpp"
 #include "common/text_file.hpp"
 #include "editors/editor_elements.hpp"
@@ -56,24 +57,15 @@ void install(Console& con) {
     con.print("Files successfully installed!");
     con.newLine();
     con.newLine();
-    con.setColor(color::Green);
-    con.print("To edit the configuration, type ");
-    con.setColor(color::LightGreen);
-    con.print("TAVORIL /CONFIG");
-    con.newLine();
+    printColoured(con, {{color::Green, "To edit the configuration, type "},
+                        {color::LightGreen, "TAVORIL /CONFIG"}, LineEnd, LineEnd});
     con.setColor(color::White);
-    con.newLine();
 }
 
 void abortInstall(Console& con) {
     con.newLine();
-    con.setColor(color::Green);
-    con.print("Install aborted.  If you wish to reconfigure Tavoril, use");
-    con.newLine();
-    con.setColor(color::LightGreen);
-    con.print("TAVORIL /CONFIG");
-    con.newLine();
-    con.newLine();
+    printColoured(con, {{color::Green, "Install aborted.  If you wish to reconfigure Tavoril, use"},
+                        LineEnd, {color::LightGreen, "TAVORIL /CONFIG"}, LineEnd, LineEnd});
     con.setColor(color::White);
     waitForEnter(con);
 }

@@ -2,6 +2,7 @@
 
 #include "admin/admin_modes.hpp"
 #include "admin/old_users_reader.hpp"
+#include "common/coloured_text.hpp"
 #include "common/screen_elements.hpp"
 #include "common/text_file.hpp"
 #include "data/profile_table.hpp"
@@ -44,16 +45,9 @@ Answer askUpgradeConfirmation(Console& con, UpgradeFrom from) {
 
 void showUpgradeAborted(Console& con) {
     con.newLine();
-    con.setColor(color::Green);
-    con.print("Upgrade aborted.  If you wish to install Tavoril from scratch,");
-    con.newLine();
-    con.print("type ");
-    con.setColor(color::LightGreen);
-    con.print("TAVORIL /INSTALL");
-    con.setColor(color::Green);
-    con.print(".");
-    con.newLine();
-    con.newLine();
+    printColoured(con, {{color::Green, "Upgrade aborted.  If you wish to install Tavoril from scratch,"},
+                        LineEnd, {color::Green, "type "}, {color::LightGreen, "TAVORIL /INSTALL"},
+                        {color::Green, "."}, LineEnd, LineEnd});
 }
 
 // USERS.DAT is read whole before TAVUSERS.DAT is touched, so a short or
@@ -101,11 +95,8 @@ std::string convertConfiguration(Console& con, UpgradeFrom from) {
 }
 
 void showUpgradeComplete(Console& con) {
-    con.setColor(Banner);
     con.newLine();
-    con.print("*** Upgrade Complete ***");
-    con.newLine();
-    con.newLine();
+    showBanner(con, "*** Upgrade Complete ***");
     con.setColor(color::Green);
     printLines(con, {"You should now be ready to use Tavoril 1.0.", "",
                      "Check to be sure that all of the data is correct.  If so, you may",

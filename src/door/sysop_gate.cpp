@@ -13,10 +13,7 @@ namespace {
 void refuse(Console& con, const char* why, std::initializer_list<std::string_view> lines) {
     con.newLine();
     con.setColor(color::Green);
-    for (std::string_view line : lines) {
-        con.print(line);
-        con.newLine();
-    }
+    printLines(con, lines);
     throw PasswordRefused(why);
 }
 

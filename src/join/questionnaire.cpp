@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/coloured_text.hpp"
 #include "common/screen_elements.hpp"
 #include "data/door_config.hpp"
 #include "data/drop_file.hpp"
@@ -27,7 +28,9 @@ void askEveryField(EditorContext& ctx) {
 // Stands on the screen while the file is written, so it already says the
 // profile is registered.
 void showClosingText(Console& con) {
-    static constexpr std::string_view lines[] = {
+    showQuestionnaireHeader(con);
+    con.setColor(color::Green);
+    printLines(con, {
         "Thanks for your help.  Your profile is now registered with the BBS.",
         "",
         "If you have any questions about this program, please contact the SYSOP",
@@ -35,13 +38,7 @@ void showClosingText(Console& con) {
         "",
         "Thanks again, and enjoy your visit!",
         "",
-    };
-    showQuestionnaireHeader(con);
-    con.setColor(color::Green);
-    for (std::string_view line : lines) {
-        con.print(line);
-        con.newLine();
-    }
+    });
 }
 
 }  // namespace
