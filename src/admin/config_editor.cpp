@@ -5,6 +5,7 @@
 #include "admin/admin_modes.hpp"
 #include "admin/config_text_editor.hpp"
 #include "admin/installer.hpp"
+#include "admin/maintenance_screens.hpp"
 #include "common/coloured_text.hpp"
 #include "common/screen_elements.hpp"
 #include "common/text_file.hpp"
@@ -33,13 +34,8 @@ constexpr std::array<SummaryRow, 8> SummaryRows{{
 }};
 
 void showConfigureBanner(Console& con) {
-    showScreenHeader(con);
-    con.setColor(color::Yellow);
-    con.print(" CONFIGURE TAVORIL ");
-    con.newLine();
-    con.setColor(color::Red);
-    con.print(hyphens(77));
-    con.newLine();
+    showModeTitle(con, " CONFIGURE TAVORIL ");
+    printColoured(con, {{color::Red, hyphens(77)}, LineEnd});
 }
 
 void showSummary(Console& con, const DoorConfig& config) {
@@ -67,7 +63,8 @@ void toggleUserDelete(Console& con, DoorConfig& config) {
         showSettingHeading(con, "   USER DELETE FUNCTION TOGGLE");
         printColoured(con, {{color::Green, "Users are currently "},
                             {color::White, allowed == "NO" ? "NOT " : ""},
-                            {color::Green, "allowed to delete their own profiles."}, LineEnd, LineEnd});
+                            {color::Green, "allowed to delete their own profiles."},
+                            LineEnd, LineEnd});
         Answer change = askYesNo(con, "Do you wish to change this information (");
         if (change == Answer::Other) continue;
         // A hand-edited value is neither: the toggle leaves it for the SYSOP

@@ -1,7 +1,10 @@
 #include "admin/installer.hpp"
 
-#include "common/failure.hpp"
+#include <string_view>
+
+#include "admin/maintenance_screens.hpp"
 #include "common/coloured_text.hpp"
+#include "common/failure.hpp"
 #include "common/screen_elements.hpp"
 #include "common/text_file.hpp"
 #include "editors/editor_elements.hpp"
@@ -11,21 +14,8 @@ namespace tavoril {
 namespace {
 
 constexpr int DatabaseFile = 1;
-
-Answer askInstallConfirmation(Console& con) {
-    for (;;) {
-        showScreenHeader(con);
-        con.setColor(color::Yellow);
-        con.print(" INSTALL TAVORIL ");
-        con.newLine();
-        con.newLine();
-        con.setColor(color::White);
-        con.print("New installation will completely erase all existing data files.");
-        con.newLine();
-        Answer answer = askYesNo(con, "Are you ABSOLUTELY SURE you want to do this (");
-        if (answer != Answer::Other) return answer;
-    }
-}
+constexpr std::string_view EraseWarning =
+    "New installation will completely erase all existing data files.";
 
 // The count line and each value get a mark, and the closing one more.
 void writeSampleDatabase(Console& con) {
@@ -98,7 +88,7 @@ ProfileRecord sampleProfile() {
 }
 
 void runInstaller(Console& con) {
-    if (askInstallConfirmation(con) == Answer::Yes) {
+    if (askAbsolutelySure(con, " INSTALL TAVORIL ", EraseWarning) == Answer::Yes) {
         install(con);
     } else {
         abortInstall(con);

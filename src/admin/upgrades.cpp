@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "admin/admin_modes.hpp"
+#include "admin/maintenance_screens.hpp"
 #include "admin/old_users_reader.hpp"
 #include "common/coloured_text.hpp"
 #include "common/screen_elements.hpp"
@@ -28,24 +29,10 @@ std::string_view versionNotice(UpgradeFrom from) {
                : "This upgrade will only work on Tavoril version 0.4 Beta to 0.7 Beta.";
 }
 
-Answer askUpgradeConfirmation(Console& con, UpgradeFrom from) {
-    for (;;) {
-        showScreenHeader(con);
-        con.setColor(color::Yellow);
-        con.print(" UPGRADE TAVORIL ");
-        con.newLine();
-        con.newLine();
-        con.setColor(color::White);
-        con.print(versionNotice(from));
-        con.newLine();
-        Answer answer = askYesNo(con, "Are you ABSOLUTELY SURE you want to do this (");
-        if (answer != Answer::Other) return answer;
-    }
-}
-
 void showUpgradeAborted(Console& con) {
     con.newLine();
-    printColoured(con, {{color::Green, "Upgrade aborted.  If you wish to install Tavoril from scratch,"},
+    printColoured(con, {{color::Green,
+                         "Upgrade aborted.  If you wish to install Tavoril from scratch,"},
                         LineEnd, {color::Green, "type "}, {color::LightGreen, "TAVORIL /INSTALL"},
                         {color::Green, "."}, LineEnd, LineEnd});
 }
@@ -110,7 +97,7 @@ void showUpgradeComplete(Console& con) {
 
 UpgradeResult runUpgrade(Console& con, UpgradeFrom from) {
     if (from != UpgradeFrom::Version08) {
-        if (askUpgradeConfirmation(con, from) != Answer::Yes) {
+        if (askAbsolutelySure(con, " UPGRADE TAVORIL ", versionNotice(from)) != Answer::Yes) {
             showUpgradeAborted(con);
             TextFile::closeAll();
             return {};

@@ -31,6 +31,9 @@ std::string& lineOf(EditorContext& ctx, int n) {
     return ctx.profile().description[static_cast<std::size_t>(n - 1)];
 }
 
+// A line number as the console prints numbers: " 3 ".
+std::string numberText(int n) { return formatNumber(static_cast<float>(n)); }
+
 // Over-long lines are cut, never refused.
 std::string readDescriptionLine(Console& con) {
     std::string text = con.lineInput("");
@@ -51,7 +54,7 @@ float askLineNumber(EditorContext& ctx) {
     showEditorHeading(ctx, DescriptionTitle);
     printColoured(con, {{color::Green, "Your current description is: "}, LineEnd});
     for (int n = 1; n <= DescriptionLines; ++n) {
-        printColoured(con, {{color::Yellow, "["}, {color::Green, formatNumber(static_cast<float>(n))},
+        printColoured(con, {{color::Yellow, "["}, {color::Green, numberText(n)},
                             {color::Yellow, "]"}, {color::LightCyan, lineOf(ctx, n)}, LineEnd});
     }
     printColoured(con, {{color::Red, hyphens(76)}, LineEnd});
@@ -65,7 +68,7 @@ float askLineNumber(EditorContext& ctx) {
 Answer confirmLine(Console& con, int n, std::string_view text) {
     for (;;) {
         con.newLine();
-        printColoured(con, {{color::Green, "Line "}, {color::Green, formatNumber(static_cast<float>(n))},
+        printColoured(con, {{color::Green, "Line "}, {color::Green, numberText(n)},
                             {color::Green, " will now read: "}, LineEnd, {color::LightCyan, text},
                             LineEnd, LineEnd});
         const Answer answer = askIsThisCorrect(con, CorrectForm::A);
@@ -77,7 +80,7 @@ void editOneLine(EditorContext& ctx, int n) {
     Console& con = ctx.con;
     con.newLine();
     printColoured(con, {{color::White, "Enter the new information for line "},
-                        {color::White, formatNumber(static_cast<float>(n))},
+                        {color::White, numberText(n)},
                         {color::White, ".  You may use up to 65 "}, LineEnd,
                         {color::White, "characters.  Press "}, {color::Green, "<ENTER>"},
                         {color::White, " when you are done."}, LineEnd,

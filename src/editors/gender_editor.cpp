@@ -61,8 +61,9 @@ Answer confirmGender(EditorContext& ctx, std::string_view choice) {
     Console& con = ctx.con;
     return confirmChoice(con, [&] {
         if (undisclosed(ctx, choice)) {
+            const bool questionnaire = ctx.questionnaire();
             printLabelled(con, "You chose ", "NOT ",
-                          ctx.questionnaire() ? "to display your gender." : "to display your GENDER.");
+                          questionnaire ? "to display your gender." : "to display your GENDER.");
         } else {
             printLabelled(con, "You are ", choice, ".");
         }

@@ -234,11 +234,8 @@ private:
     Step sysopRule() {
         if (ctx_.sysopRights()) return Step::Value;
         con_.setColor(color::Green);
-        con_.print("You may not change your alias.  If you need to do so, please ask the");
-        con_.newLine();
-        con_.print(" SYSOP to do this for you.");
-        con_.newLine();
-        con_.newLine();
+        printLines(con_, {"You may not change your alias.  If you need to do so, please ask the",
+                          " SYSOP to do this for you.", ""});
         waitForEnter(con_);
         return Step::Done;
     }

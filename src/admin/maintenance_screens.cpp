@@ -1,0 +1,23 @@
+#include "admin/maintenance_screens.hpp"
+
+#include "common/coloured_text.hpp"
+#include "common/screen_elements.hpp"
+
+namespace tavoril {
+
+void showModeTitle(Console& con, std::string_view title) {
+    showScreenHeader(con);
+    printColoured(con, {{color::Yellow, title}, LineEnd});
+}
+
+Answer askAbsolutelySure(Console& con, std::string_view title, std::string_view warning) {
+    for (;;) {
+        showModeTitle(con, title);
+        con.newLine();
+        printColoured(con, {{color::White, warning}, LineEnd});
+        const Answer answer = askYesNo(con, "Are you ABSOLUTELY SURE you want to do this (");
+        if (answer != Answer::Other) return answer;
+    }
+}
+
+}  // namespace tavoril

@@ -1,0 +1,19 @@
+#pragma once
+// Pieces of screen the SYSOP's maintenance modes share.
+
+#include <string_view>
+
+#include "common/console.hpp"
+#include "editors/editor_elements.hpp"
+
+namespace tavoril {
+
+// The screen header and under it the mode's title in 14, such as
+// " INSTALL TAVORIL ".
+void showModeTitle(Console& con, std::string_view title);
+
+// The mode's title, an empty line, the warning in 15 and "Are you
+// ABSOLUTELY SURE you want to do this (Y/N)?", again until yes or no.
+Answer askAbsolutelySure(Console& con, std::string_view title, std::string_view warning);
+
+}  // namespace tavoril
