@@ -15,12 +15,7 @@ void drawScreenHeader(Console& con, std::span<const ColouredText> product,
     con.clearScreen();
     printColoured(con, product);
     con.newLine();
-    con.setColor(color::Yellow);
-    con.print(notice);
-    con.newLine();
-    con.setColor(color::Red);
-    con.print(hyphens(34));
-    con.newLine();
+    printColoured(con, {{color::Yellow, notice}, LineEnd, {color::Red, hyphens(34)}, LineEnd});
     con.setColor(color::Green);
 }
 
@@ -28,11 +23,8 @@ void drawTitleBar(Console& con, std::span<const ColouredText> product,
                   std::string_view subtitle) {
     con.clearScreen();
     printColoured(con, product);
-    printColoured(con, {{color::Green, " -- "}, {color::Yellow, subtitle}});
-    con.newLine();
-    con.setColor(color::Red);
-    con.print(hyphens(77));
-    con.newLine();
+    printColoured(con, {{color::Green, " -- "}, {color::Yellow, subtitle}, LineEnd,
+                        {color::Red, hyphens(77)}, LineEnd});
 }
 
 void showScreenHeader(Console& con) {
@@ -44,12 +36,7 @@ void showTitleBar(Console& con, std::string_view subtitle) {
 }
 
 void showHeadingTitle(Console& con, std::string_view title) {
-    con.setColor(color::Green);
-    con.print(title);
-    con.newLine();
-    con.setColor(color::Red);
-    con.print(hyphens(34));
-    con.newLine();
+    printColoured(con, {{color::Green, title}, LineEnd, {color::Red, hyphens(34)}, LineEnd});
     con.setColor(color::Green);
 }
 
