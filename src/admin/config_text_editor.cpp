@@ -35,14 +35,9 @@ std::string askNewValue(Console& con, const TextSettingScreen& screen, const std
 
 Answer askConfirmation(Console& con, const TextSettingScreen& screen, const std::string& value) {
     for (;;) {
-        con.setColor(color::Green);
         con.newLine();
-        con.print(screen.confirmation);
-        con.newLine();
-        con.setColor(color::LightCyan);
-        con.print(shownValue(screen, value));
-        con.newLine();
-        con.newLine();
+        printColoured(con, {{color::Green, screen.confirmation}, LineEnd, ValueSlot, LineEnd, LineEnd},
+                      shownValue(screen, value));
         Answer answer = askIsThisCorrect(con, CorrectForm::A);
         if (answer != Answer::Other) return answer;
     }
