@@ -15,7 +15,9 @@ namespace {
 constexpr const char* NewUserFileName = "NEWUSER.DAT";
 constexpr int NewUserFile = 2;
 
-void mark(Console& con) { con.print(". "); }
+// The import marks every line and profile it reads: they go out with the
+// screen the import ends on.
+void mark(Console& con) { con.progressMark(Console::MarkSent::WithScreen); }
 
 std::vector<std::string> readNewUserFile(Console& con) {
     const FailureSite site("readNewUsers");

@@ -58,9 +58,9 @@ void Console::clearScreen() {
     renderer_.clear(static_cast<std::uint8_t>(color_));
 }
 
-void Console::progressMark() {
+void Console::progressMark(MarkSent sent) {
     print(". ");
-    flush();
+    if (sent == MarkSent::AtOnce) flush();
 }
 
 void Console::eraseBack() {

@@ -50,9 +50,11 @@ public:
     void printNumber(float x);
     void newLine();
     void clearScreen();
-    // ". ", sent at once: a mark of progress while the caller waits for
-    // work on the files.
-    void progressMark();
+    // ". ", a mark of progress while the caller waits for work on the
+    // files: sent at once, or with the next screen where marks come by the
+    // thousand and a send for each would slow the work itself.
+    enum class MarkSent { AtOnce, WithScreen };
+    void progressMark(MarkSent sent = MarkSent::AtOnce);
 
     // A typed line: printable keys appended and echoed, Backspace or Left
     // deletes the last one, Escape erases the line, Enter ends it; at most
