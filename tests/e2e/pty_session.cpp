@@ -95,37 +95,6 @@ bool PtySession::waitUntil(const std::function<bool()>& done, std::chrono::milli
     }
 }
 
-std::string PtySession::screenText() const {
-    std::string text;
-    for (int r = 0; r < VtermScreen::Rows; ++r)
-        text += (r < 9 ? " " : "") + std::to_string(r + 1) + "|" + screen_.row(r) + "\n";
-    return text;
-}
-
-testing::AssertionResult PtySession::rowShows(int r, const std::vector<Piece>& pieces) const {
-    std::string text, wanted, shown;
-    for (const Piece& piece : pieces) {
-        text += piece.text;
-        for (char ch : piece.text) wanted += ch == ' ' ? ' ' : colorMark(piece.color);
-    }
-    const std::size_t end = text.find_last_not_of(' ') + 1;
-    text.erase(end);
-    wanted.erase(end);
-    const std::string actual = row(r);
-    for (int c = 0; c < static_cast<int>(actual.size()); ++c)
-        shown += actual[static_cast<std::size_t>(c)] == ' ' ? ' ' : colorMark(colorAt(r, c));
-    if (actual == text && shown == wanted) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "row " << r << "\n  shows  |" << actual << "|\n  colours|" << shown
-                                       << "|\n  wanted |" << text << "|\n  colours|" << wanted
-                                       << "|\n(colours: a=0 ... p=15, A=16 ... P=31, ?=default)\n"
-                                       << screenText();
-}
-
-char PtySession::colorMark(int color) {
-    if (color < 0) return '?';
-    return static_cast<char>(color < 16 ? 'a' + color : 'A' + color - 16);
-}
-
 int PtySession::rowWith(std::string_view text) const {
     for (int r = 0; r < VtermScreen::Rows; ++r)
         if (screen_.row(r).find(text) != std::string::npos) return r;

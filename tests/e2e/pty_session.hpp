@@ -33,16 +33,10 @@
 
 #include <gtest/gtest.h>
 
+#include "row_shows.hpp"
 #include "vterm_screen.hpp"
 
 namespace tavoril::test {
-
-// Text in one PC colour, as the screens are described: a row is a run of
-// these from column 1.
-struct Piece {
-    int color;
-    std::string text;
-};
 
 // How a host's hang-up went: the signals it had to send, in order, and how
 // the program ended (exit status, or -n for signal n).
@@ -82,13 +76,17 @@ public:
     int colorAt(int r, int c) const { return screen_.colorAt(r, c); }
     int cursorRow() const { return screen_.cursorRow(); }
     int cursorColumn() const { return screen_.cursorColumn(); }
-    // The row holds exactly these pieces, in these colours. Blank cells
-    // count for the text only: a blank carries no colour a caller can see.
-    testing::AssertionResult rowShows(int r, const std::vector<Piece>& pieces) const;
+    // The row holds exactly these pieces, in these colours (row_shows.hpp).
+    testing::AssertionResult rowShows(int r, const std::vector<Piece>& pieces) const {
+        return test::rowShows(*this, r, pieces);
+    }
+    testing::AssertionResult runShows(int r, int column, const std::vector<Piece>& pieces) const {
+        return test::runShows(*this, r, column, pieces);
+    }
     // The first row holding the text, -1 if none does.
     int rowWith(std::string_view text) const;
     // Every row, numbered, for a failure message.
-    std::string screenText() const;
+    std::string screenText() const { return test::screenText(*this); }
     // Every byte the program has sent.
     const std::string& output() const { return output_; }
 
@@ -127,7 +125,6 @@ private:
     int master_ = -1;
     int slave_ = -1;  // kept open so the modes stay readable after the end
     void sendSignal(int sig);
-    static char colorMark(int color);
 
     pid_t pid_ = -1;
     std::optional<int> status_;

@@ -8,6 +8,7 @@
 #include "common/console.hpp"
 #include "common/failure.hpp"
 #include "memory_terminal.hpp"
+#include "row_shows.hpp"
 
 namespace tavoril::test {
 
@@ -42,6 +43,12 @@ struct ScreenRun {
         return all;
     }
     int colorAt(int r, int c) const { return con.screen().cell(r, c).color; }
+    testing::AssertionResult rowShows(int r, const std::vector<Piece>& pieces) const {
+        return test::rowShows(*this, r, pieces);
+    }
+    testing::AssertionResult runShows(int r, int column, const std::vector<Piece>& pieces) const {
+        return test::runShows(*this, r, column, pieces);
+    }
 
     // How many times a text was drawn, as the caller saw the screens: once
     // when it comes on the screen, and again each time the screen it is on
