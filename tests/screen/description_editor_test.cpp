@@ -22,6 +22,12 @@ constexpr int QuestionRow = 18;
 
 using Lines = std::array<std::string, 10>;
 
+// The line question with the answer typed after it.
+std::vector<Piece> lineQuestion(const std::string& answer) {
+    return {{15, "Which line do you wish to change ("}, {10, "0 "}, {15, "to end, "}, {10, "11 "},
+            {15, "for all)?"},  {14, " " + answer}};
+}
+
 Lines numberedLines(const std::string& stem) {
     Lines lines;
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i] = stem + std::to_string(i + 1);
@@ -64,21 +70,11 @@ TEST(DescriptionEditor, NumberedViewAndLineQuestion) {
                                  LongRule,
                                  LineQuestion + " 0",
                              }));
-    EXPECT_EQ(r.screen.colorAt(6, 0), 2);
-    EXPECT_EQ(r.screen.colorAt(9, 0), 14);   // [
-    EXPECT_EQ(r.screen.colorAt(9, 2), 2);    // 3
-    EXPECT_EQ(r.screen.colorAt(9, 4), 14);   // ]
-    EXPECT_EQ(r.screen.colorAt(9, 5), 11);   // the text
-    EXPECT_EQ(r.screen.colorAt(16, 3), 2);   // 10's second digit
-    EXPECT_EQ(r.screen.colorAt(16, 5), 14);
-    EXPECT_EQ(r.screen.colorAt(16, 6), 11);
-    EXPECT_EQ(r.screen.colorAt(17, 0), 4);
-    EXPECT_EQ(r.screen.colorAt(QuestionRow, 0), 15);
-    EXPECT_EQ(r.screen.colorAt(QuestionRow, 34), 10);  // 0
-    EXPECT_EQ(r.screen.colorAt(QuestionRow, 36), 15);
-    EXPECT_EQ(r.screen.colorAt(QuestionRow, 44), 10);  // 11
-    EXPECT_EQ(r.screen.colorAt(QuestionRow, 47), 15);
-    EXPECT_EQ(r.screen.colorAt(QuestionRow, 57), 14);  // the answer
+    EXPECT_TRUE(r.screen.rowShows(6, {{2, "Your current description is:"}}));
+    EXPECT_TRUE(r.screen.rowShows(9, {{14, "["}, {2, " 3 "}, {14, "]"}, {11, "old 3"}}));
+    EXPECT_TRUE(r.screen.rowShows(16, {{14, "["}, {2, " 10 "}, {14, "]"}, {11, "old 10"}}));
+    EXPECT_TRUE(r.screen.rowShows(17, {{4, LongRule}}));
+    EXPECT_TRUE(r.screen.rowShows(QuestionRow, lineQuestion("0")));
 }
 
 TEST(DescriptionEditor, NumberBelowOneOrNoNumberEnds) {
@@ -120,15 +116,14 @@ TEST(DescriptionEditor, SingleLineInstructionsRulerAndConfirmation) {
                                     "",
                                     "Is this correct?",
                                 }));
-    EXPECT_EQ(r.screen.colorAt(16, 0), 15);
-    EXPECT_EQ(r.screen.colorAt(16, 36), 15);  // the line number
-    EXPECT_EQ(r.screen.colorAt(17, 19), 2);   // <ENTER>
-    EXPECT_EQ(r.screen.colorAt(17, 26), 15);
-    EXPECT_EQ(r.screen.colorAt(18, 0), 4);
-    EXPECT_EQ(r.screen.colorAt(19, 0), 14);   // the typed text
-    EXPECT_EQ(r.screen.colorAt(21, 0), 2);
-    EXPECT_EQ(r.screen.colorAt(22, 0), 11);
-    EXPECT_EQ(r.screen.colorAt(24, 0), 15);
+    EXPECT_TRUE(r.screen.rowShows(16, {{15, "Enter the new information for line  3 .  You may use up to 65"}}));
+    EXPECT_TRUE(r.screen.rowShows(
+        17, {{15, "characters.  Press "}, {2, "<ENTER>"}, colouredBlanks(15), {15, "when you are done."}}));
+    EXPECT_TRUE(r.screen.rowShows(18, {{4, SingleRuler}}));
+    EXPECT_TRUE(r.screen.rowShows(19, {{14, "I fly kites."}}));
+    EXPECT_TRUE(r.screen.rowShows(21, {{2, "Line  3  will now read:"}}));
+    EXPECT_TRUE(r.screen.rowShows(22, {{11, "I fly kites."}}));
+    EXPECT_TRUE(r.screen.rowShows(24, {{15, "Is this correct?"}}));
     EXPECT_EQ(r.profile().description[2], "old 3");
 }
 
@@ -173,8 +168,7 @@ TEST(DescriptionEditor, SixtySixCharactersAreCutWithTheBlinkingMessage) {
                                    "",
                                    "Is this correct?",
                                }));
-    EXPECT_EQ(r.screen.colorAt(18, 0), 25);
-    EXPECT_EQ(r.screen.colorAt(18, 42), 25);
+    EXPECT_TRUE(r.screen.rowShows(18, {{25, Truncated}}));
 
     DescriptionRun stored;
     EXPECT_TRUE(stored.run(editDescription, "1\r" + text + "\ry\r0\r"));
@@ -224,13 +218,11 @@ TEST(DescriptionEditor, AllLinesInstructionsInTheDoor) {
                                    AllRuler,
                                    " 1",
                                }));
-    EXPECT_EQ(r.screen.colorAt(18, 0), 15);
-    EXPECT_EQ(r.screen.colorAt(21, 0), 15);
-    EXPECT_EQ(r.screen.colorAt(21, 40), 10);  // <ENTER>
-    EXPECT_EQ(r.screen.colorAt(21, 48), 15);
-    EXPECT_EQ(r.screen.colorAt(22, 0), 15);
-    EXPECT_EQ(r.screen.colorAt(23, 0), 4);
-    EXPECT_EQ(r.screen.colorAt(24, 1), 15);
+    EXPECT_TRUE(r.screen.rowShows(18, {{15, Intro1}}));
+    EXPECT_TRUE(r.screen.rowShows(21, {{15, "You may use up to 65 characters.  Press "}, {10, "<ENTER>"}, {15, " when"}}));
+    EXPECT_TRUE(r.screen.rowShows(22, {{15, "you are done."}}));
+    EXPECT_TRUE(r.screen.rowShows(23, {{4, AllRuler}}));
+    EXPECT_TRUE(r.screen.rowShows(24, {{15, " 1"}}));
 }
 
 TEST(DescriptionEditor, AllLinesCutsAnOverlongLineBeforeTheNextNumber) {
@@ -245,8 +237,8 @@ TEST(DescriptionEditor, AllLinesCutsAnOverlongLineBeforeTheNextNumber) {
                                    "",
                                    " 3",
                                }));
-    EXPECT_EQ(r.screen.colorAt(22, 0), 25);
-    EXPECT_EQ(r.screen.colorAt(20, 3), 14);
+    EXPECT_TRUE(r.screen.rowShows(22, {{25, Truncated}}));
+    EXPECT_TRUE(r.screen.rowShows(20, {{15, " 2 "}, {14, longLine}}));
 }
 
 TEST(DescriptionEditor, AllLinesReviewYesReplacesAllTen) {
@@ -263,9 +255,9 @@ TEST(DescriptionEditor, AllLinesReviewYesReplacesAllTen) {
     review.push_back("Is this correct?");
     EXPECT_EQ(r.screen.row(3), Title);
     EXPECT_EQ(r.rows(5, 14), review);
-    EXPECT_EQ(r.screen.colorAt(6, 0), 2);
-    EXPECT_EQ(r.screen.colorAt(7, 0), 11);
-    EXPECT_EQ(r.screen.colorAt(17, 0), 4);
+    EXPECT_TRUE(r.screen.rowShows(6, {{2, "Your new description will read:"}}));
+    EXPECT_TRUE(r.screen.rowShows(7, {{11, "new 1"}}));
+    EXPECT_TRUE(r.screen.rowShows(17, {{4, LongRule}}));
     EXPECT_EQ(r.profile().description, numberedLines("old "));
 
     DescriptionRun yes;
@@ -312,14 +304,12 @@ TEST(DescriptionEditor, AskDescriptionStartsAtTheAllLinesFlowWithoutClearing) {
                                 " 1",
                                 "",
                             }));
-    EXPECT_EQ(r.screen.colorAt(2, 0), 10);
-    EXPECT_EQ(r.screen.colorAt(4, 0), 10);
-    EXPECT_EQ(r.screen.colorAt(5, 0), 10);
-    EXPECT_EQ(r.screen.colorAt(5, 40), 15);  // <ENTER>
-    EXPECT_EQ(r.screen.colorAt(5, 46), 15);
-    EXPECT_EQ(r.screen.colorAt(5, 48), 10);
-    EXPECT_EQ(r.screen.colorAt(6, 0), 4);
-    EXPECT_EQ(r.screen.colorAt(7, 1), 15);
+    EXPECT_TRUE(r.screen.rowShows(2, {{10, Intro1}}));
+    EXPECT_TRUE(r.screen.rowShows(4, {{10, Intro3}}));
+    EXPECT_TRUE(r.screen.rowShows(
+        5, {{10, "You may use up to 65 characters.  Press "}, {15, "<ENTER>"}, {10, " when you are done."}}));
+    EXPECT_TRUE(r.screen.rowShows(6, {{4, AllRuler}}));
+    EXPECT_TRUE(r.screen.rowShows(7, {{15, " 1"}}));
 }
 
 TEST(DescriptionEditor, AskDescriptionReviewAnswersBothLeadToTheNumberedView) {
@@ -350,8 +340,9 @@ TEST(DescriptionEditor, AskDescriptionIsLeftOnlyWithANumberBelowOne) {
                                    AllRuler,
                                    " 1",
                                }));
-    EXPECT_EQ(r.screen.colorAt(19, 0), 10);
-    EXPECT_EQ(r.screen.colorAt(22, 40), 15);
+    EXPECT_TRUE(r.screen.rowShows(19, {{10, Intro1}}));
+    EXPECT_TRUE(r.screen.rowShows(
+        22, {{10, "You may use up to 65 characters.  Press "}, {15, "<ENTER>"}, {10, " when you are done."}}));
 
     DescriptionRun waiting(EditorForm::Questionnaire);
     EXPECT_FALSE(waiting.run(askDescription, keys + lines + "n\r"));
