@@ -24,6 +24,12 @@ using ::testing::Not;
 const std::string DefaultPassword = TAVORIL_DEFAULT_PASSWORD;
 const std::string Hyphens34 = repeat('-', 34);
 
+// The change question with the answer typed after it.
+std::vector<Piece> changeQuestion(const std::string& answer = "") {
+    return {{15, "Do you wish to change this information ("}, {10, "Y"}, {15, "/"}, {10, "N"}, {15, ")?"},
+            {14, answer.empty() ? "" : " " + answer}};
+}
+
 const std::vector<std::string> StoredConfig = {
     "C:\\BBS\\NODE1\\DOOR.SYS", "Unknown", "Private", "Some School", "Retired",
     "Jane Sysop", "Hunter22", "NO", "1.0"};
@@ -62,18 +68,15 @@ TEST(ConfigSummary, ShowsTheEightSettingsWithThePasswordAsAsterisks) {
                 repeat('-', 76),
                 "Which option (X or <ESC> to end)?",
                 ""});
-    EXPECT_EQ(s.screen.colorAt(3, 1), 14);
-    EXPECT_EQ(s.screen.colorAt(4, 0), 4);
-    EXPECT_EQ(s.screen.colorAt(5, 0), 14);   // [
-    EXPECT_EQ(s.screen.colorAt(5, 1), 10);   // 1
-    EXPECT_EQ(s.screen.colorAt(5, 2), 14);   // ]
-    EXPECT_EQ(s.screen.colorAt(5, 4), 2);    // label
-    EXPECT_EQ(s.screen.colorAt(5, 20), 11);  // value
-    EXPECT_EQ(s.screen.colorAt(11, 20), 11);
-    EXPECT_EQ(s.screen.colorAt(13, 0), 4);
-    EXPECT_EQ(s.screen.colorAt(14, 0), 15);
-    EXPECT_EQ(s.screen.colorAt(14, 14), 10);  // X
-    EXPECT_EQ(s.screen.colorAt(14, 19), 10);  // <ESC>
+    EXPECT_TRUE(s.screen.rowShows(3, {{14, " CONFIGURE TAVORIL "}}));
+    EXPECT_TRUE(s.screen.rowShows(4, {{4, repeat('-', 77)}}));
+    EXPECT_TRUE(s.screen.rowShows(
+        5, {{14, "["}, {10, "1"}, {14, "] "}, {2, "Drop File Path: "}, {11, "C:\\BBS\\TAVORIL\\DOOR.SYS"}}));
+    EXPECT_TRUE(s.screen.rowShows(
+        11, {{14, "["}, {10, "7"}, {14, "] "}, {2, "SYSOP Password: "}, {11, repeat('*', DefaultPassword.size())}}));
+    EXPECT_TRUE(s.screen.rowShows(13, {{4, repeat('-', 76)}}));
+    EXPECT_TRUE(s.screen.rowShows(
+        14, {{15, "Which option ("}, {10, "X"}, {15, " or "}, {10, "<ESC>"}, {15, " to end)? "}}));
     EXPECT_FALSE(fileExists(ConfigFileName)) << "nothing is written before X";
 }
 
@@ -127,13 +130,12 @@ TEST(TextSettingScreen, DefaultBirthdayInFull) {
                     "user has not yet filled in this information. Your current default birthday",
                     "string is: < UNDISCLOSED >", "", "Do you wish to change this information (Y/N)?",
                     ""});
-        EXPECT_EQ(s.screen.colorAt(3, 3), 2);
-        EXPECT_EQ(s.screen.colorAt(4, 0), 4);
-        EXPECT_EQ(s.screen.colorAt(6, 0), 2);
-        EXPECT_EQ(s.screen.colorAt(8, 0), 2);
-        EXPECT_EQ(s.screen.colorAt(8, 11), 11);
-        EXPECT_EQ(s.screen.colorAt(10, 0), 15);
-        EXPECT_EQ(s.screen.colorAt(10, 40), 10);
+        EXPECT_TRUE(s.screen.rowShows(3, {{2, "   EDIT DEFAULT BIRTHDAY STRING"}}));
+        EXPECT_TRUE(s.screen.rowShows(4, {{4, Hyphens34}}));
+        EXPECT_TRUE(s.screen.rowShows(
+            6, {{2, "The default birthday string is the data that will be displayed if the"}}));
+        EXPECT_TRUE(s.screen.rowShows(8, {{2, "string is: "}, {11, "< UNDISCLOSED >"}}));
+        EXPECT_TRUE(s.screen.rowShows(10, changeQuestion()));
     }
     {
         Session s;
@@ -144,13 +146,12 @@ TEST(TextSettingScreen, DefaultBirthdayInFull) {
                     "This information may only be 40 characters long.", "", "",
                     "Enter the new default string: " + exact, "", "The new default string is:",
                     exact, "", "Is this correct?", ""});
-        EXPECT_EQ(s.screen.colorAt(10, 46), 14);
-        EXPECT_EQ(s.screen.colorAt(12, 0), 15);
-        EXPECT_EQ(s.screen.colorAt(12, 30), 14);
-        EXPECT_EQ(s.screen.colorAt(14, 0), 2);
-        EXPECT_EQ(s.screen.colorAt(19, 0), 2);
-        EXPECT_EQ(s.screen.colorAt(20, 0), 11);
-        EXPECT_EQ(s.screen.colorAt(22, 0), 15);
+        EXPECT_TRUE(s.screen.rowShows(10, changeQuestion("y")));
+        EXPECT_TRUE(s.screen.rowShows(12, {{15, "Enter the new default string:"}, {14, " " + tooLong}}));
+        EXPECT_TRUE(s.screen.rowShows(14, {{2, "This information may only be 40 characters long."}}));
+        EXPECT_TRUE(s.screen.rowShows(19, {{2, "The new default string is:"}}));
+        EXPECT_TRUE(s.screen.rowShows(20, {{11, exact}}));
+        EXPECT_TRUE(s.screen.rowShows(22, {{15, "Is this correct?"}}));
     }
     Session s;
     runEditor(s, true, {"2", "y\r", exact + "\r", "y\r"});
@@ -265,7 +266,7 @@ TEST(TextSettingScreen, DescriptionsEndWithTheValueOnTheirOwnRows) {
         expectRows(s.screen, 6,
                    {"Your current drop file path is listed as:", "C:\\BBS\\NODE1\\DOOR.SYS", "",
                     "Do you wish to change this information (Y/N)?"});
-        EXPECT_EQ(s.screen.colorAt(7, 0), 11);
+        EXPECT_TRUE(s.screen.rowShows(7, {{11, "C:\\BBS\\NODE1\\DOOR.SYS"}}));
     }
     {
         Session s;
@@ -280,15 +281,13 @@ TEST(TextSettingScreen, DescriptionsEndWithTheValueOnTheirOwnRows) {
         expectRows(s.screen, 10,
                    {"", "Enter the new drop file path. (Example: C:\\BBS\\TAVORIL\\DOOR.SYS).",
                     "You MUST include the file name (always DOOR.SYS):"});
-        EXPECT_EQ(s.screen.colorAt(11, 40), 3);
-        EXPECT_EQ(s.screen.colorAt(11, 63), 15);
+        EXPECT_TRUE(s.screen.rowShows(
+            11, {{15, "Enter the new drop file path. (Example: "}, {3, "C:\\BBS\\TAVORIL\\DOOR.SYS"}, {15, ")."}}));
     }
     Session s;
     runEditor(s, false, {"6", "y\r"});
     EXPECT_EQ(s.screen.row(10), "Enter the SYSOP's real name:");
-    EXPECT_EQ(s.screen.colorAt(10, 0), 15);
-    EXPECT_EQ(s.screen.colorAt(10, 18), 7);
-    EXPECT_EQ(s.screen.colorAt(10, 22), 15);
+    EXPECT_TRUE(s.screen.rowShows(10, {{15, "Enter the SYSOP's "}, {7, "real"}, colouredBlanks(15), {15, "name:"}}));
 }
 
 // The password is never on the wire: asterisks on the summary, on its own
@@ -305,9 +304,9 @@ TEST(PasswordScreen, ShowsOnlyAsterisks) {
                     "from the command line. (Example: TAVORIL " + DefaultPassword + ")", "",
                     "The current SYSOP password is: ********", "",
                     "Do you wish to change this information (Y/N)?"});
-        EXPECT_EQ(s.screen.colorAt(7, 33), 7);
-        EXPECT_EQ(s.screen.colorAt(7, 41 + static_cast<int>(DefaultPassword.size())), 2);
-        EXPECT_EQ(s.screen.colorAt(9, 31), 11);
+        EXPECT_TRUE(s.screen.rowShows(
+            7, {{2, "from the command line. (Example: "}, {7, "TAVORIL " + DefaultPassword}, {2, ")"}}));
+        EXPECT_TRUE(s.screen.rowShows(9, {{2, "The current SYSOP password is: "}, {11, "********"}}));
     }
     {
         Session s;
@@ -363,7 +362,12 @@ TEST_P(DeleteToggle, TurnsYesAndNoAndLeavesOtherValues) {
         expectRows(s.screen, 3,
                    {"   USER DELETE FUNCTION TOGGLE", Hyphens34, "", c.line, "",
                     "Do you wish to change this information (Y/N)?"});
-        EXPECT_EQ(s.screen.colorAt(6, 20), c.stored == "NO" ? 15 : 2);
+        const std::vector<Piece> line =
+            c.stored == "NO" ? std::vector<Piece>{{2, "Users are currently "},
+                                                  {15, "NOT "},
+                                                  {2, "allowed to delete their own profiles."}}
+                             : std::vector<Piece>{{2, c.line}};
+        EXPECT_TRUE(s.screen.rowShows(6, line));
     }
     {
         Session s;
@@ -411,8 +415,8 @@ TEST(ConfigWriting, ConfirmsAndWaitsForEnter) {
     expectRows(s.screen, 3,
                {" CONFIGURE TAVORIL", repeat('-', 77), "", "Configuration updated!", "",
                 "Press <ENTER> to continue.", ""});
-    EXPECT_EQ(s.screen.colorAt(6, 0), 2);
-    EXPECT_EQ(s.screen.colorAt(8, 6), 10);
+    EXPECT_TRUE(s.screen.rowShows(6, {{2, "Configuration updated!"}}));
+    EXPECT_TRUE(s.screen.rowShows(8, {{15, "Press "}, {10, "<ENTER>"}, {15, " to continue."}}));
 }
 
 }  // namespace
