@@ -18,6 +18,10 @@ const std::string LegendEditOnly = LegendStart + " | Edit: < ENTER > |";
 
 constexpr int LegendRow = 22;
 
+const std::vector<Piece> LegendStartPieces = {
+    {3, "Scroll: "}, {10, "["}, {3, " & "}, {10, "]"}, {4, " | "}, {3, "List: "}, {10, "L"},
+    {4, " | "},      {3, "Exit: "}, {10, "<ESC>"}, {3, " or "}, {10, "X"}};
+
 TEST(Viewer, DrawsTheCardOfTheViewedProfileWithColoursOfLabelsAndValues) {
     ViewerRun v({"ALPHA", "ROVER", "ZULU"}, 1);
     v.run.state.viewedIndex = 2;
@@ -51,33 +55,24 @@ TEST(Viewer, DrawsTheCardOfTheViewedProfileWithColoursOfLabelsAndValues) {
     };
     EXPECT_EQ(v.rows(0, 23), expected);
 
-    EXPECT_EQ(v.screen.colorAt(0, 0), 14);
-    EXPECT_EQ(v.screen.colorAt(0, 13), 2);   // " -- "
-    EXPECT_EQ(v.screen.colorAt(0, 16), 14);  // the subtitle
-    EXPECT_EQ(v.screen.colorAt(1, 0), 4);
-    for (int row = 2; row <= 9; ++row) EXPECT_EQ(v.screen.colorAt(row, 0), 2) << row;
-    EXPECT_EQ(v.screen.colorAt(2, 6), 11);    // ROVER
-    EXPECT_EQ(v.screen.colorAt(3, 11), 11);   // Jon Rover
-    EXPECT_EQ(v.screen.colorAt(5, 18), 11);   // < NONE >
-    EXPECT_EQ(v.screen.colorAt(9, 12), 11);   // Pilot
-    EXPECT_EQ(v.screen.colorAt(10, 0), 2);    // About
-    EXPECT_EQ(v.screen.colorAt(10, 6), 11);   // ROVER
-    EXPECT_EQ(v.screen.colorAt(10, 11), 2);   // :
-    for (int row = 11; row <= 20; ++row) EXPECT_EQ(v.screen.colorAt(row, 0), 11) << row;
-    EXPECT_EQ(v.screen.colorAt(21, 0), 4);
-    EXPECT_EQ(v.screen.colorAt(21, 75), 4);
-
-    // (3) "Scroll: ", (10) "[", (3) " & ", (10) "]", (4) " | ", (3) "List: ", (10) "L", ...
-    EXPECT_EQ(v.screen.colorAt(LegendRow, 0), 3);
-    EXPECT_EQ(v.screen.colorAt(LegendRow, 8), 10);
-    EXPECT_EQ(v.screen.colorAt(LegendRow, 10), 3);
-    EXPECT_EQ(v.screen.colorAt(LegendRow, 12), 10);
-    EXPECT_EQ(v.screen.colorAt(LegendRow, 14), 4);
-    EXPECT_EQ(v.screen.colorAt(LegendRow, 16), 3);
-    EXPECT_EQ(v.screen.colorAt(LegendRow, 22), 10);
-    EXPECT_EQ(v.screen.colorAt(LegendRow, 32), 10);  // <ESC>
-    EXPECT_EQ(v.screen.colorAt(LegendRow, 38), 3);   // or
-    EXPECT_EQ(v.screen.colorAt(LegendRow, 41), 10);  // X
+    EXPECT_TRUE(v.screen.rowShows(0, {{14, "Tavoril 1.0a"}, {2, " -- "}, {14, "View Profiles"}}));
+    EXPECT_TRUE(v.screen.rowShows(1, {{4, TitleRule}}));
+    const std::vector<std::vector<Piece>> fields = {
+        {{2, "User: "}, {11, "ROVER"}},
+        {{2, "Real Name: "}, {11, "Jon Rover"}},
+        {{2, "Email Address: "}, {11, "ROVER@example.org"}},
+        {{2, "WWW Site Address: "}, {11, "< NONE >"}},
+        {{2, "Birthday: "}, {11, "June 1, 1980"}},
+        {{2, "Gender: "}, {11, "Female"}},
+        {{2, "Education: "}, {11, "Some College"}},
+        {{2, "Occupation: "}, {11, "Pilot"}},
+    };
+    for (int row = 2; row <= 9; ++row) EXPECT_TRUE(v.screen.rowShows(row, fields[static_cast<std::size_t>(row - 2)]));
+    EXPECT_TRUE(v.screen.rowShows(10, {{2, "About "}, {11, "ROVER"}, {2, ":"}}));
+    for (int row = 11; row <= 20; ++row)
+        EXPECT_TRUE(v.screen.rowShows(row, {{11, "About ROVER, line " + std::to_string(row - 10)}}));
+    EXPECT_TRUE(v.screen.rowShows(21, {{4, CardRule}}));
+    EXPECT_TRUE(v.screen.rowShows(LegendRow, LegendStartPieces));
     EXPECT_EQ(v.screen.con.color(), 3);
 }
 
@@ -118,16 +113,11 @@ TEST_P(ViewerRights, LegendEnding) {
         EXPECT_EQ(v.screen.con.screen().row(), LegendRow);
         EXPECT_EQ(v.screen.con.screen().column(), static_cast<int>(written));
     }
-    if (c.legend != LegendStart) {
-        EXPECT_EQ(v.screen.colorAt(LegendRow, 42), 4);  // " | "
-        EXPECT_EQ(v.screen.colorAt(LegendRow, 45), 3);  // "Edit: "
-        EXPECT_EQ(v.screen.colorAt(LegendRow, 51), 10); // "< ENTER >"
-        EXPECT_EQ(v.screen.colorAt(LegendRow, 61), 4);  // " | "
-    }
-    if (c.legend == LegendEditDelete) {
-        EXPECT_EQ(v.screen.colorAt(LegendRow, 63), 3);   // "Delete: "
-        EXPECT_EQ(v.screen.colorAt(LegendRow, 71), 10);  // "D"
-    }
+    std::vector<Piece> legend = LegendStartPieces;
+    if (c.legend != LegendStart)
+        legend.insert(legend.end(), {colouredBlanks(4), {4, "| "}, {3, "Edit: "}, {10, "< ENTER >"}, {4, " |"}});
+    if (c.legend == LegendEditDelete) legend.insert(legend.end(), {{4, " "}, {3, "Delete: "}, {10, "D"}});
+    EXPECT_TRUE(v.screen.rowShows(LegendRow, legend));
 }
 
 TEST_P(ViewerRights, EnterOpensTheEditMenuOnTheViewedProfileOnlyWithTheRight) {
