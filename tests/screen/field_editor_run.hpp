@@ -74,4 +74,10 @@ inline const std::string QuestionnaireNotice = "New-user questionnaire";
 inline const std::string ShortRule(34, '-');
 inline const std::string LongRule(76, '-');
 
+// A yes-or-no question as the editors draw it (its text ends with " ("),
+// with the answer typed after it.
+inline std::vector<Piece> yesNoQuestion(const std::string& text, const std::string& answer) {
+    return {{15, text}, {10, "Y"}, {15, "/"}, {10, "N"}, {15, ")?"}, {14, " " + answer}};
+}
+
 }  // namespace tavoril::test

@@ -53,25 +53,15 @@ TEST(EmailEditor, ChangesTheAddressThroughEveryQuestion) {
                                  "",
                                  "Is this correct? y",
                              }));
-    EXPECT_EQ(r.screen.colorAt(3, 11), 2);
-    EXPECT_EQ(r.screen.colorAt(4, 0), 4);
-    EXPECT_EQ(r.screen.colorAt(6, 0), 2);
-    EXPECT_EQ(r.screen.colorAt(6, 40), 11);  // the address
-    EXPECT_EQ(r.screen.colorAt(6, 57), 2);   // "."
-    // "(Y/N)?" of the change question, then the typed answer.
-    EXPECT_EQ(r.screen.colorAt(8, 0), 15);
-    EXPECT_EQ(r.screen.colorAt(8, 40), 10);
-    EXPECT_EQ(r.screen.colorAt(8, 41), 15);
-    EXPECT_EQ(r.screen.colorAt(8, 42), 10);
-    EXPECT_EQ(r.screen.colorAt(8, 43), 15);
-    EXPECT_EQ(r.screen.colorAt(8, 46), 14);
-    EXPECT_EQ(r.screen.colorAt(12, 0), 15);
-    EXPECT_EQ(r.screen.colorAt(12, 38), 14);
-    EXPECT_EQ(r.screen.colorAt(14, 0), 2);
-    EXPECT_EQ(r.screen.colorAt(14, 17), 11);
-    EXPECT_EQ(r.screen.colorAt(14, 25), 2);
-    EXPECT_EQ(r.screen.colorAt(16, 0), 15);
-    EXPECT_EQ(r.screen.colorAt(16, 17), 14);
+    EXPECT_TRUE(r.screen.rowShows(3, {{2, "           EDIT EMAIL ADDRESS"}}));
+    EXPECT_TRUE(r.screen.rowShows(4, {{4, ShortRule}}));
+    EXPECT_TRUE(r.screen.rowShows(
+        6, {{2, "Your current email address is listed as "}, {11, "rover@bbs.example"}, {2, "."}}));
+    EXPECT_TRUE(r.screen.rowShows(8, yesNoQuestion("Do you wish to change this information (", "y")));
+    EXPECT_TRUE(r.screen.rowShows(12, {{15, "What should the new email address be?"}, {14, " new@host"}}));
+    EXPECT_TRUE(r.screen.rowShows(
+        14, {{2, "You chose to use "}, {11, "new@host"}, colouredBlanks(2), {2, "as your email address."}}));
+    EXPECT_TRUE(r.screen.rowShows(16, {{15, "Is this correct?"}, {14, " y"}}));
     EXPECT_EQ(r.profile().email, "new@host");
 }
 
@@ -79,7 +69,7 @@ TEST(EmailEditor, NoneIsShownAsNotListedAndAnEmptyAnswerKeepsIt) {
     FieldEditorRun r;
     EXPECT_TRUE(r.run(editEmail, "y\ry\r\ry\r"));
     EXPECT_EQ(r.screen.row(6), "You are currently not listed as having an email address.");
-    EXPECT_EQ(r.screen.colorAt(6, 0), 2);
+    EXPECT_TRUE(r.screen.rowShows(6, {{2, "You are currently not listed as having an email address."}}));
     EXPECT_EQ(r.screen.row(14), "You chose to use < NONE > as your email address.");
     EXPECT_EQ(r.profile().email, "< NONE >");
 }
@@ -161,7 +151,7 @@ TEST(TextEditors, HeadingAndCurrentValue) {
         CaseRun r(c);
         r.run("");
         EXPECT_EQ(r.rows(2, 5), (Rows{ShortRule, c.title, ShortRule, "", c.current}));
-        EXPECT_EQ(r.screen.colorAt(3, static_cast<int>(c.title.find_first_not_of(' '))), 2);
+        EXPECT_TRUE(r.screen.rowShows(3, {{2, c.title}}));
     }
 }
 
@@ -180,7 +170,7 @@ TEST(TextEditors, FortyCharactersAreTakenAndFortyOneRefused) {
         ASSERT_TRUE(message != all.begin() && message != all.end() && message + 1 != all.end());
         EXPECT_EQ(*(message - 1), "");
         EXPECT_EQ(*(message + 1), "");
-        EXPECT_EQ(refused.screen.colorAt(static_cast<int>(message - all.begin()), 0), 2);
+        EXPECT_TRUE(refused.screen.rowShows(static_cast<int>(message - all.begin()), {{2, c.tooLong}}));
         EXPECT_EQ(lastTextRow(refused), c.valueQuestionRow);
         EXPECT_EQ(refused.field(), "old");
     }
@@ -252,7 +242,7 @@ TEST(TextEditors, ValuesAreStoredExactlyAsTyped) {
     EXPECT_TRUE(r.run(editOccupation, "y\r \ry\r"));
     EXPECT_EQ(r.profile().occupation, " ");
     EXPECT_EQ(r.rows(6, 2), (Rows{"Your current occupation is listed as:", "Pilot"}));
-    EXPECT_EQ(r.screen.colorAt(7, 0), 11);
+    EXPECT_TRUE(r.screen.rowShows(7, {{11, "Pilot"}}));
 
     FieldEditorRun education;
     EXPECT_TRUE(education.run(editEducation, "y\r  Grad School \ry\r"));
@@ -277,8 +267,8 @@ TEST(AliasEditor, PlainCallerIsRefusedAndOnlyEnterGoesOn) {
                                 "",
                                 "Press <ENTER> to continue.",
                             }));
-    EXPECT_EQ(r.screen.colorAt(6, 22), 11);
-    EXPECT_EQ(r.screen.colorAt(8, 0), 2);
+    EXPECT_TRUE(r.screen.rowShows(6, {{2, "Your current alias is "}, {11, "ROVER"}, {2, "."}}));
+    EXPECT_TRUE(r.screen.rowShows(8, {{2, "You may not change your alias.  If you need to do so, please ask the"}}));
     EXPECT_EQ(r.screen.row(12), "");
 
     FieldEditorRun enter;
@@ -307,9 +297,8 @@ TEST(AliasEditor, SysopNoAsksAgainOnTheSameScreenAndLowerCaseIsKept) {
                                  "",
                                  "Is this correct? y",
                              }));
-    EXPECT_EQ(r.screen.colorAt(8, 0), 15);
-    EXPECT_EQ(r.screen.colorAt(8, 52), 14);
-    EXPECT_EQ(r.screen.colorAt(12, 17), 14);  // form B: the answer after "? "
+    EXPECT_TRUE(r.screen.rowShows(8, {{15, "What should the new alias be (must be in ALL CAPS)? "}, {14, "newname"}}));
+    EXPECT_TRUE(r.screen.rowShows(12, {{15, "Is this correct? "}, {14, "n"}}));  // form B: the answer after "? "
     EXPECT_EQ(r.profile().alias, "lower");
 }
 
