@@ -73,25 +73,30 @@ TEST(EditMenu, RowsAndColours) {
                                  LongRule,
                                  "Which option (C to create a new profile, <ESC> or X to end)?",
                              }));
-    EXPECT_EQ(r.screen.colorAt(0, 0), 14);
-    EXPECT_EQ(r.screen.colorAt(0, 12), 2);
-    EXPECT_EQ(r.screen.colorAt(0, 16), 14);
-    EXPECT_EQ(r.screen.colorAt(1, 0), 4);
-    for (int row = 2; row <= 10; ++row) {
-        EXPECT_EQ(r.screen.colorAt(row, 0), 14);
-        EXPECT_EQ(r.screen.colorAt(row, 1), 10);
-        EXPECT_EQ(r.screen.colorAt(row, 2), 14);
-        EXPECT_EQ(r.screen.colorAt(row, 4), 2);
+    EXPECT_TRUE(r.screen.rowShows(0, {{14, "Tavoril 1.0a"}, colouredBlanks(2), {2, "-- "}, {14, "Profile Edit"}}));
+    EXPECT_TRUE(r.screen.rowShows(1, {{4, TitleRule}}));
+    const std::pair<std::string, std::string> fields[] = {
+        {"User: ", "ROVER"},       {"Real Name: ", "< CONFIDENTIAL >"},  {"Email Address: ", "< NONE >"},
+        {"WWW Site Address: ", "< NONE >"}, {"Birthday: ", "< UNDISCLOSED >"}, {"Gender: ", "< UNDISCLOSED >"},
+        {"Education: ", "College"}, {"Occupation: ", "Pilot"}};
+    int row = 2;
+    for (const auto& [label, value] : fields) {
+        const std::string key(1, static_cast<char>('0' + row - 1));
+        EXPECT_TRUE(r.screen.rowShows(row++, {{14, "["}, {10, key}, {14, "] "}, {2, label}, {11, value}}));
     }
-    EXPECT_EQ(r.screen.colorAt(2, 10), 11);   // ROVER
-    EXPECT_EQ(r.screen.colorAt(10, 10), 11);  // About ROVER
-    EXPECT_EQ(r.screen.colorAt(10, 15), 2);   // ":"
-    EXPECT_EQ(r.screen.colorAt(11, 0), 11);
-    EXPECT_EQ(r.screen.colorAt(20, 0), 11);
-    EXPECT_EQ(r.screen.colorAt(21, 0), 4);
-    // The prompt's pieces.
-    const std::pair<int, int> prompt[] = {{0, 15}, {14, 10}, {16, 15}, {41, 10}, {46, 15}, {50, 10}, {51, 15}};
-    for (auto [column, colour] : prompt) EXPECT_EQ(r.screen.colorAt(22, column), colour) << column;
+    EXPECT_TRUE(r.screen.rowShows(10, {{14, "["}, {10, "9"}, {14, "] "}, {2, "About "}, {11, "ROVER"}, {2, ":"}}));
+    EXPECT_TRUE(r.screen.rowShows(11, {{11, "I fly."}}));
+    EXPECT_TRUE(r.screen.rowShows(20, {{11, "last line"}}));
+    EXPECT_TRUE(r.screen.rowShows(21, {{4, LongRule}}));
+    EXPECT_TRUE(r.screen.rowShows(22, {{15, "Which option ("},
+                                       {10, "C "},
+                                       {15, "to create a new profile, "},
+                                       {10, "<ESC>"},
+                                       colouredBlanks(15),
+                                       {15, "or "},
+                                       {10, "X"},
+                                       colouredBlanks(15),
+                                       {15, "to end)? "}}));
     EXPECT_EQ(r.screen.con.screen().column(), 61);
     EXPECT_EQ(r.screen.con.color(), 14);
 }
@@ -198,11 +203,10 @@ TEST(CreateNewProfile, ShowsTheSysopsOwnCardFromAnotherProfilesMenu) {
                                  "Creating a new profile will completely destroy this one.  Are you SURE",
                                  "you want to do this (Y/N)?",
                              }));
-    EXPECT_EQ(r.screen.colorAt(2, 0), 2);
-    EXPECT_EQ(r.screen.colorAt(2, 6), 11);
-    EXPECT_EQ(r.screen.colorAt(10, 11), 2);  // ":"
-    EXPECT_EQ(r.screen.colorAt(22, 0), 15);
-    EXPECT_EQ(r.screen.colorAt(23, 21), 10);
+    EXPECT_TRUE(r.screen.rowShows(2, {{2, "User: "}, {11, "ROVER"}}));
+    EXPECT_TRUE(r.screen.rowShows(10, {{2, "About "}, {11, "ROVER"}, {2, ":"}}));
+    EXPECT_TRUE(r.screen.rowShows(22, {{15, "Creating a new profile will completely destroy this one.  Are you SURE"}}));
+    EXPECT_TRUE(r.screen.rowShows(23, yesNoQuestion("you want to do this (", "")));
 }
 
 // A SYSOP who deleted his own profile owns none: C must not run the nine
@@ -294,10 +298,15 @@ TEST(ReviewMenu, TitlePromptAndNoCreateFlow) {
     EXPECT_EQ(quiet.screen.row(2), "[1] User: ROVER");
     EXPECT_EQ(quiet.screen.row(21), LongRule);
     EXPECT_EQ(quiet.screen.row(22), "Which option (X or <ESC> to end)?");
-    const std::pair<int, int> title[] = {{0, 14}, {8, 15}, {11, 2}, {15, 14}};
-    for (auto [column, colour] : title) EXPECT_EQ(quiet.screen.colorAt(0, column), colour) << column;
-    const std::pair<int, int> prompt[] = {{0, 15}, {14, 10}, {15, 15}, {19, 10}, {24, 15}};
-    for (auto [column, colour] : prompt) EXPECT_EQ(quiet.screen.colorAt(22, column), colour) << column;
+    EXPECT_TRUE(quiet.screen.rowShows(
+        0, {{14, "Tavoril "}, {15, "1.0"}, colouredBlanks(2), {2, "-- "}, {14, "Profile Edit"}}));
+    EXPECT_TRUE(quiet.screen.rowShows(22, {{15, "Which option ("},
+                                           {10, "X"},
+                                           colouredBlanks(15),
+                                           {15, "or "},
+                                           {10, "<ESC>"},
+                                           colouredBlanks(15),
+                                           {15, "to end)? "}}));
     EXPECT_EQ(quiet.screen.con.screen().column(), 34);
     EXPECT_FALSE(quiet.redrawViewer);
 
