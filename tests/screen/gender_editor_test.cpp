@@ -30,19 +30,17 @@ TEST(GenderEditor, DoorScreenAndMaleStored) {
                                  "",
                                  Confirm + " y",
                              }));
-    EXPECT_EQ(r.screen.colorAt(6, 25), 11);  // "NOT "
-    EXPECT_EQ(r.screen.colorAt(6, 29), 2);
-    // The key letters stand out from the question.
-    EXPECT_EQ(r.screen.colorAt(8, 0), 15);
-    EXPECT_EQ(r.screen.colorAt(8, 8), 10);
-    EXPECT_EQ(r.screen.colorAt(8, 9), 15);
-    EXPECT_EQ(r.screen.colorAt(8, 14), 10);
-    EXPECT_EQ(r.screen.colorAt(8, 25), 10);
-    EXPECT_EQ(r.screen.colorAt(8, 26), 15);
-    EXPECT_EQ(r.screen.colorAt(8, 38), 14);  // the answer, straight after "? "
-    EXPECT_EQ(r.screen.colorAt(10, 0), 2);
-    EXPECT_EQ(r.screen.colorAt(10, 8), 11);
-    EXPECT_EQ(r.screen.colorAt(10, 12), 2);
+    EXPECT_TRUE(r.screen.rowShows(6, {{2, "Your gender is currently "}, {11, "NOT "}, {2, "displayed."}}));
+    // The key letters stand out from the question; the answer follows "? ".
+    EXPECT_TRUE(r.screen.rowShows(8, {{15, "Are you "},
+                                      {10, "M"},
+                                      {15, "ALE, "},
+                                      {10, "F"},
+                                      {15, "EMALE, or "},
+                                      {10, "U"},
+                                      {15, "NDISCLOSED? "},
+                                      {14, "m"}}));
+    EXPECT_TRUE(r.screen.rowShows(10, {{2, "You are "}, {11, "Male"}, {2, "."}}));
     EXPECT_EQ(r.profile().gender, "Male");
 }
 
@@ -83,11 +81,8 @@ TEST(GenderEditor, UndisclosedIsTheConfiguredDefault) {
     r.config.defaultGender = "< PRIVATE >";
     EXPECT_TRUE(r.run(editGender, "u\ry\r"));
     EXPECT_EQ(r.screen.row(6), "You are currently listed as < UNDISCLOSED >.");
-    EXPECT_EQ(r.screen.colorAt(6, 28), 11);
-    EXPECT_EQ(r.screen.row(10), "You chose NOT to display your GENDER.");
-    EXPECT_EQ(r.screen.colorAt(10, 0), 2);
-    EXPECT_EQ(r.screen.colorAt(10, 10), 11);
-    EXPECT_EQ(r.screen.colorAt(10, 14), 2);
+    EXPECT_TRUE(r.screen.rowShows(6, {{2, "You are currently listed as "}, {11, "< UNDISCLOSED >"}, {2, "."}}));
+    EXPECT_TRUE(r.screen.rowShows(10, {{2, "You chose "}, {11, "NOT "}, {2, "to display your GENDER."}}));
     EXPECT_EQ(r.profile().gender, "< PRIVATE >");
 }
 
@@ -131,7 +126,7 @@ TEST(GenderEditor, QuestionnaireSaysGenderInLowerCase) {
     EXPECT_EQ(r.screen.row(0), QuestionnaireHeaderTop);
     EXPECT_EQ(r.screen.row(3), Title);
     EXPECT_EQ(r.screen.row(10), "You chose NOT to display your gender.");
-    EXPECT_EQ(r.screen.colorAt(10, 10), 11);
+    EXPECT_TRUE(r.screen.rowShows(10, {{2, "You chose "}, {11, "NOT "}, {2, "to display your gender."}}));
     EXPECT_EQ(r.profile().gender, "< UNDISCLOSED >");
 }
 

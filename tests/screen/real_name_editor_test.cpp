@@ -26,12 +26,9 @@ TEST(RealNameEditor, CallerSeesNotDisplayedAndYesStoresTheDropFileNameExactly) {
                                 "",
                                 CallerQuestion + " y",
                             }));
-    EXPECT_EQ(r.screen.colorAt(3, 11), 2);
-    EXPECT_EQ(r.screen.colorAt(6, 0), 2);
-    EXPECT_EQ(r.screen.colorAt(6, 28), 11);  // "NOT "
-    EXPECT_EQ(r.screen.colorAt(6, 32), 2);
-    EXPECT_EQ(r.screen.colorAt(8, 0), 15);
-    EXPECT_EQ(r.screen.colorAt(8, 54), 14);  // the typed answer
+    EXPECT_TRUE(r.screen.rowShows(3, {{2, Title}}));
+    EXPECT_TRUE(r.screen.rowShows(6, {{2, "Your real name is currently "}, {11, "NOT "}, {2, "displayed."}}));
+    EXPECT_TRUE(r.screen.rowShows(8, yesNoQuestion("Do you wish for your real name to be displayed (", "y")));
     EXPECT_EQ(r.profile().realName, "  jOHN q.  Rover ");
 }
 
@@ -86,13 +83,11 @@ TEST(RealNameEditor, SysopTypesANameOfFortyCharacters) {
                                  "",
                                  "Is this correct? y",
                              }));
-    EXPECT_EQ(r.screen.colorAt(6, 27), 11);
-    EXPECT_EQ(r.screen.colorAt(10, 0), 2);
-    EXPECT_EQ(r.screen.colorAt(12, 0), 15);
-    EXPECT_EQ(r.screen.colorAt(12, 29), 14);
-    EXPECT_EQ(r.screen.colorAt(14, 30), 11);
-    EXPECT_EQ(r.screen.colorAt(14, 70), 2);
-    EXPECT_EQ(r.screen.colorAt(16, 0), 15);
+    EXPECT_TRUE(r.screen.rowShows(6, {{2, "The real name is currently "}, {11, "NOT "}, {2, "displayed."}}));
+    EXPECT_TRUE(r.screen.rowShows(10, {{2, "Names should be typed in ALL CAPS."}}));
+    EXPECT_TRUE(r.screen.rowShows(12, {{15, "What should the new name be?"}, {14, " " + name}}));
+    EXPECT_TRUE(r.screen.rowShows(14, {{2, "You chose to use the new name "}, {11, name}, {2, "."}}));
+    EXPECT_TRUE(r.screen.rowShows(16, {{15, "Is this correct? "}, {14, "y"}}));
     EXPECT_EQ(r.profile().realName, name);
 }
 
@@ -111,7 +106,7 @@ TEST(RealNameEditor, SysopNameOfFortyOneCharactersIsAskedForAgain) {
                                  "",
                                  "What should the new name be?",
                              }));
-    EXPECT_EQ(r.screen.colorAt(14, 0), 2);
+    EXPECT_TRUE(r.screen.rowShows(14, {{2, "The name may only be 40 characters long."}}));
     EXPECT_EQ(r.profile().realName, "< CONFIDENTIAL >");
 }
 
@@ -121,9 +116,8 @@ TEST(RealNameEditor, SysopNamesTheProfileAndAnEmptyNameKeepsTheCurrentOne) {
     r.profile().realName = "JON ROVER";
     EXPECT_TRUE(r.run(editRealName, "y\r\ry\r"));
     EXPECT_EQ(r.screen.row(6), "The real name for ROVER is currently displayed as JON ROVER.");
-    EXPECT_EQ(r.screen.colorAt(6, 18), 2);   // the alias
-    EXPECT_EQ(r.screen.colorAt(6, 50), 11);  // the name
-    EXPECT_EQ(r.screen.colorAt(6, 59), 2);
+    EXPECT_TRUE(r.screen.rowShows(
+        6, {{2, "The real name for ROVER is currently displayed as "}, {11, "JON ROVER"}, {2, "."}}));
     EXPECT_EQ(r.screen.row(14), "You chose to use the new name JON ROVER.");
     EXPECT_EQ(r.profile().realName, "JON ROVER");
 }
@@ -200,7 +194,7 @@ TEST(RealNameEditor, QuestionnaireWelcomeScreenIsFollowedByTheQuestion) {
                                  "",
                                  CallerQuestion,
                              }));
-    EXPECT_EQ(r.screen.colorAt(16, 0), 15);
+    EXPECT_TRUE(r.screen.rowShows(16, yesNoQuestion("Do you wish for your real name to be displayed (", "")));
 }
 
 TEST(RealNameEditor, QuestionnaireYesAtWelcomeStoresTheDropFileName) {
