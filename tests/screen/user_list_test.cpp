@@ -16,6 +16,7 @@ const std::string Title = "Tavoril 1.0a -- List Users";
 const std::string More = "<--- <MORE> --->";
 const std::string PauseKeys = "Press <ENTER> to continue, S to stop here, or X to abort.";
 const std::string Prompt = "Which user to view (<ENTER> to abort)?";
+const std::vector<Piece> PromptPieces = {{15, "Which user to view ("}, {10, "<ENTER>"}, {15, " to abort)?"}};
 
 std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -33,22 +34,24 @@ TEST(UserList, FourteenAliasesFillOnePageAndEnterGivesAPageWithOnlyThePrompt) {
     v.play(listUsers);
     EXPECT_EQ(v.rows(0, 18),
               concat(concat({Title, TitleRule}, numberedAliases(14)), {More, PauseKeys}));
-    EXPECT_EQ(v.screen.colorAt(2, 0), 3);
-    EXPECT_EQ(v.screen.colorAt(15, 0), 3);
-    EXPECT_EQ(v.screen.colorAt(16, 0), 4);
-    EXPECT_EQ(v.screen.colorAt(17, 0), 15);   // Press
-    EXPECT_EQ(v.screen.colorAt(17, 6), 10);   // <ENTER>
-    EXPECT_EQ(v.screen.colorAt(17, 13), 15);  // to continue,
-    EXPECT_EQ(v.screen.colorAt(17, 27), 10);  // S
-    EXPECT_EQ(v.screen.colorAt(17, 46), 10);  // X
-    EXPECT_EQ(v.screen.colorAt(17, 47), 15);  // to abort.
+    EXPECT_TRUE(v.screen.rowShows(2, {{3, "ALIAS1"}}));
+    EXPECT_TRUE(v.screen.rowShows(15, {{3, "ALIAS14"}}));
+    EXPECT_TRUE(v.screen.rowShows(16, {{4, More}}));
+    EXPECT_TRUE(v.screen.rowShows(17, {{15, "Press "},
+                                       {10, "<ENTER>"},
+                                       colouredBlanks(15),
+                                       {15, "to continue, "},
+                                       {10, "S"},
+                                       {15, " to stop here, or "},
+                                       {10, "X"},
+                                       colouredBlanks(15),
+                                       {15, "to abort."}}));
 
     ViewerRun next(numberedAliases(14), 1);
     next.play(listUsers, "\r");
     EXPECT_EQ(next.rows(0, 5), (std::vector<std::string>{Title, TitleRule, TitleRule, Prompt, ""}));
-    EXPECT_EQ(next.screen.colorAt(2, 0), 4);
-    EXPECT_EQ(next.screen.colorAt(3, 0), 15);
-    EXPECT_EQ(next.screen.colorAt(3, 20), 10);  // <ENTER>
+    EXPECT_TRUE(next.screen.rowShows(2, {{4, TitleRule}}));
+    EXPECT_TRUE(next.screen.rowShows(3, PromptPieces));
     EXPECT_EQ(next.screen.con.color(), 14);     // the answer is typed in yellow
 }
 
@@ -62,8 +65,8 @@ TEST(UserList, SevenProfilesWithRealNamesFillOnePage) {
         expected.push_back("Real Name " + std::to_string(i));
     }
     EXPECT_EQ(v.rows(0, 18), concat(expected, {More, PauseKeys}));
-    EXPECT_EQ(v.screen.colorAt(3, 0), 11);
-    EXPECT_EQ(v.screen.colorAt(4, 0), 3);
+    EXPECT_TRUE(v.screen.rowShows(3, {{11, "Real Name 1"}}));
+    EXPECT_TRUE(v.screen.rowShows(4, {{3, "ALIAS2"}}));
 }
 
 TEST(UserList, ARealNameAfterThirteenLinesMakesAPageOfFifteen) {
@@ -181,8 +184,10 @@ TEST(UserList, NoMatchWaitsForEnterAndListsEveryProfileAgain) {
               (std::vector<std::string>{Title, TitleRule, "ALIAS1", "ALIAS2", "ALIAS3", TitleRule,
                                         Prompt + " nobody", "", "No matches found.", "",
                                         "Press <ENTER> to continue."}));
-    EXPECT_EQ(v.screen.colorAt(6, 39), 14);  // the typed answer
-    EXPECT_EQ(v.screen.colorAt(8, 0), 2);
+    std::vector<Piece> answered = PromptPieces;
+    answered.push_back({14, " nobody"});
+    EXPECT_TRUE(v.screen.rowShows(6, answered));
+    EXPECT_TRUE(v.screen.rowShows(8, {{2, "No matches found."}}));
 
     ViewerRun again(numberedAliases(3), 1);
     again.screen.type("nobody\r");
