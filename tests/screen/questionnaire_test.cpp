@@ -405,19 +405,14 @@ TEST_F(QuestionnaireTest, TheClosingTextStandsWhileTheProfileIsSaved) {
     EXPECT_EQ(filesHere(), (std::set<std::string>{ConfigFileName, "DOOR.SYS", DatabaseFileName}));
 
     EXPECT_EQ(screen.row(0), "Tavoril (1.0)");
-    EXPECT_EQ(screen.colorAt(0, 0), 14);
-    EXPECT_EQ(screen.colorAt(0, 8), 15);
-    EXPECT_EQ(screen.colorAt(1, 0), 14);
-    EXPECT_EQ(screen.row(2), std::string(34, '-'));
-    EXPECT_EQ(screen.colorAt(2, 0), 4);
+    EXPECT_TRUE(screen.rowShows(0, {{14, "Tavoril "}, {15, "(1.0)"}}));
+    EXPECT_TRUE(screen.rowShows(1, {{14, "New-user questionnaire"}}));
+    EXPECT_TRUE(screen.rowShows(2, {{4, std::string(34, '-')}}));
     const std::vector<std::string> rows = screen.rows();
     EXPECT_EQ(std::vector<std::string>(rows.begin() + 3, rows.begin() + 11), ClosingRows);
     EXPECT_THAT(std::vector<std::string>(rows.begin() + 11, rows.end()), Each(""));
-    for (int r : {3, 5, 6, 8}) EXPECT_EQ(screen.colorAt(r, 0), 2) << "row " << r;
-    EXPECT_EQ(screen.colorAt(10, 0), 15);
-    EXPECT_EQ(screen.colorAt(10, 6), 10);
-    EXPECT_EQ(screen.colorAt(10, 12), 10);
-    EXPECT_EQ(screen.colorAt(10, 14), 15);
+    for (int r : {3, 5, 6, 8}) EXPECT_TRUE(screen.rowShows(r, {{2, ClosingRows[static_cast<std::size_t>(r - 3)]}}));
+    EXPECT_TRUE(screen.rowShows(10, {{15, "Press "}, {10, "<ENTER>"}, {15, " to continue."}}));
 }
 
 TEST_F(QuestionnaireTest, OnlyEnterEndsTheClosingPause) {
@@ -542,11 +537,12 @@ TEST_F(QuestionnaireTest, ElevenAtTheDescriptionRunsTheQuestionnaireIntroduction
     auto start = std::search(rows.begin(), rows.end(), introduction.begin(), introduction.end());
     ASSERT_NE(start, rows.end());
     const int r = static_cast<int>(start - rows.begin());
-    EXPECT_EQ(screen.colorAt(r, 0), 10);
-    EXPECT_EQ(screen.colorAt(r + 3, 0), 10);
-    EXPECT_EQ(screen.colorAt(r + 3, 40), 15);
-    EXPECT_EQ(screen.colorAt(r + 3, 47), 10);
-    EXPECT_EQ(screen.colorAt(r + 4, 0), 4);
+    EXPECT_TRUE(screen.rowShows(r, {{10, introduction[0]}}));
+    EXPECT_TRUE(screen.rowShows(r + 3, {{10, "You may use up to 65 characters.  Press "},
+                                        {15, "<ENTER>"},
+                                        colouredBlanks(10),
+                                        {10, "when you are done."}}));
+    EXPECT_TRUE(screen.rowShows(r + 4, {{4, introduction[4]}}));
 }
 
 }  // namespace

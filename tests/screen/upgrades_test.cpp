@@ -106,11 +106,11 @@ TEST(Upgrade04, ConvertsThreeRecordsAndTheSevenLineConfiguration) {
                 "*** RESTARTING ***",
                 "",
                 ""});
-    EXPECT_EQ(u.screen.colorAt(0, 0), 23);
-    EXPECT_EQ(u.screen.colorAt(12, 0), 23);
-    EXPECT_EQ(u.screen.colorAt(13, 0), 23);
-    EXPECT_EQ(u.screen.colorAt(15, 0), 2);
-    EXPECT_EQ(u.screen.colorAt(22, 0), 23);
+    EXPECT_TRUE(u.screen.rowShows(0, {{23, "*** Reading Old Data (USERS.DAT) ***"}}));
+    EXPECT_TRUE(u.screen.rowShows(12, {{23, ". . . . . . ."}}));
+    EXPECT_TRUE(u.screen.rowShows(13, {{23, "*** Upgrade Complete ***"}}));
+    EXPECT_TRUE(u.screen.rowShows(15, {{2, "You should now be ready to use Tavoril 1.0."}}));
+    EXPECT_TRUE(u.screen.rowShows(22, {{23, "*** RESTARTING ***"}}));
     EXPECT_EQ(u.screen.con.color(), 2);
 }
 
@@ -174,8 +174,8 @@ TEST_P(UpgradeConfirmation, UnclearAnswersAskAgainAndNoEndsWithNothingRead) {
         expectRows(u.screen, 3,
                    {" UPGRADE TAVORIL", "", c.versionLine,
                     "Are you ABSOLUTELY SURE you want to do this (Y/N)?", ""});
-        EXPECT_EQ(u.screen.colorAt(3, 1), 14);
-        EXPECT_EQ(u.screen.colorAt(5, 0), 15);
+        EXPECT_TRUE(u.screen.rowShows(3, {{14, " UPGRADE TAVORIL "}}));
+        EXPECT_TRUE(u.screen.rowShows(5, {{15, c.versionLine}}));
     }
     // The folder is empty: reading anything would fail with 53.
     Upgrade u;
@@ -186,9 +186,8 @@ TEST_P(UpgradeConfirmation, UnclearAnswersAskAgainAndNoEndsWithNothingRead) {
                {"Are you ABSOLUTELY SURE you want to do this (Y/N)? nope", "",
                 "Upgrade aborted.  If you wish to install Tavoril from scratch,",
                 "type TAVORIL /INSTALL.", "", ""});
-    EXPECT_EQ(u.screen.colorAt(8, 0), 2);
-    EXPECT_EQ(u.screen.colorAt(9, 5), 10);
-    EXPECT_EQ(u.screen.colorAt(9, 21), 2);
+    EXPECT_TRUE(u.screen.rowShows(8, {{2, "Upgrade aborted.  If you wish to install Tavoril from scratch,"}}));
+    EXPECT_TRUE(u.screen.rowShows(9, {{2, "type "}, {10, "TAVORIL /INSTALL"}, {2, "."}}));
     EXPECT_FALSE(fileExists(DatabaseFileName));
     EXPECT_FALSE(fileExists(ConfigFileName));
 }
@@ -254,9 +253,10 @@ TEST(UpgradeFiles, MissingUsersFileIsError53AfterTheOpeningBanners) {
                 "The old file USERS.DAT is being read, and the new data put into the file",
                 "TAVUSERS.DAT.  If the upgrade is successful, you may delete USERS.DAT",
                 "when you are done.", "", "", "*** Reading Old Data (USERS.DAT) ***", "", ""});
-    EXPECT_EQ(u.screen.colorAt(8, 0), 23);
-    EXPECT_EQ(u.screen.colorAt(10, 0), 2);
-    EXPECT_EQ(u.screen.colorAt(15, 0), 23);
+    EXPECT_TRUE(u.screen.rowShows(8, {{23, "*** Beginning upgrade ***"}}));
+    EXPECT_TRUE(u.screen.rowShows(
+        10, {{2, "The old file USERS.DAT is being read, and the new data put into the file"}}));
+    EXPECT_TRUE(u.screen.rowShows(15, {{23, "*** Reading Old Data (USERS.DAT) ***"}}));
 }
 
 TEST(UpgradeFiles, AHundredRecordsConvert) {
