@@ -44,13 +44,9 @@ TEST(BirthdayEditor, DoorAsksMonthDayYearAndStoresTheText) {
                                  "",
                                  "Is this correct (Y/N)? y",
                              }));
-    EXPECT_EQ(r.screen.colorAt(6, 37), 11);
-    EXPECT_EQ(r.screen.colorAt(6, 52), 2);
-    EXPECT_EQ(r.screen.colorAt(MonthRow, 0), 15);
-    EXPECT_EQ(r.screen.colorAt(MonthRow, 64), 14);
-    EXPECT_EQ(r.screen.colorAt(16, 0), 2);
-    EXPECT_EQ(r.screen.colorAt(16, 17), 11);
-    EXPECT_EQ(r.screen.colorAt(16, 28), 2);
+    EXPECT_TRUE(r.screen.rowShows(6, {{2, "Your birthday is currently listed as "}, {11, "< UNDISCLOSED >"}, {2, "."}}));
+    EXPECT_TRUE(r.screen.rowShows(MonthRow, {{15, MonthQuestion + " "}, {14, " 5"}}));
+    EXPECT_TRUE(r.screen.rowShows(16, {{2, "You were born on "}, {11, "May 5, 1971"}, {2, "."}}));
     EXPECT_EQ(r.profile().birthday, "May 5, 1971");
 }
 
@@ -119,7 +115,7 @@ TEST(BirthdayEditor, YearsOutsideTheRangeGetTheirMessage) {
                                           "",
                                           YearQuestion,
                                       }));
-        EXPECT_EQ(r.screen.colorAt(YearRow + 1, 0), 14);
+        EXPECT_TRUE(r.screen.rowShows(YearRow + 1, {{14, c.message}}));
     }
 }
 
@@ -202,7 +198,7 @@ TEST(BirthdayEditor, QuestionnaireGoesStraightToTheMonthOnEveryRun) {
                                 MonthQuestion,
                                 "",
                             }));
-    EXPECT_EQ(r.screen.colorAt(6, 0), 15);
+    EXPECT_TRUE(r.screen.rowShows(6, {{15, MonthQuestion}}));
 }
 
 TEST(BirthdayEditor, QuestionnaireStoresAfterTheFinalYes) {

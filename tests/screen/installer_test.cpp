@@ -79,9 +79,8 @@ TEST(Installer, EmptyFolderGetsTheDefaultsAndTheSampleDatabase) {
     expectRows(s, 3,
                {"", "Files successfully installed!", "",
                 "To edit the configuration, type TAVORIL /CONFIG", ""});
-    EXPECT_EQ(s.colorAt(4, 0), 2);
-    EXPECT_EQ(s.colorAt(6, 0), 2);
-    EXPECT_EQ(s.colorAt(6, 32), 10);
+    EXPECT_TRUE(s.rowShows(4, {{2, "Files successfully installed!"}}));
+    EXPECT_TRUE(s.rowShows(6, {{2, "To edit the configuration, type "}, {10, "TAVORIL /CONFIG"}}));
     EXPECT_EQ(s.con.color(), 15);
     const std::string& wire = s.terminal.output();
     EXPECT_THAT(wire, HasSubstr("Installing . . . please stand by . . ."));
@@ -106,9 +105,13 @@ TEST(Installer, ConfirmationAsksAgainUntilYesOrNo) {
     EXPECT_FALSE(install(s, {"x", "\r", "maybe\r", "\r", " y\r"}));
     expectRows(s, 3, ConfirmationRows);
     EXPECT_EQ(s.row(7), "");
-    EXPECT_EQ(s.colorAt(3, 1), 14);
-    EXPECT_EQ(s.colorAt(5, 0), 15);
-    EXPECT_EQ(s.colorAt(6, 45), 10);
+    EXPECT_TRUE(s.rowShows(3, {{14, " INSTALL TAVORIL "}}));
+    EXPECT_TRUE(s.rowShows(5, {{15, "New installation will completely erase all existing data files."}}));
+    EXPECT_TRUE(s.rowShows(6, {{15, "Are you ABSOLUTELY SURE you want to do this ("},
+                               {10, "Y"},
+                               {15, "/"},
+                               {10, "N"},
+                               {15, ")?"}}));
     EXPECT_TRUE(fileExists(ConfigFileName));
     EXPECT_FALSE(fileExists(DatabaseFileName));
 }
@@ -123,8 +126,8 @@ TEST(Installer, NoKeepsTheConfigurationAndWritesNoDatabase) {
                    {"Are you ABSOLUTELY SURE you want to do this (Y/N)? no thanks", "",
                     "Install aborted.  If you wish to reconfigure Tavoril, use", "TAVORIL /CONFIG",
                     "", "Press <ENTER> to continue."});
-        EXPECT_EQ(s.colorAt(8, 0), 2);
-        EXPECT_EQ(s.colorAt(9, 0), 10);
+        EXPECT_TRUE(s.rowShows(8, {{2, "Install aborted.  If you wish to reconfigure Tavoril, use"}}));
+        EXPECT_TRUE(s.rowShows(9, {{10, "TAVORIL /CONFIG"}}));
     }
     ScreenRun s;
     EXPECT_TRUE(install(s, {"x", "\r", "n\r", "\r"}));

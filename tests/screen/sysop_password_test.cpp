@@ -24,11 +24,9 @@ TEST(SysopPasswordQuestion, EchoesAnAsteriskPerKeyAndGoesOnForThePassword) {
     EXPECT_TRUE(screen.run([&] { askSysopPassword(screen.con, "N1GHT"); }));
     expectRows(screen, 0,
                {"Tavoril 1.0a", "Profiles of the callers of this BBS", HeaderRule, "", Question + " *****", ""});
-    EXPECT_EQ(screen.colorAt(0, 0), 14);
-    EXPECT_EQ(screen.colorAt(2, 0), 4);
-    EXPECT_EQ(screen.colorAt(4, 0), 15);
-    EXPECT_EQ(screen.colorAt(4, 24), 15);
-    for (int column = 26; column <= 30; ++column) EXPECT_EQ(screen.colorAt(4, column), 14) << column;
+    EXPECT_TRUE(screen.rowShows(0, {{14, "Tavoril 1.0a"}}));
+    EXPECT_TRUE(screen.rowShows(2, {{4, HeaderRule}}));
+    EXPECT_TRUE(screen.rowShows(4, {{15, Question}, {14, " *****"}}));
     EXPECT_EQ(screen.terminal.output().find("N1GHT"), std::string::npos);
 }
 
@@ -41,7 +39,7 @@ TEST(SysopPasswordQuestion, RefusesEveryOtherAnswer) {
         EXPECT_THROW(screen.run([&] { askSysopPassword(screen.con, "N1GHT"); }), PasswordRefused);
         EXPECT_EQ(screen.row(5), "");
         EXPECT_EQ(screen.row(6), NotThePassword);
-        EXPECT_EQ(screen.colorAt(6, 0), 2);
+        EXPECT_TRUE(screen.rowShows(6, {{2, NotThePassword}}));
         EXPECT_EQ(screen.con.screen().row(), 7);
     }
     ScreenRun edited;
@@ -56,8 +54,8 @@ TEST(SysopPasswordQuestion, AnEmptyPasswordIsNeverAskedFor) {
     expectRows(screen, 3,
                {"", "The SYSOP password in TAVORIL.CFG is empty, so it cannot be given.",
                 "Set one in line 7 of TAVORIL.CFG with a text editor, as the file's owner.", ""});
-    EXPECT_EQ(screen.colorAt(4, 0), 2);
-    EXPECT_EQ(screen.colorAt(5, 0), 2);
+    EXPECT_TRUE(screen.rowShows(4, {{2, "The SYSOP password in TAVORIL.CFG is empty, so it cannot be given."}}));
+    EXPECT_TRUE(screen.rowShows(5, {{2, "Set one in line 7 of TAVORIL.CFG with a text editor, as the file's owner."}}));
 }
 
 struct ModeCase {
