@@ -81,12 +81,11 @@ TEST(DeleteProfile, AsksOverTheCardOfTheViewedProfile) {
                                                       "User: ALIAS2"}));
     EXPECT_EQ(v.screen.row(21), CardRule);
     EXPECT_EQ(v.screen.row(22), Question);
-    const int y = static_cast<int>(Question.find("(Y")) + 1;
-    EXPECT_EQ(v.screen.colorAt(22, 0), 15);
-    EXPECT_EQ(v.screen.colorAt(22, y), 10);
-    EXPECT_EQ(v.screen.colorAt(22, y + 1), 15);
-    EXPECT_EQ(v.screen.colorAt(22, y + 2), 10);
-    EXPECT_EQ(v.screen.colorAt(22, y + 3), 15);
+    EXPECT_TRUE(v.screen.rowShows(22, {{15, "Are you ABSOLUTELY SURE you want to delete this profile ("},
+                                       {10, "Y"},
+                                       {15, "/"},
+                                       {10, "N"},
+                                       {15, ")?"}}));
     EXPECT_EQ(v.screen.con.color(), 14);
 }
 

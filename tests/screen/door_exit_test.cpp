@@ -48,9 +48,7 @@ TEST(ExitToBbs, ShowsAMarkPerProfileAndWritesExactlyTheTable) {
         EXPECT_EQ(screen.row(4), "");
         EXPECT_EQ(screen.con.screen().row(), 5);
         EXPECT_EQ(screen.con.screen().column(), 0);
-        EXPECT_EQ(screen.colorAt(3, 0), 2);
-        EXPECT_EQ(screen.colorAt(3, 21), 2);
-        EXPECT_EQ(screen.colorAt(3, 25), 2);
+        EXPECT_TRUE(screen.rowShows(3, {{2, "Returning to the BBS . . ."}}));
 
         const std::map<std::string, std::string> expected = {
             {"DOOR.SYS", dropFileBytes()},

@@ -113,13 +113,13 @@ TEST(StartUpScreen, ShowsTheHeaderAndStandByBeforeReadingAnyFile) {
     ScreenRun screen({"ROVER"});
     EXPECT_EQ(doorFailure(screen), 53);
     EXPECT_EQ(screen.row(0), "Tavoril 1.0a");
-    EXPECT_EQ(screen.colorAt(0, 0), 14);
-    EXPECT_EQ(screen.colorAt(1, 0), 14);
+    EXPECT_TRUE(screen.rowShows(0, {{14, "Tavoril 1.0a"}}));
+    EXPECT_TRUE(screen.rowShows(1, {{14, "Profiles of the callers of this BBS"}}));
     EXPECT_EQ(screen.row(2), HeaderRule);
-    EXPECT_EQ(screen.colorAt(2, 0), 4);
+    EXPECT_TRUE(screen.rowShows(2, {{4, HeaderRule}}));
     EXPECT_EQ(screen.row(3), "");
     EXPECT_EQ(screen.row(4), "Please stand by . . .");
-    EXPECT_EQ(screen.colorAt(4, 0), 2);
+    EXPECT_TRUE(screen.rowShows(4, {{2, "Please stand by . . ."}}));
 }
 
 TEST(StartUpScreen, TheYearIsTheLastFourCharactersOfTheDate) {

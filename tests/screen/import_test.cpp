@@ -94,7 +94,11 @@ TEST(ImportScreen, EveryEntryAnUpdate) {
                 "Update located . . . updating user profile . . .  .", "",
                 "Checking for duplicate users . . . . No new users found.",
                 withMarks("Writing file . . . ", 1), "", "", "Import complete.", ""});
-    for (int r : {1, 3, 6, 8, 10, 11, 14}) EXPECT_EQ(s.colorAt(r, 0), 2) << "row " << r;
+    const std::pair<int, std::string> greenStarts[] = {
+        {1, "Reading new user file"}, {3, "Analyzing file"}, {6, "Checking for duplicate users"},
+        {8, "Update located"},        {10, "Checking for duplicate users"}, {11, "Writing file"},
+        {14, "Import complete."}};
+    for (const auto& [r, start] : greenStarts) EXPECT_TRUE(s.runShows(r, 0, {{2, start}}));
     EXPECT_EQ(readFile(DatabaseFileName), before) << "an entry with only an alias changes nothing";
 }
 

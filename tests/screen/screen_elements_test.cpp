@@ -7,6 +7,7 @@
 namespace tavoril {
 namespace {
 
+using test::colouredBlanks;
 using test::ScreenRun;
 
 TEST(ScreenHeader, ClearsAndShowsTheThreeLinesThenGreen) {
@@ -18,9 +19,9 @@ TEST(ScreenHeader, ClearsAndShowsTheThreeLinesThenGreen) {
     EXPECT_EQ(s.rows()[1], "Profiles of the callers of this BBS");
     EXPECT_EQ(s.rows()[2], "----------------------------------");
     for (int r = 3; r < ScreenRows; ++r) EXPECT_EQ(s.row(r), "") << r;
-    EXPECT_EQ(s.colorAt(0, 0), color::Yellow);
-    EXPECT_EQ(s.colorAt(1, 0), color::Yellow);
-    EXPECT_EQ(s.colorAt(2, 33), color::Red);
+    EXPECT_TRUE(s.rowShows(0, {{color::Yellow, "Tavoril 1.0a"}}));
+    EXPECT_TRUE(s.rowShows(1, {{color::Yellow, "Profiles of the callers of this BBS"}}));
+    EXPECT_TRUE(s.rowShows(2, {{color::Red, std::string(34, '-')}}));
     EXPECT_EQ(s.con.screen().row(), 3);
     EXPECT_EQ(s.con.screen().column(), 0);
     EXPECT_EQ(s.con.color(), color::Green);
@@ -33,10 +34,12 @@ TEST(TitleBar, ClearsAndShowsTheSubtitleOverSeventySevenHyphens) {
     EXPECT_EQ(s.row(0), "Tavoril 1.0a -- View Profiles");
     EXPECT_EQ(s.row(1), std::string(77, '-'));
     EXPECT_EQ(s.row(2), "");
-    EXPECT_EQ(s.colorAt(0, 11), color::Yellow);
-    for (int c = 12; c < 16; ++c) EXPECT_EQ(s.colorAt(0, c), color::Green) << c;
-    EXPECT_EQ(s.colorAt(0, 16), color::Yellow);
-    EXPECT_EQ(s.colorAt(1, 76), color::Red);
+    EXPECT_TRUE(s.rowShows(0, {{color::Yellow, "Tavoril 1.0a"},
+                               colouredBlanks(color::Green),
+                               {color::Green, "--"},
+                               colouredBlanks(color::Green),
+                               {color::Yellow, "View Profiles"}}));
+    EXPECT_TRUE(s.rowShows(1, {{color::Red, std::string(77, '-')}}));
     EXPECT_EQ(s.con.color(), color::Red);
     EXPECT_EQ(s.con.screen().row(), 2);
 }
@@ -52,10 +55,10 @@ TEST(WaitForEnter, OnlyEnterGoesOnAndNothingIsEchoed) {
     ASSERT_TRUE(s.run([&] { waitForEnter(s.con); }));
     EXPECT_EQ(s.row(0), "Press <ENTER> to continue.");
     EXPECT_EQ(s.row(1), "");
-    EXPECT_EQ(s.colorAt(0, 0), color::White);
-    EXPECT_EQ(s.colorAt(0, 6), color::LightGreen);
-    EXPECT_EQ(s.colorAt(0, 12), color::LightGreen);
-    EXPECT_EQ(s.colorAt(0, 13), color::White);
+    EXPECT_TRUE(s.rowShows(0, {{color::White, "Press "},
+                               {color::LightGreen, "<ENTER>"},
+                               colouredBlanks(color::White),
+                               {color::White, "to continue."}}));
     EXPECT_EQ(s.con.color(), color::White);
     EXPECT_EQ(s.con.screen().row(), 1);
     EXPECT_TRUE(s.terminal.inputLeft());
