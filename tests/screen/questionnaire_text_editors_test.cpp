@@ -38,7 +38,7 @@ TEST(QuestionnaireEmail, FirstVisitAsksOnlyTheHaveQuestion) {
                                 "Do you currently have an internet email address (Y/N)? n",
                                 "",
                             }));
-    EXPECT_EQ(r.screen.colorAt(0, 8), 15);  // "(1.0)"
+    EXPECT_TRUE(r.screen.rowShows(0, {{14, "Tavoril "}, {15, "(1.0)"}}));
     EXPECT_EQ(r.profile().email, "< NONE >");
     EXPECT_TRUE(r.visits.emailVisited);
 }
@@ -53,8 +53,7 @@ TEST(QuestionnaireEmail, AsksForTheAddressInItsOwnWords) {
                                 "",
                                 "You chose to use me@host as your email address.",
                             }));
-    EXPECT_EQ(r.screen.colorAt(8, 0), 15);
-    EXPECT_EQ(r.screen.colorAt(8, 28), 14);
+    EXPECT_TRUE(r.screen.rowShows(8, {{15, "What is your email address?"}, {14, " me@host"}}));
     EXPECT_EQ(r.profile().email, "me@host");
 }
 
@@ -114,7 +113,7 @@ TEST(QuestionnaireEducation, FirstVisitAsksAtOnceAndTheAnswerStartsInColumnOne) 
                                  "Uni",
                                  "",
                              }));
-    EXPECT_EQ(r.screen.colorAt(9, 0), 14);
+    EXPECT_TRUE(r.screen.rowShows(9, {{14, "Uni"}}));
     EXPECT_EQ(r.profile().education, "Uni");
 }
 
@@ -177,22 +176,23 @@ TEST(WelcomeScreen, RowsColoursAndTheTwoTabBytes) {
     s.run([&] { showWelcomeScreen(s.con); });
     EXPECT_EQ(s.rows(), welcomeScreenThen({}));
     // The title bar's pieces.
-    EXPECT_EQ(s.colorAt(0, 0), 14);
-    EXPECT_EQ(s.colorAt(0, 8), 15);
-    EXPECT_EQ(s.colorAt(0, 11), 2);
-    EXPECT_EQ(s.colorAt(0, 15), 14);
-    EXPECT_EQ(s.colorAt(1, 76), 4);
+    EXPECT_TRUE(
+        s.rowShows(0, {{14, "Tavoril "}, {15, "1.0"}, colouredBlanks(2), {2, "-- "}, {14, "Create a New Profile"}}));
+    EXPECT_TRUE(s.rowShows(1, {{4, std::string(77, '-')}}));
     // The tab bytes fill their own cells; the greeting follows ten blanks.
     EXPECT_EQ(s.con.screen().cell(2, 1).ch, 9);
     EXPECT_EQ(s.con.screen().cell(2, 2).ch, 9);
     EXPECT_EQ(s.con.screen().cell(2, 13).ch, 'T');
-    EXPECT_EQ(s.colorAt(2, 13), 15);
-    EXPECT_EQ(s.colorAt(3, 0), 2);
-    // The trailing blanks are written, in colour 2.
-    EXPECT_EQ(s.colorAt(5, 71), 2);
-    EXPECT_EQ(s.colorAt(9, 64), 2);
-    EXPECT_EQ(s.colorAt(10, 61), 2);
-    EXPECT_EQ(s.colorAt(10, 62), 7);
+    EXPECT_TRUE(s.rowShows(2, {{15, " \t\t          Thanks for calling!"}}));
+    EXPECT_TRUE(s.rowShows(3, {{2, "This BBS maintains a database of user profiles to allow users to share"}}));
+    // The trailing blanks are written, in colour 2, and nothing after them.
+    EXPECT_TRUE(s.rowShows(
+        5, {{2, "Our records show that you have not filled in your user profile.  Please"}, colouredBlanks(2)}));
+    EXPECT_TRUE(
+        s.rowShows(9, {{2, "We do ask that you please answer each question truthfully.  Some"}, colouredBlanks(2)}));
+    EXPECT_TRUE(s.rowShows(10, {{2, "information (such as your real name and gender) can be marked"},
+                                colouredBlanks(2),
+                                colouredBlanks(7)}));
     EXPECT_EQ(s.con.screen().row(), 15);
     EXPECT_EQ(s.con.color(), 2);
 }

@@ -73,8 +73,7 @@ TEST(ConsoleScreen, ColoursStayUntilChangedAndClearKeepsThem) {
     s.con.setColor(color::LightCyan + color::Blink);
     s.con.print("c");
     EXPECT_EQ(s.row(0), "bc");
-    EXPECT_EQ(s.colorAt(0, 0), color::Yellow);
-    EXPECT_EQ(s.colorAt(0, 1), 27);
+    EXPECT_TRUE(s.rowShows(0, {{color::Yellow, "b"}, {27, "c"}}));
     EXPECT_EQ(s.con.color(), 27);
 }
 
@@ -179,7 +178,7 @@ TEST(LineInput, EchoesInTheCurrentColourAndThePromptIgnoresTheFitRule) {
     ASSERT_TRUE(s.run([&] { s.con.lineInput(" Your answer?"); }));
     EXPECT_EQ(s.row(0), std::string(70, '.') + " Your answ");
     EXPECT_EQ(s.row(1), "er?abc");
-    EXPECT_EQ(s.colorAt(1, 3), color::Yellow);
+    EXPECT_TRUE(s.rowShows(1, {{color::Yellow, "er?abc"}}));
 }
 
 TEST(SecretInput, EchoesOneAsteriskPerCharacter) {
