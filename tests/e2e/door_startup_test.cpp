@@ -19,10 +19,8 @@ TEST(DoorStartup, InAnEmptyFolderShowsTheHeaderThenError53AndEnds) {
     ASSERT_TRUE(status.has_value()) << "the door did not end";
     EXPECT_EQ(*status, 53);
 
-    EXPECT_EQ(door.row(0), "Tavoril 1.0a") << door.screenText();
-    EXPECT_EQ(door.colorAt(0, 0), 14);
-    EXPECT_EQ(door.row(2), std::string(34, '-'));
-    EXPECT_EQ(door.colorAt(2, 0), 4);
+    EXPECT_TRUE(door.rowShows(0, {{14, "Tavoril 1.0a"}}));
+    EXPECT_TRUE(door.rowShows(2, {{4, std::string(34, '-')}}));
     const int report = door.rowWith("Error 53 at pgm-ctr:");
     ASSERT_GT(report, 2);
     EXPECT_EQ(door.row(report).rfind("Error 53 at pgm-ctr:", 0), 0u) << "the report starts a line";
