@@ -8,7 +8,7 @@
 // mask, and the whole screen.
 //
 //     EXPECT_TRUE(rowShows(screen, 0, {{14, "Tavoril 1.0a"}}));
-//     EXPECT_TRUE(runShows(screen, 9, 0, {{14, "["}, {2, " 3"}, {14, "]"}}));
+//     EXPECT_TRUE(runShows(screen, 9, 0, {{14, "["}, {2, " 3 "}, {14, "]"}}));
 //
 // Blank cells count for the text only: a blank carries no colour a caller
 // can see, unless the piece says they count (colouredBlanks).
