@@ -30,7 +30,7 @@ namespace {
 std::string built(const std::string& program) { return std::string(TAVORIL_BIN_DIR) + "/" + program; }
 
 const std::string WithDevFolder = built("with_dev_folder");
-constexpr int CannotBeDone = 77;
+constexpr int CannotBeDone = 125;
 
 // A command as a host starts it: its first word the program.
 PtySession start(const std::vector<std::string>& command, const std::filesystem::path& folder) {

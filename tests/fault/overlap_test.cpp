@@ -197,65 +197,54 @@ Figures overlapFigures(const std::string& test) {
 
 std::string numbered(const std::string& stem, int n) { return stem + std::to_string(n); }
 
-TEST(Overlap, DoorAgainstDoor) {
+// Rounds of one overlap pattern, each on a fresh board: `nodes` puts the
+// round's visits on it, they run with thoughts of up to `longestThought`,
+// and the file must then hold every confirmed change.
+void overlapRounds(const std::string& test, int rounds, int stored, std::chrono::microseconds longestThought,
+                   const std::function<void(Board&, FaultRandom&, int round)>& nodes) {
     FaultRandom random;
     SCOPED_TRACE(random.trace());
-    Figures figures = overlapFigures("overlap_door_door");
-    for (int round = 0, rounds = scaledRuns(15); round < rounds; ++round) {
+    Figures figures = overlapFigures(test);
+    for (int round = 0, all = scaledRuns(rounds); round < all; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        Board board(numberedProfiles(6), figures);
+        Board board(numberedProfiles(stored), figures);
+        nodes(board, random, round);
+        ASSERT_TRUE(board.run(random, longestThought));
+        board.check();
+    }
+}
+
+TEST(Overlap, DoorAgainstDoor) {
+    overlapRounds("overlap_door_door", 15, 6, 2ms, [](Board& board, FaultRandom& random, int round) {
         // One caller changes his occupation and leaves; the other only looks
         // around, or changes his own, and leaves before or after him.
         board.addNode({newOccupation("USER1", "Sailor " + std::to_string(round))});
         board.addNode({random.between(0, 1) == 0 ? browse("USER2") : newOccupation("USER2", "Welder")});
         board.addNode({newCaller(numbered("NEW", round))});
-        ASSERT_TRUE(board.run(random, 2ms));
-        board.check();
-    }
+    });
 }
 
 TEST(Overlap, QuestionnaireAgainstDoor) {
-    FaultRandom random;
-    SCOPED_TRACE(random.trace());
-    Figures figures = overlapFigures("overlap_questionnaire_door");
-    for (int round = 0, rounds = scaledRuns(10); round < rounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        Board board(numberedProfiles(6), figures);
+    overlapRounds("overlap_questionnaire_door", 10, 6, 2ms, [](Board& board, FaultRandom&, int) {
         board.addNode({joins("JOINER")});
         board.addNode({newOccupation("USER3", "Baker"), newCaller("NEWBIE"), browse("USER4")});
-        ASSERT_TRUE(board.run(random, 2ms));
-        board.check();
-    }
+    });
 }
 
 TEST(Overlap, ADeletionAgainstAnOpenVisit) {
-    FaultRandom random;
-    SCOPED_TRACE(random.trace());
-    Figures figures = overlapFigures("overlap_deletion");
-    for (int round = 0, rounds = scaledRuns(15); round < rounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        Board board(numberedProfiles(8), figures);
+    overlapRounds("overlap_deletion", 15, 8, 1ms, [](Board& board, FaultRandom&, int) {
         board.addNode({sysopDeletes("USER5")});
         board.addNode({browse("USER6")});
         board.addNode({newOccupation("USER7", "Tinker")});
         board.addNode({newCaller("NEWBIE")});
-        ASSERT_TRUE(board.run(random, 1ms));
-        board.check();
-    }
+    });
 }
 
 TEST(Overlap, ManyNewCallersAtOnce) {
-    FaultRandom random;
-    SCOPED_TRACE(random.trace());
-    Figures figures = overlapFigures("overlap_many_new");
-    for (int round = 0, rounds = scaledRuns(2); round < rounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        Board board(numberedProfiles(10), figures);
+    overlapRounds("overlap_many_new", 2, 10, 0us, [](Board& board, FaultRandom&, int) {
         for (int n = 1; n <= 20; ++n) board.addNode({newCaller(numbered("NEW", n))});
         for (int n = 1; n <= 5; ++n) board.addNode({joins(numbered("JOIN", n))});
-        ASSERT_TRUE(board.run(random, 0us));
-        board.check();
-    }
+    });
 }
 
 // Three nodes, each with a day's visits: new callers, questionnaires, own

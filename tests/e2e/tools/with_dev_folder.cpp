@@ -4,7 +4,7 @@
 // own: a socket the test listens on at FOLDER/log is then the program's
 // /dev/log, its system log, and the machine's own /dev is never touched.
 // The program needs nothing else from /dev: its terminal is the
-// descriptors it inherits. Ends with 77 where that cannot be done (not
+// descriptors it inherits. Ends with 125 where that cannot be done (not
 // root, no namespaces), for the test to skip.
 
 #include <sched.h>
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int CannotBeDone = 77;
+constexpr int CannotBeDone = 125;
 
 // Mounts made here must not reach the machine's namespace: the mounts they
 // sit on are made private first. Inside a chroot the root is often no
