@@ -10,6 +10,8 @@ namespace tavoril {
 
 namespace {
 
+const char* reportingProgram = "tavoril";
+
 // Two descriptors on one terminal (as a board's pty usually is) or on one
 // file: a report written to both would show twice.
 bool sameFile(int a, int b) {
@@ -38,5 +40,9 @@ void logFailureReport(const char* program, const std::string& report, int consol
     if (!sameFile(STDERR_FILENO, consoleOutput))
         writeAll(STDERR_FILENO, std::string(program) + ": " + report + "\n");
 }
+
+void setReportingProgram(const char* program) { reportingProgram = program; }
+
+void logNotice(const std::string& report) { logFailureReport(reportingProgram, report); }
 
 }  // namespace tavoril

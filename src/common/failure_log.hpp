@@ -13,4 +13,13 @@ namespace tavoril {
 // `consoleOutput` is the descriptor the caller's screen is written to.
 void logFailureReport(const char* program, const std::string& report, int consoleOutput = 1);
 
+// The program that runProgram is running ("tavoril", "tavjoin"), for the
+// reports made below it.
+void setReportingProgram(const char* program);
+
+// A report that stops nothing (a field another node had changed, an end by
+// the caller's time or idleness): the same ways as a failure report, under
+// the running program's name.
+void logNotice(const std::string& report);
+
 }  // namespace tavoril

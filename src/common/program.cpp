@@ -56,6 +56,7 @@ std::vector<std::string> takeArguments(int argc, char** argv) {
 
 int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body) {
     holdHangUpsToTheEnd();
+    setReportingProgram(program);
     PosixTerminal terminal;
     Console con(terminal, PosixTerminal::date(), takeArguments(argc, argv),
                 PosixTerminal::utf8Screens() ? WireEncoding::Utf8 : WireEncoding::Cp437);
