@@ -61,11 +61,11 @@ public:
     explicit KeyDecoder(KeyEncoding encoding = KeyEncoding::Judged) : encoding_(encoding) {}
 
     // How long a lone ESC waits for the rest of a cursor-key sequence (and,
-    // in UTF-8 mode, the start of a character for its rest). A split packet can
-    // separate ESC from the rest of an arrow key, and the rest comes one
-    // round trip later; 200 ms covers the links callers use while Escape
-    // itself still feels immediate. The wait starts again with each byte
-    // of the sequence.
+    // in UTF-8 mode, the start of a character for its rest). A split
+    // packet can separate ESC from the rest of an arrow key, and the rest
+    // comes one round trip later; 200 ms covers the links callers use
+    // while Escape itself still feels immediate. The wait starts again
+    // with each byte of the sequence.
     static constexpr std::chrono::milliseconds EscapeWait{200};
 
     // The bytes of one read.

@@ -93,7 +93,7 @@ public:
         int row = 0, column = 0;
         std::optional<std::uint8_t> color;
         bool cleared = false;    // a clear was sent: the cells are known
-        bool topLost = false;    // the last row was entered (since the clear): the first may be off the terminal
+        bool topLost = false;    // the last row was entered (since a clear): the first may be gone
         bool unreliable = false; // these bytes went to the first row after it was lost
         WireEncoding encoding = WireEncoding::Cp437;
         bool positioned() const { return cleared && !topLost; }

@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
 // level 30.
 std::string namingDropFile(const std::string& lineTen, const std::string& lineThirtySix) {
     std::string bytes;
-    for (int n = 1; n <= 36; ++n) bytes += (n == 10 ? lineTen : n == 15 ? "30" : n == 36 ? lineThirtySix : "X") + "\r\n";
+    for (int n = 1; n <= 36; ++n)
+        bytes += (n == 10 ? lineTen : n == 15 ? "30" : n == 36 ? lineThirtySix : "X") + "\r\n";
     return bytes;
 }
 
@@ -160,9 +161,12 @@ INSTANTIATE_TEST_SUITE_P(
         // é as 130 and as UTF-8 (C3 A9), É as UTF-8 (C3 89).
         NamedCase{"Utf8TailForACodePagePassword", {"Caf\xc3\xa9"}, "Caf\x82", "John Smith", "ROVER", true, 3},
         NamedCase{"CodePageTailForAUtf8Password", {"Caf\x82"}, "Caf\xc3\xa9", "John Smith", "ROVER", true, 3},
-        NamedCase{"Utf8TailThatTheAliasLineNames", {"Caf\xc3\xa9"}, "Caf\x82", "John Smith", "caf\x82", false, 4},
-        NamedCase{"Utf8AliasLineThatNamesTheTail", {"Caf\x82"}, "Caf\x82", "John Smith", "CAF\xc3\x89 ", false, 4},
-        NamedCase{"PasswordInAnotherCaseIsNoPassword", {"caf\xc3\xa9"}, "Caf\x82", "John Smith", "ROVER", false, 4}),
+        NamedCase{"Utf8TailThatTheAliasLineNames", {"Caf\xc3\xa9"}, "Caf\x82", "John Smith", "caf\x82",
+                  false, 4},
+        NamedCase{"Utf8AliasLineThatNamesTheTail", {"Caf\x82"}, "Caf\x82", "John Smith", "CAF\xc3\x89 ",
+                  false, 4},
+        NamedCase{"PasswordInAnotherCaseIsNoPassword", {"caf\xc3\xa9"}, "Caf\x82", "John Smith", "ROVER",
+                  false, 4}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(StartUpScreen, ShowsTheHeaderAndStandByBeforeReadingAnyFile) {

@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The marks word processors and phones put in: their closest plain
         // forms, in either mode.
         Case{"TypographicMarksAsTheirClosestForms",
-             {{0ms, "it\xe2\x80\x99s \xe2\x80\x98" "a\xe2\x80\x9c" "b\xe2\x80\x9d \xe2\x80\x93\xe2\x80\x94\xe2\x80\xa6"}},
+             {{0ms, "it\xe2\x80\x99s \xe2\x80\x98" "a\xe2\x80\x9c" "b\xe2\x80\x9d "
+                    "\xe2\x80\x93\xe2\x80\x94\xe2\x80\xa6"}},
              {"i", "t", "'", "s", " ", "'", "a", "\"", "b", "\"", " ", "-", "-", ".", ".", "."}},
         Case{"TypographicMarksInUtf8Mode", {{0ms, "it\xe2\x80\x99s\xe2\x80\xa6"}},
              {"i", "t", "'", "s", ".", ".", "."}, std::nullopt, Utf8},
@@ -120,12 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HighBytesTypedAloneAreKeysAtOnce", {{0ms, "\xcd"}, {1ms, "\xbb"}, {2ms, "\xc3"}, {3ms, "\xa9"}},
              {"\xcd", "\xbb", "\xc3", "\xa9"}},
         Case{"LoneCodePageLetter", {{0ms, "\x82"}}, {"\x82"}},
-        Case{"Utf8SplitAcrossReadsIsCodePageBytes", {{0ms, "x\xe2"}, {1ms, "\x94\x80"}}, {"x", "\xe2", "\x94", "\x80"}},
+        Case{"Utf8SplitAcrossReadsIsCodePageBytes", {{0ms, "x\xe2"}, {1ms, "\x94\x80"}},
+             {"x", "\xe2", "\x94", "\x80"}},
         Case{"Utf8SplitAcrossChunksWithinTheWait", {{0ms, "x\xe2"}, {150ms, "\x94"}, {300ms, "\x80"}},
              {"x", "\xc4"}, std::nullopt, Utf8},
         Case{"Utf8StartWaitsBeforeTheDeadline", {{0ms, "\xc3"}}, {}, 199ms, Utf8},
         Case{"Utf8IncompleteAtTheDeadlineIsCodePageBytes", {{0ms, "\xe2\x94"}}, {"\xe2", "\x94"}, 200ms, Utf8},
-        Case{"Utf8LateRestIsCodePageBytes", {{0ms, "\xc3"}, {200ms, "\xa9"}}, {"\xc3", "\xa9"}, std::nullopt, Utf8},
+        Case{"Utf8LateRestIsCodePageBytes", {{0ms, "\xc3"}, {200ms, "\xa9"}}, {"\xc3", "\xa9"}, std::nullopt,
+             Utf8},
         Case{"Utf8BrokenByAnotherByte", {{0ms, "\xc3" "A\xe2\x94\r\xc3\xc3\xa9"}},
              {"\xc3", "A", "\xe2", "\x94", Enter, "\xc3", "\x82"}, std::nullopt, Utf8},
         Case{"Utf8BrokenByEscape", {{0ms, "\xc3\x1b[A"}}, {"\xc3", ext(key::Up)}, std::nullopt, Utf8},
