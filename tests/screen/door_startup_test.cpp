@@ -158,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         NamedCase{"AliasLineInAnotherCase", {"QZMB"}, "QZMB", "John Smith", "Qzmb", false, 4},
         NamedCase{"EmptyAliasLineNamesNobody", {"QZMB"}, "QZMB", "John Smith", "", true, 3},
         NamedCase{"EmptyPasswordEmptyTailEmptyAliasLine", {}, "", "John Smith", "", false, 3},
+        NamedCase{"EmptyPasswordEmptyTailNamedCaller", {}, "", "John Smith", "ROVER", false, 3},
         // é as 130 and as UTF-8 (C3 A9), É as UTF-8 (C3 89).
         NamedCase{"Utf8TailForACodePagePassword", {"Caf\xc3\xa9"}, "Caf\x82", "John Smith", "ROVER", true, 3},
         NamedCase{"CodePageTailForAUtf8Password", {"Caf\x82"}, "Caf\xc3\xa9", "John Smith", "ROVER", true, 3},
