@@ -1,7 +1,8 @@
 #pragma once
-// The SYSOP password, asked before a maintenance mode may touch a folder
-// that is already set up. The BBS passes the caller's alias as the command
-// tail, and an alias can spell any switch.
+// The SYSOP password: how it is told from what a caller gives, and the
+// question asked before a maintenance mode may touch a folder that is
+// already set up. The BBS passes the caller's alias as the command tail,
+// and an alias can spell any switch or the password itself.
 
 #include <string>
 #include <string_view>
@@ -28,9 +29,9 @@ bool isSysopPassword(std::string_view given, std::string_view password);
 bool namesTheCaller(std::string_view text, const DropFileInfo& dropFile);
 
 // Asks for `password`, echoing an asterisk per key, and returns when it is
-// typed exactly. Any other answer, an empty one included, is told in one
-// line and ends the program through PasswordRefused, before anything is
-// written. An empty password is never asked for, since no answer could be
+// given (isSysopPassword). Any other answer, an empty one included, is
+// told in one line and ends the program through PasswordRefused, before
+// anything is written. An empty password is never asked for, since no answer could be
 // told apart from none: the screen says how the SYSOP sets one instead.
 void askSysopPassword(Console& con, const std::string& password);
 
