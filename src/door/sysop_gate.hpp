@@ -31,8 +31,9 @@ bool namesTheCaller(std::string_view text, const DropFileInfo& dropFile);
 // Asks for `password`, echoing an asterisk per key, and returns when it is
 // given (isSysopPassword). Any other answer, an empty one included, is
 // told in one line and ends the program through PasswordRefused, before
-// anything is written. An empty password is never asked for, since no answer could be
-// told apart from none: the screen says how the SYSOP sets one instead.
+// anything is written. An empty password is never asked for, since no
+// answer could be told apart from none: the screen says how the SYSOP
+// sets one instead.
 void askSysopPassword(Console& con, const std::string& password);
 
 }  // namespace tavoril
