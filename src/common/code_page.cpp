@@ -36,6 +36,17 @@ constexpr std::array<char16_t, 128> UpperHalf = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// Typographic marks a UTF-8 terminal sends where a PC keyboard types plain
+// ones: word processors and phones put them in by themselves.
+struct ClosestForm {
+    char32_t ch;
+    std::string_view form;
+};
+constexpr std::array<ClosestForm, 7> ClosestForms = {{
+    {0x2018, "'"}, {0x2019, "'"}, {0x201C, "\""}, {0x201D, "\""},
+    {0x2013, "-"}, {0x2014, "-"}, {0x2026, "..."},
+}};
+
 }  // namespace
 
 char32_t unicodeOf(unsigned char b) {
@@ -52,6 +63,13 @@ std::optional<unsigned char> upperHalfByte(char32_t ch) {
     return std::nullopt;
 }
 
+std::string codePageForm(char32_t ch) {
+    if (auto b = upperHalfByte(ch)) return std::string(1, static_cast<char>(*b));
+    for (const ClosestForm& closest : ClosestForms)
+        if (closest.ch == ch) return std::string(closest.form);
+    return {};
+}
+
 void appendUtf8(std::string& out, char32_t ch) {
     auto byte = [&out](char32_t value) { out += static_cast<char>(value); };
     if (ch < 0x80) {
@@ -64,6 +82,58 @@ void appendUtf8(std::string& out, char32_t ch) {
         byte(0x80 | (ch >> 6 & 0x3F));
         byte(0x80 | (ch & 0x3F));
     }
+}
+
+std::size_t utf8Length(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+bool utf8Continues(std::string_view sofar, unsigned char byte) {
+    unsigned char low = 0x80, high = 0xBF;
+    if (sofar.size() == 1) {
+        switch (static_cast<unsigned char>(sofar[0])) {
+            case 0xE0: low = 0xA0; break;
+            case 0xED: high = 0x9F; break;
+            case 0xF0: low = 0x90; break;
+            case 0xF4: high = 0x8F; break;
+            default: break;
+        }
+    }
+    return byte >= low && byte <= high;
+}
+
+std::size_t utf8SequenceAt(std::string_view bytes) {
+    const std::size_t length = bytes.empty() ? 0 : utf8Length(static_cast<unsigned char>(bytes[0]));
+    if (length == 0 || bytes.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if (!utf8Continues(bytes.substr(0, i), static_cast<unsigned char>(bytes[i]))) return 0;
+    return length;
+}
+
+char32_t decodeUtf8(std::string_view sequence) {
+    const auto lead = static_cast<unsigned char>(sequence[0]);
+    char32_t ch = lead & (0x7F >> sequence.size());
+    for (char byte : sequence.substr(1)) ch = ch << 6 | (static_cast<unsigned char>(byte) & 0x3F);
+    return ch;
+}
+
+std::string codePageText(std::string_view text) {
+    std::string out;
+    while (!text.empty()) {
+        const std::size_t length = utf8SequenceAt(text);
+        if (length == 0) {
+            out += text[0];
+            text.remove_prefix(1);
+            continue;
+        }
+        const std::string form = codePageForm(decodeUtf8(text.substr(0, length)));
+        out += form.empty() ? text.substr(0, length) : std::string_view(form);
+        text.remove_prefix(length);
+    }
+    return out;
 }
 
 }  // namespace tavoril

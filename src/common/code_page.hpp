@@ -1,9 +1,12 @@
 #pragma once
 // Code page 437 and Unicode: the character each byte shows as on a PC
-// screen, and the byte of a character typed on a UTF-8 terminal.
+// screen, the byte of a character typed on a UTF-8 terminal, and UTF-8
+// itself as far as the caller's keys and the SYSOP's files need it.
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavoril {
 
@@ -16,7 +19,31 @@ char32_t unicodeOf(unsigned char b);
 // keys (♪ is 13, Enter; ← is 27, Escape).
 std::optional<unsigned char> upperHalfByte(char32_t ch);
 
+// How a character from a UTF-8 terminal or file is kept in code page 437:
+// its byte of the upper half, else its closest form where the code page
+// has one (’ and ‘ as ', “ and ” as ", – and — as -, … as ...), else "".
+std::string codePageForm(char32_t ch);
+
 // Character ch of the Basic Multilingual Plane in UTF-8.
 void appendUtf8(std::string& out, char32_t ch);
+
+// The length of the UTF-8 sequence a lead byte opens; 0 for a byte that
+// opens none (ASCII, a continuation byte, C0 and C1 of overlong forms, and
+// F5..FF beyond U+10FFFF).
+std::size_t utf8Length(unsigned char lead);
+// Whether byte can come next after the start of a sequence that `sofar`
+// holds (its lead byte at least). The second byte's narrower ranges shut
+// out overlong forms, surrogates (ED A0..BF) and what lies beyond U+10FFFF.
+bool utf8Continues(std::string_view sofar, unsigned char byte);
+// The length of the well-formed UTF-8 sequence that `bytes` starts with;
+// 0 when it starts with none (or with one cut short).
+std::size_t utf8SequenceAt(std::string_view bytes);
+// The character of a well-formed sequence.
+char32_t decodeUtf8(std::string_view sequence);
+
+// Text taken as code page 437, where a well-formed UTF-8 sequence counts as
+// its character's code page form; a character without one keeps its bytes,
+// so that nothing is lost from the text.
+std::string codePageText(std::string_view text);
 
 }  // namespace tavoril

@@ -27,7 +27,8 @@ Console::Console(Terminal& terminal, std::string date, std::vector<std::string> 
     : terminal_(terminal),
       date_(std::move(date)),
       arguments_(std::move(arguments)),
-      renderer_(terminal, encoding) {
+      renderer_(terminal, encoding),
+      keys_(encoding == WireEncoding::Utf8 ? KeyEncoding::Utf8 : KeyEncoding::Judged) {
     renderer_.begin();
 }
 

@@ -34,7 +34,9 @@ float yearOfDate(std::string_view date);
 class Console {
 public:
     // `date` is "MM-DD-YYYY"; `arguments` are the program's arguments after
-    // its name; `encoding` is how the caller's terminal takes characters.
+    // its name; `encoding` is how the caller's terminal takes characters,
+    // and with UTF-8 how its keys come too (else they are judged read by
+    // read).
     Console(Terminal& terminal, std::string date, std::vector<std::string> arguments,
             WireEncoding encoding = WireEncoding::Cp437);
     ~Console();

@@ -49,44 +49,28 @@ char tildeKey(std::string_view parameters) {
     return key::Unknown;
 }
 
-// The length of the UTF-8 sequence a lead byte opens; 0 for a byte that
-// opens none (ASCII, a continuation byte, C0 and C1 of overlong forms, and
-// F5..FF beyond U+10FFFF).
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// Whether byte can be the next one after what `sequence` holds. The second
-// byte's narrower ranges shut out overlong forms, surrogates (ED A0..BF)
-// and whatever lies beyond U+10FFFF.
-bool continues(std::string_view sequence, unsigned char byte) {
-    unsigned char low = 0x80, high = 0xBF;
-    if (sequence.size() == 1) {
-        switch (static_cast<unsigned char>(sequence[0])) {
-            case 0xE0: low = 0xA0; break;
-            case 0xED: high = 0x9F; break;
-            case 0xF0: low = 0x90; break;
-            case 0xF4: high = 0x8F; break;
-            default: break;
+// Whether a read counts as UTF-8 when judged: every byte above 127 is in
+// a well-formed sequence, and every sequence of two bytes is a character
+// of code page 437.
+bool readIsUtf8(std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (static_cast<unsigned char>(bytes[0]) < 0x80) {
+            bytes.remove_prefix(1);
+            continue;
         }
+        const std::size_t length = utf8SequenceAt(bytes);
+        if (length == 0) return false;
+        if (length == 2 && !upperHalfByte(decodeUtf8(bytes.substr(0, 2)))) return false;
+        bytes.remove_prefix(length);
     }
-    return byte >= low && byte <= high;
-}
-
-char32_t decode(std::string_view sequence) {
-    const auto lead = static_cast<unsigned char>(sequence[0]);
-    char32_t ch = lead & (0x7F >> sequence.size());
-    for (char byte : sequence.substr(1)) ch = ch << 6 | (static_cast<unsigned char>(byte) & 0x3F);
-    return ch;
+    return true;
 }
 
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes, Clock::time_point now) {
     expire(now);
+    utf8Read_ = encoding_ == KeyEncoding::Utf8 || readIsUtf8(bytes);
     for (char byte : bytes) feedByte(static_cast<unsigned char>(byte), now);
 }
 
@@ -133,7 +117,7 @@ void KeyDecoder::feedByte(unsigned char byte, Clock::time_point now) {
             keys_.emplace_back(1, key::Backspace);
             return;
         default:
-            if (sequenceLength(byte) > 0) {
+            if (utf8Read_ && utf8Length(byte) > 0) {
                 pending_.assign(1, static_cast<char>(byte));
                 pendingSince_ = now;
                 return;
@@ -188,10 +172,10 @@ void KeyDecoder::finishSequence() {
 }
 
 bool KeyDecoder::continueCharacter(unsigned char byte) {
-    if (!continues(pending_, byte)) return false;
+    if (!utf8Continues(pending_, byte)) return false;
     pending_ += static_cast<char>(byte);
-    if (pending_.size() < sequenceLength(static_cast<unsigned char>(pending_[0]))) return true;
-    if (auto b = upperHalfByte(decode(pending_))) keys_.emplace_back(1, static_cast<char>(*b));
+    if (pending_.size() < utf8Length(static_cast<unsigned char>(pending_[0]))) return true;
+    for (char ch : codePageForm(decodeUtf8(pending_))) keys_.emplace_back(1, ch);
     pending_.clear();
     return true;
 }

@@ -7,16 +7,25 @@
 // a sequence; keys typed ahead are kept in order. A NUL on its own is
 // telnet padding and no key.
 //
-// A caller on a UTF-8 terminal sends the upper half of code page 437 as
-// UTF-8: a well-formed sequence is the one key of its code page 437 byte
-// (C3 A9 is 130, é), and a sequence for a character the code page lacks
-// is no key. The rest of a sequence split across packets is waited for as
-// for an ESC sequence; a byte that cannot continue it, or the end of the
-// wait, leaves every byte as its own code page 437 key, as does a byte
-// that starts no well-formed sequence (overlong forms, surrogates, beyond
-// U+10FFFF). So a lone byte above 127 stays the key it always was, and
-// only two or more that happen to form UTF-8 are read as one character.
-// ESC before a lead byte (an Alt key) is Escape, then the character.
+// Boards differ in what they do with the keys of a caller on a UTF-8
+// terminal: some convert them to code page 437, others pass them on as
+// they are, so one node may have code page 437 callers and UTF-8 ones.
+// Each read (what one packet brings) is judged as a whole: a byte above
+// 127 that is no part of a well-formed UTF-8 sequence, or a two-byte
+// sequence of a character outside code page 437 (═╗ is CD BB), makes it
+// code page 437 throughout, a key a byte. Otherwise its sequences are
+// UTF-8, since a code page 437 terminal could hardly have meant them (├⌐
+// and C3 A9 alike give é, 130). Nothing waits for the rest of a sequence
+// from a later read: every key typed alone is a key at once, its echo
+// undelayed. With the SYSOP's UTF-8 mode the keys are UTF-8 always, and
+// the rest of a sequence split across packets is waited for as for an ESC
+// sequence (a byte that cannot continue it, or the end of the wait, leaves
+// every byte as its own key).
+// A character from UTF-8 is its code page form: its byte, or its closest
+// form (’ as ', … as ...), or no key at all; never the bytes of its
+// sequence, nor a control byte (a typed ☺ or ♪ must not become Ctrl-A or
+// Enter). ESC before a lead byte (an Alt key) is Escape, then the
+// character.
 
 #include <chrono>
 #include <deque>
@@ -42,17 +51,24 @@ constexpr char Unknown = 0;
 inline std::string extended(char code) { return std::string{'\0', code}; }
 }  // namespace key
 
+// How the keys are taken: judged read by read, or UTF-8 always (the
+// SYSOP's UTF-8 mode).
+enum class KeyEncoding { Judged, Utf8 };
+
 class KeyDecoder {
 public:
     using Clock = std::chrono::steady_clock;
-    // How long a lone ESC waits for the rest of a cursor-key sequence (and
-    // the start of a UTF-8 character for its rest). A split packet can
-    // separate ESC from the rest of an arrow key, and the rest comes one
-    // round trip later; 200 ms covers the links callers use while Escape
-    // itself still feels immediate. The wait starts again with each byte
-    // of the sequence.
+    explicit KeyDecoder(KeyEncoding encoding = KeyEncoding::Judged) : encoding_(encoding) {}
+
+    // How long a lone ESC waits for the rest of a cursor-key sequence (and,
+    // in UTF-8 mode, the start of a character for its rest). A split
+    // packet can separate ESC from the rest of an arrow key, and the rest
+    // comes one round trip later; 200 ms covers the links callers use
+    // while Escape itself still feels immediate. The wait starts again
+    // with each byte of the sequence.
     static constexpr std::chrono::milliseconds EscapeWait{200};
 
+    // The bytes of one read.
     void feed(std::string_view bytes, Clock::time_point now);
     // Gives up on a pending sequence whose wait has run out.
     void expire(Clock::time_point now);
@@ -72,6 +88,8 @@ private:
     // Escape).
     void flushPending();
 
+    KeyEncoding encoding_;
+    bool utf8Read_ = false;  // the read being fed counts as UTF-8
     std::deque<std::string> keys_;
     std::string pending_;  // ESC or a UTF-8 lead byte, and what followed so far
     Clock::time_point pendingSince_{};

@@ -83,10 +83,16 @@ std::string lineFeeds(const State& s, int row, int column) {
     return '\r' + std::string(row - s.row, '\n') + horizontal(s, row, 0, column);
 }
 
+// Whether a move down (relative or absolute) surely lands on the row. Such
+// a move stops at the terminal's last row: before a clear nobody knows
+// where that is, and on a terminal a row short it is the row above the
+// model's last until a line feed has entered that one. A line feed always
+// lands, scrolling where it has to.
+bool downMoveLands(const State& s, int row) { return s.cleared && (row < LastRow || s.topLost); }
+
 // The cheapest bytes that take the cursor from where it is to (row, column).
 std::string cursorMove(const State& s, int row, int column) {
-    // Only a line feed reaches the last row on a terminal a row short.
-    if (s.positioned() && row == LastRow && s.row < LastRow) return lineFeeds(s, row, column);
+    if (row > s.row && !downMoveLands(s, row)) return lineFeeds(s, row, column);
     std::vector<std::string> options;
     if (s.positioned()) options.push_back(absoluteMove(row, column));
     if (row == s.row) {
@@ -106,7 +112,7 @@ void moveTo(State& s, std::string& out, int row, int column) {
     out += cursorMove(s, row, column);
     s.row = row;
     s.column = column;
-    if (s.cleared && row == LastRow) s.topLost = true;
+    if (row == LastRow) s.topLost = true;
     if (s.topLost && row == 0) s.unreliable = true;
 }
 

@@ -18,7 +18,8 @@
 // A control byte from the text is never sent; in code page 437 a blank
 // takes its cell, in UTF-8 its PC glyph (a tab shows as ○).
 // Before the first clear the terminal's screen is unknown: only the cells
-// the program writes are touched, and the cursor is moved relatively.
+// the program writes are touched, and the cursor is moved relatively, down
+// only by line feeds, since nobody knows where the terminal's last row is.
 //
 // A terminal may have a row fewer than the model (a client that keeps its
 // last row for a status line): it scrolls when the cursor goes down to the
@@ -92,7 +93,7 @@ public:
         int row = 0, column = 0;
         std::optional<std::uint8_t> color;
         bool cleared = false;    // a clear was sent: the cells are known
-        bool topLost = false;    // the last row was entered since: the first may be off the terminal
+        bool topLost = false;    // the last row was entered (since a clear): the first may be gone
         bool unreliable = false; // these bytes went to the first row after it was lost
         WireEncoding encoding = WireEncoding::Cp437;
         bool positioned() const { return cleared && !topLost; }

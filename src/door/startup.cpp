@@ -87,24 +87,13 @@ bool runSwitchMode(Console& con, SessionState& state) {
     return true;
 }
 
-// The drop file names the caller by this text: his alias (line 36) or his
-// name (line 10). Boards write a name in capitals in one line and not in
-// another, so the comparison is made in one letter case.
-bool namesTheCaller(const std::string& tail, const DropFileInfo& dropFile) {
-    const std::string tailLower = toLower437(tail);
-    return tailLower == toLower437(dropFile.callerAlias) ||
-           tailLower == toLower437(dropFile.callerFullName());
-}
-
-// An empty password would let every empty tail in as SYSOP, so it never
-// matches; nor does it for a caller who chose the password as his alias or
-// name on the BBS, for whom the tail is only his alias. The restart after
+// The password makes no SYSOP of a caller who chose it as his alias or
+// name on the BBS: for him the tail is only his alias. The restart after
 // an upgrade is the SYSOP's own, whatever password the upgrade wrote.
 bool isSysopStart(const DoorRun& run) {
     const SessionState& state = run.state;
     if (state.restartAsSysop) return true;
-    const std::string& password = run.config.sysopPassword;
-    return !password.empty() && state.commandTail == password &&
+    return isSysopPassword(state.commandTail, run.config.sysopPassword) &&
            !namesTheCaller(state.commandTail, run.dropFile);
 }
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "common/case_conv.hpp"
+#include "common/code_page.hpp"
 #include "common/coloured_text.hpp"
 #include "common/failure.hpp"
 #include "common/screen_elements.hpp"
@@ -17,7 +19,25 @@ void refuse(Console& con, const char* why, std::initializer_list<std::string_vie
     throw PasswordRefused(why);
 }
 
+// A name as the caller's names are compared: blanks at both ends removed,
+// one letter case.
+std::string nameForm(std::string_view text) {
+    const std::string name = codePageText(text);
+    const std::size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return toLower437(std::string_view(name).substr(first, name.find_last_not_of(' ') + 1 - first));
+}
+
 }  // namespace
+
+bool isSysopPassword(std::string_view given, std::string_view password) {
+    return !password.empty() && codePageText(given) == codePageText(password);
+}
+
+bool namesTheCaller(std::string_view text, const DropFileInfo& dropFile) {
+    const std::string name = nameForm(text);
+    return name == nameForm(dropFile.callerAlias) || name == nameForm(dropFile.callerFullName());
+}
 
 void askSysopPassword(Console& con, const std::string& password) {
     showScreenHeader(con);
@@ -29,7 +49,7 @@ void askSysopPassword(Console& con, const std::string& password) {
     con.newLine();
     printColoured(con, {{color::White, "Enter the SYSOP password:"}});
     con.setColor(color::Yellow);
-    if (con.secretInput(" ") != password) {
+    if (!isSysopPassword(con.secretInput(" "), password)) {
         refuse(con, "A maintenance switch was refused: not the SYSOP password",
                {"That is not the SYSOP password.  Nothing has been changed."});
     }

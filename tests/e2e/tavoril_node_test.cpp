@@ -111,5 +111,38 @@ TEST(TavorilNode, RefusalsNameTheLineButNeverShowTheDropFile) {
     }
 }
 
+// A caller who chose the password as his alias is only that caller, however
+// the board pads it: tavoril-node passes line 36 as it stands, the door
+// drops the tail's leading blanks, and line 36 may hold blanks at either
+// end while the tail came trimmed (the older form).
+TEST(TavorilNode, APaddedAliasThatIsThePasswordGivesAPlainVisit) {
+    struct Case {
+        std::string line36;
+        std::vector<std::string> tail;  // none: the alias through the node's line 36
+    };
+    for (const Case& c : {Case{" QZMB", {}}, Case{"QZMB ", {"QZMB"}}}) {
+        SCOPED_TRACE("line 36 \"" + c.line36 + "\"");
+        TempDir folder;
+        const std::filesystem::path drop = folder.path() / "node1" / "DOOR.SYS";
+        std::filesystem::create_directories(drop.parent_path());
+        writeFile(drop, dropFileWith("enigma-user.sys", 36, c.line36));
+        writeFile(folder.path() / "TAVORIL.CFG", configFor("/dev/fd/3", "NO", "QZMB"));
+        const Profile alpha{.alias = "ALPHA"};
+        writeFile(folder.path() / "TAVUSERS.DAT", database({alpha}));
+        std::vector<std::string> words = {Script};
+        if (c.tail.empty()) words.insert(words.end(), {"--alias-line", "36"});
+        words.insert(words.end(), {folder.path().string(), drop.string(), std::string(TAVORIL_BIN_DIR) + "/tavoril"});
+        words.insert(words.end(), c.tail.begin(), c.tail.end());
+        PtySession door("/bin/sh", words, folder.path());
+        ASSERT_TRUE(door.waitForText("User: QZMB")) << door.screenText();
+        door.send("[");
+        ASSERT_TRUE(door.waitForText("User: ALPHA")) << door.screenText();
+        EXPECT_EQ(door.rowWith("Edit:"), -1) << door.screenText();
+        door.send("X");
+        ASSERT_EQ(door.waitExit(), 0) << door.screenText();
+        EXPECT_EQ(readFile(folder.path() / "TAVUSERS.DAT"), database({alpha, Profile{.alias = "QZMB"}}));
+    }
+}
+
 }  // namespace
 }  // namespace tavoril::test

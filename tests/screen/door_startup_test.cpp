@@ -108,6 +108,68 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"EmptyDatabaseNewCaller", {"NEWBIE"}, {}, "QZMB", "30", 1, 1, false, "NEWBIE"}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// A drop file of 36 lines that names the caller by line 10 and line 36, at
+// level 30.
+std::string namingDropFile(const std::string& lineTen, const std::string& lineThirtySix) {
+    std::string bytes;
+    for (int n = 1; n <= 36; ++n)
+        bytes += (n == 10 ? lineTen : n == 15 ? "30" : n == 36 ? lineThirtySix : "X") + "\r\n";
+    return bytes;
+}
+
+struct NamedCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string sysopPassword;  // as line 7 of TAVORIL.CFG holds it
+    std::string lineTen, lineThirtySix;
+    bool sysopMode;
+    int count;  // 4 where the caller's own record is made
+};
+
+void PrintTo(const NamedCase& c, std::ostream* out) { *out << c.name; }
+
+class StartUpNamedByThePassword : public ::testing::TestWithParam<NamedCase> {};
+
+// The password is one text wherever it is written or typed; a caller the
+// drop file names by it, padded or re-cased in any of the three places, is
+// only that caller and gets his own record.
+TEST_P(StartUpNamedByThePassword, DecidesTheRightsAndTheRecord) {
+    const NamedCase& c = GetParam();
+    DoorFiles files(sampleProfiles(Three), {.sysopPassword = c.sysopPassword});
+    writeFile("DOOR.SYS", namingDropFile(c.lineTen, c.lineThirtySix));
+    PreparedVisit visit(c.arguments);
+    ASSERT_TRUE(prepareVisit(visit.run));
+    EXPECT_EQ(visit.run.state.sysopMode, c.sysopMode);
+    EXPECT_EQ(visit.run.table.count, c.count);
+    if (c.count == 4) {
+        EXPECT_EQ(visit.run.table[4].alias, visit.run.state.lookupAlias);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartUpNamedByThePassword,
+    ::testing::Values(
+        NamedCase{"PasswordBesideOtherNames", {"QZMB"}, "QZMB", "John Smith", "ROVER", true, 3},
+        // tavoril-node passes line 36 as it stands; the door drops the
+        // tail's leading blanks.
+        NamedCase{"AliasLinePaddedInFront", {" QZMB"}, "QZMB", "John Smith", " QZMB", false, 4},
+        NamedCase{"AliasLinePaddedBehind", {"QZMB"}, "QZMB", "John Smith", "QZMB ", false, 4},
+        NamedCase{"NameLinePaddedAndInAnotherCase", {"QZMB"}, "QZMB", "  qzmb  ", "ROVER", false, 4},
+        NamedCase{"AliasLineInAnotherCase", {"QZMB"}, "QZMB", "John Smith", "Qzmb", false, 4},
+        NamedCase{"EmptyAliasLineNamesNobody", {"QZMB"}, "QZMB", "John Smith", "", true, 3},
+        NamedCase{"EmptyPasswordEmptyTailEmptyAliasLine", {}, "", "John Smith", "", false, 3},
+        NamedCase{"EmptyPasswordEmptyTailNamedCaller", {}, "", "John Smith", "ROVER", false, 3},
+        // é as 130 and as UTF-8 (C3 A9), É as UTF-8 (C3 89).
+        NamedCase{"Utf8TailForACodePagePassword", {"Caf\xc3\xa9"}, "Caf\x82", "John Smith", "ROVER", true, 3},
+        NamedCase{"CodePageTailForAUtf8Password", {"Caf\x82"}, "Caf\xc3\xa9", "John Smith", "ROVER", true, 3},
+        NamedCase{"Utf8TailThatTheAliasLineNames", {"Caf\xc3\xa9"}, "Caf\x82", "John Smith", "caf\x82",
+                  false, 4},
+        NamedCase{"Utf8AliasLineThatNamesTheTail", {"Caf\x82"}, "Caf\x82", "John Smith", "CAF\xc3\x89 ",
+                  false, 4},
+        NamedCase{"PasswordInAnotherCaseIsNoPassword", {"caf\xc3\xa9"}, "Caf\x82", "John Smith", "ROVER",
+                  false, 4}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 TEST(StartUpScreen, ShowsTheHeaderAndStandByBeforeReadingAnyFile) {
     TempDir dir;
     ScreenRun screen({"ROVER"});

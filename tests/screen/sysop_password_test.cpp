@@ -47,6 +47,31 @@ TEST(SysopPasswordQuestion, RefusesEveryOtherAnswer) {
     EXPECT_TRUE(edited.run([&] { askSysopPassword(edited.con, "N1GHT"); }));
 }
 
+// é stored as 130 (what /CONFIG writes) or as UTF-8 (a SYSOP's UTF-8
+// editor), typed on a code page 437 terminal (130) or a UTF-8 one (C3 A9):
+// one password, accepted every way or refused every way.
+TEST(SysopPasswordQuestion, OnePasswordWhateverItsLettersAreWrittenIn) {
+    struct Case {
+        std::string stored, typed;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"Caf\x82", "Caf\x82\r", true},          {"Caf\x82", "Caf\xc3\xa9\r", true},
+        {"Caf\xc3\xa9", "Caf\x82\r", true},      {"Caf\xc3\xa9", "Caf\xc3\xa9\r", true},
+        {"Caf\xc3\xa9", "caf\x82\r", false},     {"Caf\xc3\xa9", "Cafe\r", false},
+        {"Caf\x82", "Caf\xc3\r", false},
+    };
+    for (const Case& c : cases) {
+        ScreenRun screen;
+        screen.type(c.typed);
+        if (c.accepted) {
+            EXPECT_TRUE(screen.run([&] { askSysopPassword(screen.con, c.stored); })) << c.typed;
+        } else {
+            EXPECT_THROW(screen.run([&] { askSysopPassword(screen.con, c.stored); }), PasswordRefused) << c.typed;
+        }
+    }
+}
+
 // No key is read: nothing typed could be told from an empty password.
 TEST(SysopPasswordQuestion, AnEmptyPasswordIsNeverAskedFor) {
     ScreenRun screen;

@@ -23,12 +23,15 @@ struct Case {
     std::vector<Chunk> chunks;
     Keys keys;
     std::optional<std::chrono::milliseconds> settleAt = std::nullopt;
+    KeyEncoding encoding = KeyEncoding::Judged;
 };
+
+constexpr auto Utf8 = KeyEncoding::Utf8;
 
 const KeyDecoder::Clock::time_point Start{};
 
 Keys decode(const Case& c) {
-    KeyDecoder decoder;
+    KeyDecoder decoder(c.encoding);
     for (const Chunk& chunk : c.chunks) decoder.feed(chunk.bytes, Start + chunk.at);
     if (c.settleAt) decoder.expire(Start + *c.settleAt);
     Keys keys;
@@ -90,18 +93,45 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Utf8CharactersAreTheirCodePageBytes",
              {{0ms, "Caf\xc3\xa9 \xe2\x94\x80\xe2\x96\x91\xc3\x87\xc3\x9f\xc2\xa0"}},
              {"C", "a", "f", "\x82", " ", "\xc4", "\xb0", "\x80", "\xe1", "\xff"}},
+        Case{"Utf8CafeInUtf8Mode", {{0ms, "Caf\xc3\xa9"}}, {"C", "a", "f", "\x82"}, std::nullopt, Utf8},
+        // The marks word processors and phones put in: their closest plain
+        // forms, in either mode.
+        Case{"TypographicMarksAsTheirClosestForms",
+             {{0ms, "it\xe2\x80\x99s \xe2\x80\x98" "a\xe2\x80\x9c" "b\xe2\x80\x9d "
+                    "\xe2\x80\x93\xe2\x80\x94\xe2\x80\xa6"}},
+             {"i", "t", "'", "s", " ", "'", "a", "\"", "b", "\"", " ", "-", "-", ".", ".", "."}},
+        Case{"TypographicMarksInUtf8Mode", {{0ms, "it\xe2\x80\x99s\xe2\x80\xa6"}},
+             {"i", "t", "'", "s", ".", ".", "."}, std::nullopt, Utf8},
         // The euro sign, an emoji, and the glyphs of bytes 1 and 13: a
         // typed smiley or note must not become Ctrl-A or Enter.
-        Case{"Utf8OutsideTheUpperHalfIsNoKey",
+        Case{"Utf8OutsideTheCodePageIsNoKey",
              {{0ms, "a\xe2\x82\xac\xf0\x9f\x98\x80\xe2\x98\xba\xe2\x99\xaa" "b"}}, {"a", "b"}},
+        // In UTF-8 mode a two-byte character outside the code page (ͻ, Ж) is
+        // dropped too.
+        Case{"Utf8ModeDropsTwoByteCharactersOutsideTheCodePage", {{0ms, "a\xcd\xbb\xd0\x96" "b"}}, {"a", "b"},
+             std::nullopt, Utf8},
+        // What a code page 437 terminal sends, a read at a time: ═╗ is CD BB,
+        // well-formed UTF-8 of a character outside the code page, so the
+        // whole read is code page 437, ├⌐ (C3 A9) with it.
+        Case{"BoxPairMakesTheReadCodePage", {{0ms, "Art \xcd\xbb \xc3\xa9"}},
+             {"A", "r", "t", " ", "\xcd", "\xbb", " ", "\xc3", "\xa9"}},
+        Case{"OneStrayHighByteMakesTheReadCodePage", {{0ms, "\xe2\x82\xac\x82\xc3\xa9"}},
+             {"\xe2", "\x82", "\xac", "\x82", "\xc3", "\xa9"}},
+        // Keys typed one at a time are keys at once: nothing waits.
+        Case{"HighBytesTypedAloneAreKeysAtOnce", {{0ms, "\xcd"}, {1ms, "\xbb"}, {2ms, "\xc3"}, {3ms, "\xa9"}},
+             {"\xcd", "\xbb", "\xc3", "\xa9"}},
+        Case{"LoneCodePageLetter", {{0ms, "\x82"}}, {"\x82"}},
+        Case{"Utf8SplitAcrossReadsIsCodePageBytes", {{0ms, "x\xe2"}, {1ms, "\x94\x80"}},
+             {"x", "\xe2", "\x94", "\x80"}},
         Case{"Utf8SplitAcrossChunksWithinTheWait", {{0ms, "x\xe2"}, {150ms, "\x94"}, {300ms, "\x80"}},
-             {"x", "\xc4"}},
-        Case{"Utf8StartWaitsBeforeTheDeadline", {{0ms, "\xc3"}}, {}, 199ms},
-        Case{"Utf8IncompleteAtTheDeadlineIsCodePageBytes", {{0ms, "\xe2\x94"}}, {"\xe2", "\x94"}, 200ms},
-        Case{"Utf8LateRestIsCodePageBytes", {{0ms, "\xc3"}, {200ms, "\xa9"}}, {"\xc3", "\xa9"}},
+             {"x", "\xc4"}, std::nullopt, Utf8},
+        Case{"Utf8StartWaitsBeforeTheDeadline", {{0ms, "\xc3"}}, {}, 199ms, Utf8},
+        Case{"Utf8IncompleteAtTheDeadlineIsCodePageBytes", {{0ms, "\xe2\x94"}}, {"\xe2", "\x94"}, 200ms, Utf8},
+        Case{"Utf8LateRestIsCodePageBytes", {{0ms, "\xc3"}, {200ms, "\xa9"}}, {"\xc3", "\xa9"}, std::nullopt,
+             Utf8},
         Case{"Utf8BrokenByAnotherByte", {{0ms, "\xc3" "A\xe2\x94\r\xc3\xc3\xa9"}},
-             {"\xc3", "A", "\xe2", "\x94", Enter, "\xc3", "\x82"}},
-        Case{"Utf8BrokenByEscape", {{0ms, "\xc3\x1b[A"}}, {"\xc3", ext(key::Up)}},
+             {"\xc3", "A", "\xe2", "\x94", Enter, "\xc3", "\x82"}, std::nullopt, Utf8},
+        Case{"Utf8BrokenByEscape", {{0ms, "\xc3\x1b[A"}}, {"\xc3", ext(key::Up)}, std::nullopt, Utf8},
         Case{"OverlongFormsAreCodePageBytes", {{0ms, "\xc0\xaf\xc1\x81\xe0\x80\xaf\xf0\x82\x82\xac"}},
              {"\xc0", "\xaf", "\xc1", "\x81", "\xe0", "\x80", "\xaf", "\xf0", "\x82", "\x82", "\xac"}},
         Case{"SurrogatesAndBeyondUnicodeAreCodePageBytes", {{0ms, "\xed\xa0\x80\xf4\x90\x80\x80\xf5\x80"}},
@@ -111,12 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Alt and a letter: Escape, then the letter itself.
         Case{"EscapeThenUtf8IsEscapeThenTheCharacter", {{0ms, "\x1b\xc3\xa9"}}, {Escape, "\x82"}},
         Case{"EscapeThenUtf8SplitAcrossChunks", {{0ms, "\x1b"}, {100ms, "\xc3"}, {200ms, "\xa9"}},
-             {Escape, "\x82"}}),
+             {Escape, "\x82"}, std::nullopt, Utf8}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 TEST(KeyDecoder, DeadlineOnlyWhileASequenceIsPending) {
     for (std::string sequence : {"\x1b[A", "\xe2\x94\x80"}) {
-        KeyDecoder decoder;
+        KeyDecoder decoder(KeyEncoding::Utf8);
         EXPECT_FALSE(decoder.deadline());
         decoder.feed(sequence.substr(0, 1), Start);
         EXPECT_EQ(decoder.deadline(), Start + KeyDecoder::EscapeWait);
@@ -126,6 +156,20 @@ TEST(KeyDecoder, DeadlineOnlyWhileASequenceIsPending) {
         EXPECT_FALSE(decoder.deadline());
         EXPECT_TRUE(decoder.hasKey());
     }
+}
+
+// Without the UTF-8 mode no byte but ESC holds a key back: every key typed
+// alone is echoed the moment it comes.
+TEST(KeyDecoder, OnlyEscapeWaitsForALaterRead) {
+    for (std::string lead : {"\xc3", "\xe2", "\xe2\x94", "\xf0\x9f\x98", "\xcd"}) {
+        KeyDecoder decoder;
+        decoder.feed(lead, Start);
+        EXPECT_FALSE(decoder.deadline());
+        EXPECT_TRUE(decoder.hasKey());
+    }
+    KeyDecoder decoder;
+    decoder.feed("\x1b", Start);
+    EXPECT_TRUE(decoder.deadline());
 }
 
 TEST(KeyDecoder, ExtendedKeysMatchNoSingleCharacter) {

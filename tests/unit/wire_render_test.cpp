@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -254,6 +255,44 @@ TEST(WireRender, TypingOnTheLastRowScrollsAndBackspaceComesBack) {
     }
 }
 
+// Before any clear the terminal's rows are unknown: text that goes down to
+// the model's last row must scroll a terminal a row short, as a line feed
+// does, and a move down stops short of it. The prints leave rows blank in
+// between, so the renderer moves down over them.
+TEST(WireRender, DownToTheLastRowBeforeAnyClearAtTwentyFourRows) {
+    WireRun w(ScreenRows - 1);
+    w.con.print("first");
+    w.con.newLine();
+    w.con.flush();
+    for (int i = 0; i < 23; ++i) w.con.newLine();
+    w.con.print("last");
+    w.con.flush();
+    EXPECT_EQ(w.vt.row(0), "");
+    EXPECT_EQ(w.vt.row(ScreenRows - 2), "last");
+    EXPECT_EQ(w.checks, 2);
+}
+
+// Once the last row has been reached on a terminal a row short, its first
+// row is the model's second: a screen that differs only in its first row
+// is drawn on a fresh clear, never by a move up that lands a row low.
+TEST(WireRender, BackToTheFirstRowAfterTheLastAtTwentyFourRows) {
+    WireRun w(ScreenRows - 1);
+    auto draw = [&](const std::string& top) {
+        w.con.clearScreen();
+        w.con.print(top);
+        for (int i = 1; i < ScreenRows; ++i) {
+            w.con.newLine();
+            w.con.print("row " + std::to_string(i));
+        }
+        w.con.flush();
+    };
+    draw("Tavoril");
+    draw("Tavoril, again");
+    EXPECT_EQ(w.vt.row(0), "row 1");
+    EXPECT_EQ(w.vt.row(ScreenRows - 2), "row 24");
+    EXPECT_EQ(w.checks, 2);
+}
+
 TEST(WireRender, EchoOverTheWrapOnAScrolledScreenAtTwentyFourRows) {
     WireRun w(ScreenRows - 1);
     w.con.clearScreen();
@@ -345,8 +384,7 @@ TEST(WireRender, BeforeAnyClearOnlyTheWrittenCellsAreTouched) {
 // colour changes, clears, redraws of the screen with a little changed,
 // scrolling, line inputs with Backspace, Left and Escape, and keys typed
 // ahead over several inputs. After every flush the emulator must show the
-// model: at 25 rows, at 24, and at 24 taking UTF-8. TAVORIL_WIRE_SEED
-// replays one visit.
+// model: at 25 rows and at 24, in code page 437 and in UTF-8.
 class RandomVisit {
 public:
     RandomVisit(WireRun& w, unsigned seed) : w_(w), random_(seed) {}
@@ -451,29 +489,50 @@ private:
     std::vector<std::pair<std::string, int>> drawn_;  // since the last clear
 };
 
-TEST(WireRender, RandomVisitsKeepTheTerminalOnTheModel) {
+// The seeds of a run: the fixed ones and a few fresh ones every run, so that
+// runs over time try ever more visits. TAVORIL_WIRE_SEED=n replays one
+// visit; TAVORIL_WIRE_SEEDS="first count" plays that range instead (the
+// long runs of scripts/fuzz.sh).
+std::vector<unsigned> visitSeeds() {
+    if (const char* seed = std::getenv("TAVORIL_WIRE_SEED")) return {static_cast<unsigned>(std::stoul(seed))};
     std::vector<unsigned> seeds;
-    if (const char* seed = std::getenv("TAVORIL_WIRE_SEED")) {
-        seeds.push_back(static_cast<unsigned>(std::stoul(seed)));
-    } else {
-        for (unsigned s = 1; s <= 30; ++s) seeds.push_back(20261224u + s);
+    if (const char* range = std::getenv("TAVORIL_WIRE_SEEDS")) {
+        std::size_t end = 0;
+        const unsigned long first = std::stoul(range, &end);
+        const unsigned long count = std::stoul(std::string(range).substr(end));
+        for (unsigned long s = 0; s < count; ++s) seeds.push_back(static_cast<unsigned>(first + s));
+        return seeds;
     }
+    for (unsigned s = 1; s <= 30; ++s) seeds.push_back(20261224u + s);
+    // Seeds that once put a terminal a row short off before its first clear.
+    for (unsigned s : {16u, 17u, 85u, 135u, 137u, 169u}) seeds.push_back(s);
+    std::random_device fresh;
+    for (int i = 0; i < 20; ++i) seeds.push_back(fresh());
+    return seeds;
+}
+
+TEST(WireRender, RandomVisitsKeepTheTerminalOnTheModel) {
+    const std::vector<unsigned> seeds = visitSeeds();
     struct Client {
         int rows;
         WireEncoding encoding;
         const char* name;
     };
     const std::vector<Client> clients = {{ScreenRows, WireEncoding::Cp437, "25 rows"},
-                                           {ScreenRows - 1, WireEncoding::Cp437, "24 rows"},
-                                           {ScreenRows - 1, WireEncoding::Utf8, "24 rows of UTF-8"}};
-    for (const Client& t : clients) {
-        for (unsigned seed : seeds) {
-            SCOPED_TRACE("TAVORIL_WIRE_SEED=" + std::to_string(seed) + " at " + t.name);
+                                         {ScreenRows - 1, WireEncoding::Cp437, "24 rows"},
+                                         {ScreenRows, WireEncoding::Utf8, "25 rows of UTF-8"},
+                                         {ScreenRows - 1, WireEncoding::Utf8, "24 rows of UTF-8"}};
+    for (unsigned seed : seeds) {
+        for (const Client& t : clients) {
+            SCOPED_TRACE("replay with TAVORIL_WIRE_SEED=" + std::to_string(seed) + " (at " + t.name + ")");
             WireRun w(t.rows, t.encoding);
             RandomVisit visit(w, seed);
             ASSERT_NO_THROW(visit.play(150));
             EXPECT_GT(w.checks, 20);
-            if (HasFailure()) return;
+            if (HasFailure()) {
+                std::cout << "A random visit failed: TAVORIL_WIRE_SEED=" << seed << " at " << t.name << "\n";
+                return;
+            }
         }
     }
 }
