@@ -1,5 +1,6 @@
 #include "door/delete_profile.hpp"
 
+#include "common/failure_log.hpp"
 #include "common/screen_elements.hpp"
 #include "editors/editor_elements.hpp"
 #include "editors/profile_card.hpp"
@@ -43,7 +44,10 @@ void deleteProfile(DoorRun& run) {
     if (run.table.count == 1) return;
     SessionState& state = run.state;
     const int deleted = state.viewedIndex;
+    const std::string alias = run.table[deleted].alias;
     run.table.remove(deleted);
+    logEvent("Profile \"" + alias + "\" deleted by " +
+             (deleted == state.currentUserIndex ? "its owner" : "the SYSOP"));
     if (state.viewedIndex > run.table.count) state.viewedIndex = run.table.count;
     settleOwnProfile(state, deleted);
 }
