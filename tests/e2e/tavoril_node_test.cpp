@@ -34,10 +34,10 @@ std::string dropFileWith(const std::string& fixtureName, int lineNumber, const s
 }
 
 // A data folder with a stand-in program that writes down the arguments it
-// was given, each followed by a NUL.
+// was given, each followed by a NUL, and says something on standard error.
 struct StandIn {
     StandIn() {
-        writeFile(program(), "#!/bin/sh\nprintf '%s\\0' \"$@\" >received\n");
+        writeFile(program(), "#!/bin/sh\nprintf '%s\\0' \"$@\" >received\necho 'Error 75 at pgm-ctr: x' >&2\n");
         std::filesystem::permissions(program(), std::filesystem::perms::owner_all);
     }
     std::filesystem::path program() const { return folder.path() / "stand-in"; }
@@ -76,7 +76,7 @@ TEST(TavorilNode, TheAliasLineReachesTheProgramAsOneArgumentWhateverItHolds) {
             ASSERT_EQ(session.waitExit(), 0) << alias << "\n" << session.screenText();
             EXPECT_EQ(readFile(board.received()), alias + std::string(1, '\0')) << fixture;
             EXPECT_FALSE(fileExists(ran)) << "a command in the alias ran: " << alias;
-            EXPECT_EQ(session.output(), "") << alias;
+            EXPECT_EQ(session.output(), "") << "standard error reached the caller's line: " << alias;
         }
     }
 }
