@@ -75,13 +75,17 @@ std::string standardInput() {
     return name.empty() ? "no terminal" : name;
 }
 
-void noteStartWithoutTerminal() {
-    if (!::isatty(STDIN_FILENO)) logNotice("Started without a terminal: standard input is " + standardInput());
+// A line hung up before the start is no terminal any more either. True
+// when there is one.
+bool noteStartWithoutTerminal() {
+    if (::isatty(STDIN_FILENO)) return true;
+    logNotice("Started without a terminal: standard input is " + standardInput());
+    return false;
 }
 
 // A line that took not one byte was gone before the caller saw anything.
-void noteLineGoneAtStart(const PosixTerminal& terminal) {
-    if (::isatty(STDIN_FILENO) && !terminal.anythingSent())
+void noteLineGoneAtStart(const PosixTerminal& terminal, bool startedOnTerminal) {
+    if (startedOnTerminal && !terminal.anythingSent())
         logNotice("The line was gone before the first screen: standard input is " + standardInput());
 }
 
@@ -90,7 +94,7 @@ void noteLineGoneAtStart(const PosixTerminal& terminal) {
 int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body) {
     holdHangUpsToTheEnd();
     setReportingProgram(program);
-    noteStartWithoutTerminal();
+    const bool startedOnTerminal = noteStartWithoutTerminal();
     PosixTerminal terminal;
     Console con(terminal, PosixTerminal::date(), takeArguments(argc, argv),
                 PosixTerminal::utf8Screens() ? WireEncoding::Utf8 : WireEncoding::Cp437);
@@ -105,7 +109,7 @@ int runProgram(const char* program, int argc, char** argv, const std::function<v
         return exitStatus(failure);
     } catch (const CallerGone&) {
         TextFile::abandonAll();
-        noteLineGoneAtStart(terminal);
+        noteLineGoneAtStart(terminal, startedOnTerminal);
         return 0;
     } catch (const PasswordRefused& refused) {
         TextFile::abandonAll();
