@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "admin/admin_modes.hpp"
+#include "admin/maintenance_screens.hpp"
 #include "admin/newuser_analysis.hpp"
 #include "common/failure.hpp"
 #include "common/failure_log.hpp"
@@ -182,7 +183,7 @@ void runImport(Console& con, const DoorConfig& config) {
     table.count = newCount;
     con.print("Writing file . . . ");
     saveDatabase(table, &con);
-    logEvent("Import done: " + std::to_string(entries - live.size()) + " profiles updated, " +
+    logEvent("Import done: " + profileCount(static_cast<long>(entries - live.size())) + " updated, " +
              std::to_string(newCount - stored) + " added");
     con.newLine();
     con.print("Import complete.");

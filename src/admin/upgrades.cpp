@@ -118,7 +118,7 @@ UpgradeResult runUpgrade(Console& con, UpgradeFrom from) {
             logEvent("Upgrade from version " + versionName(from) + " aborted");
             return {};
         }
-        converted = " " + std::to_string(convertDatabase(con, from)) + " profiles and";
+        converted = " " + profileCount(convertDatabase(con, from)) + " and";
     }
     std::string password = convertConfiguration(con, from);
     logEvent("Upgrade from version " + versionName(from) + " done:" + converted + " the configuration converted");
