@@ -2,6 +2,7 @@
 
 #include "common/failure_log.hpp"
 #include "common/screen_elements.hpp"
+#include "door/viewer_rights.hpp"
 #include "editors/editor_elements.hpp"
 #include "editors/profile_card.hpp"
 
@@ -37,6 +38,10 @@ void settleOwnProfile(SessionState& state, int deleted) {
     }
 }
 
+const char* deletedBy(const DoorRun& run, int deleted) {
+    return !run.state.sysopMode || ownedByTheCaller(run, deleted) ? "its owner" : "the SYSOP";
+}
+
 }  // namespace
 
 void deleteProfile(DoorRun& run) {
@@ -44,10 +49,9 @@ void deleteProfile(DoorRun& run) {
     if (run.table.count == 1) return;
     SessionState& state = run.state;
     const int deleted = state.viewedIndex;
-    const std::string alias = run.table[deleted].alias;
+    const std::string event = "Profile \"" + run.table[deleted].alias + "\" deleted by " + deletedBy(run, deleted);
     run.table.remove(deleted);
-    logEvent("Profile \"" + alias + "\" deleted by " +
-             (deleted == state.currentUserIndex ? "its owner" : "the SYSOP"));
+    logEvent(event);
     if (state.viewedIndex > run.table.count) state.viewedIndex = run.table.count;
     settleOwnProfile(state, deleted);
 }

@@ -56,7 +56,7 @@ public:
     SysopEditNote(const DoorRun& run, int index)
         : table_(run.table),
           index_(index),
-          watched_(run.state.sysopMode && index != run.state.currentUserIndex) {
+          watched_(run.state.sysopMode && !ownedByTheCaller(run, index)) {
         if (watched_) before_ = table_[index_];
     }
     void log() const {

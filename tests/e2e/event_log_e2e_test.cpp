@@ -77,6 +77,9 @@ const Visit Visits[] = {
     {"SysopDeletesAnothersProfile", "wwiv-sysop.sys", "ROVER",
      {{"[", "ALPHA"}, {"D", "ABSOLUTELY SURE"}, {"y\r", ""}}, false,
      {"Profile \"ALPHA\" deleted by the SYSOP"}},
+    {"SysopDeletesHisOwnProfile", "wwiv-sysop.sys", "ROVER",
+     {{"D", "ABSOLUTELY SURE"}, {"y\r", ""}}, false,
+     {"Profile \"ROVER\" deleted by its owner"}},
     {"SysopEditsAnothersCard", "wwiv-sysop.sys", "ROVER",
      steps({{{"[", "ALPHA"}}, Edit, LeaveMenu}), false,
      {"Profile \"ALPHA\" edited by the SYSOP"}},
@@ -123,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Door, LoggedVisit, testing::ValuesIn(Visits),
                          [](const testing::TestParamInfo<Visit>& p) { return std::string(p.param.name); });
 
 // A SYSOP who starts the door with his password as the tail is never named
-// by it.
+// by it, and the last profile, which that start holds as its own, is not
+// his.
 TEST(EventLog, TheSysopPasswordIsNeverTheCallersName) {
     TempDir folder;
     writeFile(folder.path() / "DOOR.SYS", onNode("enigma-user.sys", "2"));
@@ -131,12 +135,16 @@ TEST(EventLog, TheSysopPasswordIsNeverTheCallersName) {
     writeFile(folder.path() / "TAVUSERS.DAT", database({{.alias = "ALPHA"}, {.alias = "ROVER"}}));
     PtySession door("tavoril", {"QZMB"}, folder.path());
     ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
-    door.send("[D");
-    ASSERT_TRUE(door.waitForText("ABSOLUTELY SURE")) << door.screenText();
+    for (const Step& step : steps({Edit, LeaveMenu, {{"D", "ABSOLUTELY SURE"}}})) {
+        door.send(step.keys);
+        ASSERT_TRUE(door.waitForText(step.waitFor)) << door.screenText();
+    }
     door.send("y\rX");
     ASSERT_EQ(door.waitExit(), 0) << door.screenText();
-    const LoggedLine expected{"tavoril", "2", std::to_string(door.pid()), "-", "Profile \"ALPHA\" deleted by the SYSOP"};
-    EXPECT_EQ(takeLoggedLines(folder.path()), std::vector<LoggedLine>{expected});
+    const std::string pid = std::to_string(door.pid());
+    const std::vector<LoggedLine> expected = {{"tavoril", "2", pid, "-", "Profile \"ROVER\" edited by the SYSOP"},
+                                              {"tavoril", "2", pid, "-", "Profile \"ROVER\" deleted by the SYSOP"}};
+    EXPECT_EQ(takeLoggedLines(folder.path()), expected);
 }
 
 // A failure of tavjoin names its caller and node once the drop file is
