@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text_file.hpp"
 #include "temp_dir.hpp"
 
 namespace tavoril {
@@ -131,9 +132,9 @@ TEST(EventLog, PastOneMebibyteTheFileIsSetAsideAndANewOneBegun) {
 TEST(EventLog, LinesLoggedWhileASaveHoldsTheFolderWaitForItsEnd) {
     const TempDir folder;
     {
-        const EventLogHold save;
+        const SaveTurn save("TAVUSERS.DAT");
         {
-            const EventLogHold inner;  // the save's read and write inside one turn
+            const SaveTurn inner("TAVUSERS.DAT");  // the save's read and write inside one turn
             appendToEventLog("tavoril", "first", true);
         }
         appendToEventLog("tavoril", "second", true);
