@@ -94,8 +94,8 @@ void noteLineGoneAtStart(const PosixTerminal& terminal, bool startedOnTerminal) 
 int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body) {
     holdHangUpsToTheEnd();
     setReportingProgram(program);
+    PosixTerminal terminal;  // from here a full disk or a size limit is a write error
     const bool startedOnTerminal = noteStartWithoutTerminal();
-    PosixTerminal terminal;
     Console con(terminal, PosixTerminal::date(), takeArguments(argc, argv),
                 PosixTerminal::utf8Screens() ? WireEncoding::Utf8 : WireEncoding::Cp437);
     try {
