@@ -91,9 +91,7 @@ std::string writeLine(const std::string& line) {
     if (fd < 0) return std::strerror(errno);
     struct stat info {};
     std::string why;
-    if (::fstat(fd, &info) != 0) {
-        why = std::strerror(errno);
-    } else if (!S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         why = "not a plain file";
     } else if (!writeAll(fd, line)) {
         why = std::strerror(errno);

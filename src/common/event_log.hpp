@@ -20,7 +20,7 @@ namespace tavoril {
 
 inline constexpr const char* EventLogName = "TAVORIL.LOG";
 inline constexpr const char* OldEventLogName = "TAVORIL.LOG.1";
-inline constexpr std::size_t EventLogLimit = 1024 * 1024;
+inline constexpr std::size_t EventLogLimit = std::size_t{1024} * 1024;
 
 // The node (drop-file line 4) and the caller's alias the lines name from
 // now on; empty for none.

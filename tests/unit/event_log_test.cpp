@@ -164,7 +164,7 @@ TEST(EventLog, ProgramsAppendingAtOnceKeepEveryLineWhole) {
     }
     for (pid_t child : children) waitpid(child, nullptr, 0);
     const std::vector<std::string> lines = linesOf(readFile(EventLogName));
-    ASSERT_EQ(lines.size(), std::size_t{Writers * Lines});
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(Writers) * Lines);
     std::vector<int> next(Writers, 0);
     const std::regex whole(R"(.* caller -: writer (\d) line (\d+) z{150})");
     for (const std::string& line : lines) {
