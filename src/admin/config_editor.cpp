@@ -7,6 +7,7 @@
 #include "admin/installer.hpp"
 #include "admin/maintenance_screens.hpp"
 #include "common/coloured_text.hpp"
+#include "common/failure_log.hpp"
 #include "common/screen_elements.hpp"
 #include "common/text_file.hpp"
 #include "editors/editor_elements.hpp"
@@ -105,6 +106,7 @@ void writeConfiguration(Console& con, const DoorConfig& config) {
     con.newLine();
     con.flush();
     writeConfig(config, con);
+    logEvent("Configuration written");
     showConfigureBanner(con);
     con.newLine();
     con.setColor(color::Green);

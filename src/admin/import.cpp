@@ -2,8 +2,10 @@
 #include <vector>
 
 #include "admin/admin_modes.hpp"
+#include "admin/maintenance_screens.hpp"
 #include "admin/newuser_analysis.hpp"
 #include "common/failure.hpp"
+#include "common/failure_log.hpp"
 #include "common/text_file.hpp"
 #include "data/profile_fields.hpp"
 #include "data/profile_table.hpp"
@@ -172,13 +174,17 @@ int insertNewProfiles(Console& con, ProfileTable& table, std::vector<ImportEntry
 void runImport(Console& con, const DoorConfig& config) {
     const std::vector<std::string> lines = readNewUserFile(con);
     std::vector<ImportEntry> live = analyse(con, lines);
+    const std::size_t entries = live.size();
     ProfileTable table;
     loadProfiles(con, table);
+    const int stored = table.count;
     int newCount = table.count;
     if (mergeDuplicates(con, table, live)) newCount = insertNewProfiles(con, table, live, config);
     table.count = newCount;
     con.print("Writing file . . . ");
     saveDatabase(table, &con);
+    logEvent("Import done: " + profileCount(static_cast<long>(entries - live.size())) + " updated, " +
+             std::to_string(newCount - stored) + " added");
     con.newLine();
     con.print("Import complete.");
     con.newLine();

@@ -5,6 +5,7 @@
 #include "admin/maintenance_screens.hpp"
 #include "common/coloured_text.hpp"
 #include "common/failure.hpp"
+#include "common/failure_log.hpp"
 #include "common/screen_elements.hpp"
 #include "common/text_file.hpp"
 #include "editors/editor_elements.hpp"
@@ -42,6 +43,7 @@ void install(Console& con) {
     con.newLine();
     con.flush();
     writeSampleDatabase(con);
+    logEvent("Installation done: TAVUSERS.DAT holds the sample profile alone");
     showScreenHeader(con);
     con.newLine();
     con.print("Files successfully installed!");
@@ -53,6 +55,7 @@ void install(Console& con) {
 }
 
 void abortInstall(Console& con) {
+    logEvent("Installation aborted: TAVUSERS.DAT left as it was");
     con.newLine();
     printColoured(con, {{color::Green, "Install aborted.  If you wish to reconfigure Tavoril, use"},
                         LineEnd, {color::LightGreen, "TAVORIL /CONFIG"}, LineEnd, LineEnd});

@@ -20,4 +20,8 @@ Answer askAbsolutelySure(Console& con, std::string_view title, std::string_view 
     }
 }
 
+std::string profileCount(long count) {
+    return std::to_string(count) + (count == 1 ? " profile" : " profiles");
+}
+
 }  // namespace tavoril

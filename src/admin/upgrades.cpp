@@ -4,6 +4,7 @@
 #include "admin/maintenance_screens.hpp"
 #include "admin/old_users_reader.hpp"
 #include "common/coloured_text.hpp"
+#include "common/failure_log.hpp"
 #include "common/screen_elements.hpp"
 #include "common/text_file.hpp"
 #include "data/profile_table.hpp"
@@ -29,6 +30,18 @@ std::string_view versionNotice(UpgradeFrom from) {
                : "This upgrade will only work on Tavoril version 0.4 Beta to 0.7 Beta.";
 }
 
+std::string versionName(UpgradeFrom from) {
+    switch (from) {
+        case UpgradeFrom::Version01:
+            return "0.1";
+        case UpgradeFrom::Version04:
+            return "0.4";
+        case UpgradeFrom::Version08:
+            break;
+    }
+    return "0.8";
+}
+
 void showUpgradeAborted(Console& con) {
     con.newLine();
     printColoured(con, {{color::Green,
@@ -38,8 +51,8 @@ void showUpgradeAborted(Console& con) {
 }
 
 // USERS.DAT is read whole before TAVUSERS.DAT is touched, so a short or
-// overfull old file changes nothing.
-void convertDatabase(Console& con, UpgradeFrom from) {
+// overfull old file changes nothing. Returns the number of profiles.
+int convertDatabase(Console& con, UpgradeFrom from) {
     con.newLine();
     showBanner(con, "*** Beginning upgrade ***");
     con.setColor(color::Green);
@@ -56,6 +69,7 @@ void convertDatabase(Console& con, UpgradeFrom from) {
     con.flush();
     saveDatabase(table, nullptr);
     con.newLine();
+    return table.count;
 }
 
 // 0.1 to 0.3 kept no configuration: the installer's settings, with the
@@ -96,15 +110,18 @@ void showUpgradeComplete(Console& con) {
 }  // namespace
 
 UpgradeResult runUpgrade(Console& con, UpgradeFrom from) {
+    std::string converted;
     if (from != UpgradeFrom::Version08) {
         if (askAbsolutelySure(con, " UPGRADE TAVORIL ", versionNotice(from)) != Answer::Yes) {
             showUpgradeAborted(con);
             TextFile::closeAll();
+            logEvent("Upgrade from version " + versionName(from) + " aborted");
             return {};
         }
-        convertDatabase(con, from);
+        converted = " " + profileCount(convertDatabase(con, from)) + " and";
     }
     std::string password = convertConfiguration(con, from);
+    logEvent("Upgrade from version " + versionName(from) + " done:" + converted + " the configuration converted");
     showUpgradeComplete(con);
     TextFile::closeAll();
     con.setColor(color::Green);

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "common/event_log.hpp"
+
 namespace tavoril {
 
 namespace {
@@ -37,6 +39,7 @@ void logFailureReport(const char* program, const std::string& report, int consol
     openlog(program, LOG_PID, LOG_USER);
     syslog(LOG_ERR, "%s", report.c_str());
     closelog();
+    appendToEventLog(program, report, true);
     if (!sameFile(STDERR_FILENO, consoleOutput))
         writeAll(STDERR_FILENO, std::string(program) + ": " + report + "\n");
 }
@@ -44,5 +47,7 @@ void logFailureReport(const char* program, const std::string& report, int consol
 void setReportingProgram(const char* program) { reportingProgram = program; }
 
 void logNotice(const std::string& report) { logFailureReport(reportingProgram, report); }
+
+void logEvent(const std::string& event) { appendToEventLog(reportingProgram, event, false); }
 
 }  // namespace tavoril

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,6 +27,25 @@ extern "C" void noteHangUp(int) { hangUpSeen = 1; }
 timespec toTimespec(Clock::duration d) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
     return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+}
+
+// Unix98 pty slaves: the kernel keeps no output queue for them that it
+// could report.
+constexpr unsigned FirstPtyMajor = 136, LastPtyMajor = 143;
+
+// Bytes written to `fd` that its other side has not taken yet; nothing
+// when that cannot be known.
+std::optional<int> unsentBytes(int fd) {
+    struct stat info {};
+    int unsent = 0;
+    if (::fstat(fd, &info) != 0) return 0;
+    if (S_ISCHR(info.st_mode) && ::isatty(fd)) {
+        if (major(info.st_rdev) >= FirstPtyMajor && major(info.st_rdev) <= LastPtyMajor) return std::nullopt;
+        return ::ioctl(fd, TIOCOUTQ, &unsent) == 0 ? unsent : 0;
+    }
+    if (S_ISSOCK(info.st_mode)) return ::ioctl(fd, TIOCOUTQ, &unsent) == 0 ? unsent : 0;
+    if (S_ISFIFO(info.st_mode)) return ::ioctl(fd, FIONREAD, &unsent) == 0 ? unsent : 0;
+    return 0;
 }
 
 }  // namespace
@@ -105,6 +127,7 @@ void PosixTerminal::flush() {
         const ssize_t n = ::write(output_, queued_.data() + sent, queued_.size() - sent);
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
+            anythingSent_ = true;
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -142,6 +165,22 @@ std::string PosixTerminal::read(std::optional<Clock::duration> timeout) {
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) && !hangUpSeen) return {};
     gone();
+}
+
+void PosixTerminal::waitUntilTaken(Clock::duration bound) {
+    constexpr std::chrono::milliseconds Look{10};
+    flush();
+    const Clock::time_point until = Clock::now() + bound;
+    while (!dead_ && !hangUpSeen) {
+        const std::optional<int> unsent = unsentBytes(output_);
+        const Clock::duration left = until - Clock::now();
+        if (unsent == 0 || left <= Clock::duration::zero()) return;
+        // Nothing is asked for: the wait ends early only on the line's hang-up.
+        pollfd out{output_, 0, 0};
+        const timespec wait = toTimespec(unsent ? std::min<Clock::duration>(Look, left) : left);
+        const int ready = ppoll(&out, 1, &wait, &waitMask_);
+        if (ready > 0 || (ready < 0 && errno != EINTR)) return;
+    }
 }
 
 void PosixTerminal::gone() {

@@ -36,6 +36,16 @@ public:
     std::string read(std::optional<Clock::duration> timeout) override;
     Clock::time_point now() override;
 
+    // Sends everything queued, then waits until the line has taken it all
+    // (the kernel's output queue empty) or `bound` has passed, so that a
+    // last report reaches a caller whose board stops relaying the moment
+    // the program ends. A pty cannot tell how much its other side has
+    // read, so there the whole bound is waited. A hang-up ends the wait,
+    // and a dead line waits for nothing.
+    void waitUntilTaken(Clock::duration bound);
+    // Whether any byte has ever reached the line.
+    bool anythingSent() const { return anythingSent_; }
+
     // Today's local date, "MM-DD-YYYY".
     static std::string date();
     // Whether the SYSOP has said the caller's terminal shows UTF-8
@@ -55,6 +65,7 @@ private:
     Clock::time_point lastKey_;
     std::string queued_;
     bool dead_ = false;
+    bool anythingSent_ = false;
     sigset_t waitMask_;  // the mask while waiting: SIGHUP and SIGTERM open
     std::vector<std::function<void()>> undo_;
 };

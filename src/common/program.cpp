@@ -1,5 +1,9 @@
 #include "common/program.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 #include <csignal>
 #include <cstring>
 
@@ -52,12 +56,46 @@ std::vector<std::string> takeArguments(int argc, char** argv) {
     return arguments;
 }
 
+// How long a last report may keep the program from ending while the line
+// takes it.
+constexpr std::chrono::seconds ReportPatience{2};
+
+// What standard input is, for a start that found no caller's line there:
+// a host started in the wrong mode gives a door /dev/null or a socket.
+std::string standardInput() {
+    struct stat info {};
+    if (::fstat(STDIN_FILENO, &info) != 0) return "closed";
+    if (S_ISFIFO(info.st_mode)) return "a pipe";
+    if (S_ISSOCK(info.st_mode)) return "a socket";
+    char path[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/fd/0", path, sizeof path);
+    const std::string name = n > 0 ? std::string(path, static_cast<std::size_t>(n)) : "";
+    if (S_ISREG(info.st_mode)) return "the file " + name;
+    if (S_ISDIR(info.st_mode)) return "the folder " + name;
+    return name.empty() ? "no terminal" : name;
+}
+
+// A line hung up before the start is no terminal any more either. True
+// when there is one.
+bool noteStartWithoutTerminal() {
+    if (::isatty(STDIN_FILENO)) return true;
+    logNotice("Started without a terminal: standard input is " + standardInput());
+    return false;
+}
+
+// A line that took not one byte was gone before the caller saw anything.
+void noteLineGoneAtStart(const PosixTerminal& terminal, bool startedOnTerminal) {
+    if (startedOnTerminal && !terminal.anythingSent())
+        logNotice("The line was gone before the first screen: standard input is " + standardInput());
+}
+
 }  // namespace
 
 int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body) {
     holdHangUpsToTheEnd();
     setReportingProgram(program);
-    PosixTerminal terminal;
+    PosixTerminal terminal;  // from here a full disk or a size limit is a write error
+    const bool startedOnTerminal = noteStartWithoutTerminal();
     Console con(terminal, PosixTerminal::date(), takeArguments(argc, argv),
                 PosixTerminal::utf8Screens() ? WireEncoding::Utf8 : WireEncoding::Cp437);
     try {
@@ -67,14 +105,17 @@ int runProgram(const char* program, int argc, char** argv, const std::function<v
     } catch (const ProgramFailure& failure) {
         reportFailure(program, con, failure);
         TextFile::abandonAll();
+        terminal.waitUntilTaken(ReportPatience);
         return exitStatus(failure);
     } catch (const CallerGone&) {
         TextFile::abandonAll();
+        noteLineGoneAtStart(terminal, startedOnTerminal);
         return 0;
     } catch (const PasswordRefused& refused) {
         TextFile::abandonAll();
         con.flush();
         logFailureReport(program, refused.what());
+        terminal.waitUntilTaken(ReportPatience);
         return RefusedStatus;
     } catch (const std::exception&) {
         // Nothing the programs mean to end on, but the files and the

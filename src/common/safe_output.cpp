@@ -13,6 +13,7 @@
 #include <optional>
 #include <thread>
 
+#include "common/event_log.hpp"
 #include "common/failure.hpp"
 
 namespace tavoril {
@@ -148,6 +149,7 @@ private:
     int fd_;
     int openError_;
     bool locked_ = false;
+    EventLogHold logHold_;  // let go after the lock: the log waits its turn
 };
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
-// DOOR.SYS as the BBS writes it: lines 1 to 15 read, 10 and 15 used, and
-// line 36, the caller's alias, where the file goes that far.
+// DOOR.SYS as the BBS writes it: lines 1 to 15 read, 10 and 15 used (and
+// line 4, the node, named in the SYSOP's log), and line 36, the caller's
+// alias, where the file goes that far.
 
 #include <array>
 #include <string>
@@ -11,6 +12,7 @@ struct DropFileInfo {
     std::array<std::string, 15> lines;
     // Line 36 of the 52-line form; empty when the file is shorter.
     std::string callerAlias;
+    const std::string& nodeNumber() const { return lines[3]; }
     const std::string& callerFullName() const { return lines[9]; }
     const std::string& securityLevel() const { return lines[14]; }
 };

@@ -1,6 +1,8 @@
 #include "door/delete_profile.hpp"
 
+#include "common/failure_log.hpp"
 #include "common/screen_elements.hpp"
+#include "door/viewer_rights.hpp"
 #include "editors/editor_elements.hpp"
 #include "editors/profile_card.hpp"
 
@@ -36,6 +38,10 @@ void settleOwnProfile(SessionState& state, int deleted) {
     }
 }
 
+const char* deletedBy(const DoorRun& run, int deleted) {
+    return !run.state.sysopMode || ownedByTheCaller(run, deleted) ? "its owner" : "the SYSOP";
+}
+
 }  // namespace
 
 void deleteProfile(DoorRun& run) {
@@ -43,7 +49,9 @@ void deleteProfile(DoorRun& run) {
     if (run.table.count == 1) return;
     SessionState& state = run.state;
     const int deleted = state.viewedIndex;
+    const std::string event = "Profile \"" + run.table[deleted].alias + "\" deleted by " + deletedBy(run, deleted);
     run.table.remove(deleted);
+    logEvent(event);
     if (state.viewedIndex > run.table.count) state.viewedIndex = run.table.count;
     settleOwnProfile(state, deleted);
 }

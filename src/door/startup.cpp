@@ -6,6 +6,7 @@
 
 #include "admin/admin_modes.hpp"
 #include "common/case_conv.hpp"
+#include "common/event_log.hpp"
 #include "common/failure.hpp"
 #include "common/screen_elements.hpp"
 #include "common/text_file.hpp"
@@ -97,6 +98,14 @@ bool isSysopStart(const DoorRun& run) {
            !namesTheCaller(state.commandTail, run.dropFile);
 }
 
+// The log names the caller by the tail, but never by the SYSOP password
+// given as one, nor by what an upgrade's restart holds there.
+void nameCallerInLog(const DoorRun& run) {
+    const std::string& tail = run.state.lookupAlias;
+    const std::string& password = run.config.sysopPassword;
+    if (!run.state.restartAsSysop && (password.empty() || tail != password)) setLoggedCaller(tail);
+}
+
 }  // namespace
 
 SessionState initialSessionState(const Console& con) {
@@ -126,7 +135,9 @@ bool prepareVisit(DoorRun& run) {
         runImport(run.con, run.config);
         return false;
     }
+    nameCallerInLog(run);
     run.dropFile = readDropFile(run.config.dropFilePath);
+    setLoggedNode(run.dropFile.nodeNumber());
     if (int found = loadDatabase(run.table, state.lookupAlias)) {
         state.currentUserIndex = found;
         state.callerFound = true;

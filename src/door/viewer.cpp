@@ -4,6 +4,8 @@
 
 #include "common/screen_elements.hpp"
 #include "common/coloured_text.hpp"
+#include "common/failure.hpp"
+#include "common/failure_log.hpp"
 #include "door/delete_profile.hpp"
 #include "door/exit_to_bbs.hpp"
 #include "door/user_list.hpp"
@@ -46,9 +48,35 @@ void drawViewer(DoorRun& run) {
     showLegend(run);
 }
 
+// The SYSOP's changes to another caller's card go in the log, when the
+// menu is left and when the line drops in it (the change is saved then
+// too), under the name the profile had before.
+class SysopEditNote {
+public:
+    SysopEditNote(const DoorRun& run, int index)
+        : table_(run.table),
+          index_(index),
+          watched_(run.state.sysopMode && !ownedByTheCaller(run, index)) {
+        if (watched_) before_ = table_[index_];
+    }
+    void log() const {
+        if (!watched_ || table_[index_] == before_) return;
+        std::string event = "Profile \"" + before_.alias + "\" edited by the SYSOP";
+        if (table_[index_].alias != before_.alias) event += ", now \"" + table_[index_].alias + "\"";
+        logEvent(event);
+    }
+
+private:
+    const ProfileTable& table_;
+    int index_;
+    bool watched_;
+    ProfileRecord before_;
+};
+
 void openEditMenu(DoorRun& run) {
     SessionState& state = run.state;
     state.editIndex = state.viewedIndex;
+    const SysopEditNote note(run, state.editIndex);
     EditorContext ctx{.con = run.con,
                       .table = run.table,
                       .config = run.config,
@@ -60,7 +88,13 @@ void openEditMenu(DoorRun& run) {
     MenuSession session{.viewedIndex = state.viewedIndex,
                         .currentUserIndex = state.currentUserIndex,
                         .redrawViewer = state.redrawViewer};
-    editMenu(ctx, session);
+    try {
+        editMenu(ctx, session);
+    } catch (const CallerGone&) {
+        note.log();
+        throw;
+    }
+    note.log();
     state.editIndex = ctx.editIndex;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/coloured_text.hpp"
+#include "common/event_log.hpp"
 #include "common/screen_elements.hpp"
 #include "data/door_config.hpp"
 #include "data/drop_file.hpp"
@@ -47,9 +48,11 @@ void runQuestionnaire(Console& con) {
     QuestionnaireState state;
     state.currentYear = yearOfDate(con.date());
     state.lookupAlias = con.readCommandTail();
+    setLoggedCaller(state.lookupAlias);
 
     const DoorConfig config = readConfig();
     const DropFileInfo dropFile = readDropFile(config.dropFilePath);
+    setLoggedNode(dropFile.nodeNumber());
 
     // A known caller has nothing to do here: end before anything is shown.
     ProfileTable table;

@@ -28,6 +28,17 @@ std::vector<Piece> yesNo(const std::string& text) {
     return {{15, text}, {10, "Y"}, {15, "/"}, {10, "N"}, {15, ")?"}};
 }
 
+// The events of the SYSOP's log, in order, each under the given run.
+std::vector<std::string> loggedEvents(const std::filesystem::path& folder, const PtySession& run) {
+    std::vector<std::string> events;
+    for (const LoggedLine& line : takeLoggedLines(folder)) {
+        EXPECT_EQ(line.pid, std::to_string(run.pid())) << line.event;
+        EXPECT_EQ(line.caller, "-") << "a switch names nobody";
+        events.push_back(line.event);
+    }
+    return events;
+}
+
 std::vector<std::string> lines(const std::string& bytes) {
     std::vector<std::string> out;
     for (std::size_t at = 0; at < bytes.size();) {
@@ -90,6 +101,9 @@ TEST(AdminModes, InstallInAnEmptyFolderThenConfigure) {
         EXPECT_TRUE(admin.rowShows(2, Rule34));
         EXPECT_TRUE(admin.rowShows(4, {{2, "Files successfully installed!"}}));
         EXPECT_TRUE(admin.rowShows(6, {{2, "To edit the configuration, type "}, {10, "TAVORIL /CONFIG"}}));
+        EXPECT_EQ(loggedEvents(folder.path(), admin),
+                  (std::vector<std::string>{"Configuration written",
+                                            "Installation done: TAVUSERS.DAT holds the sample profile alone"}));
     }
     EXPECT_EQ(readFile(folder.path() / "TAVORIL.CFG"), configFor("C:\\BBS\\TAVORIL\\DOOR.SYS"));
     struct stat info {};
@@ -154,6 +168,7 @@ TEST(AdminModes, InstallInAnEmptyFolderThenConfigure) {
         admin.send("\r");
         ASSERT_EQ(admin.waitExit(), 0) << admin.screenText();
         EXPECT_EQ(admin.output().find("SECRET"), std::string::npos);
+        EXPECT_EQ(loggedEvents(folder.path(), admin), std::vector<std::string>{"Configuration written"});
     }
     EXPECT_EQ(readFile(folder.path() / "TAVORIL.CFG"),
               crlfLines({"/srv/bbs/node1/DOOR.SYS", "< UNDISCLOSED >", "< UNDISCLOSED >", "High School Graduate",
@@ -198,6 +213,8 @@ TEST(AdminModes, ImportUpdatesAKnownAliasAndAppendsANewProfile) {
                    .description = {"Hello!", "", "", "", "", "", "", "", "", ""}};
     EXPECT_EQ(readFile(folder.path() / "TAVUSERS.DAT"), database({alpha, sailor, newbie}));
     EXPECT_EQ(readFile(folder.path() / "NEWUSER.DAT"), newUsers) << "the import leaves its file alone";
+    EXPECT_EQ(loggedEvents(folder.path(), admin),
+              std::vector<std::string>{"Import done: 1 profile updated, 1 added"});
 }
 
 TEST(AdminModes, UpgradeFrom04RestartsIntoTheViewerAsSysop) {
@@ -250,6 +267,9 @@ TEST(AdminModes, UpgradeFrom04RestartsIntoTheViewerAsSysop) {
     EXPECT_TRUE(admin.rowShows(3, {{2, "Returning to the BBS . ."}}));
     EXPECT_EQ(readFile(folder.path() / "TAVUSERS.DAT"), converted) << "the restart makes no profile";
     EXPECT_EQ(readFile(folder.path() / "USERS.DAT"), oldUsers);
+    // The restart is the SYSOP's visit: nobody's name, and nothing deleted.
+    EXPECT_EQ(loggedEvents(folder.path(), admin),
+              std::vector<std::string>{"Upgrade from version 0.4 done: 2 profiles and the configuration converted"});
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ TEST(DoorStartup, InAnEmptyFolderShowsTheHeaderThenError53AndEnds) {
     EXPECT_EQ(sent.rfind("\x1b[?7l", 0), 0u);
     EXPECT_TRUE(sent.ends_with("\x1b[0m\x1b[?7h"));
 
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "nothing is written";
+    EXPECT_TRUE(takeEventLog(folder.path()).ends_with(": Error 53 at pgm-ctr: readConfig\n"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "nothing is written but the log";
 }
 
 }  // namespace

@@ -176,6 +176,47 @@ TEST(FailureLog, AHangUpLogsNothing) {
     EXPECT_EQ(sysop.errors(), "");
 }
 
+// TAVORIL.LOG replaced by a link, by a folder: the visit goes on as ever,
+// what the link points to is untouched, and the line lost is told to the
+// system log alone, once.
+TEST(FailureLog, ALogThatCannotBeWrittenCostsTheVisitNothing) {
+    if (geteuid() != 0) GTEST_SKIP() << "a /dev/log of the test's own needs root";
+    const struct {
+        const char* name;
+        bool link;
+        std::string why;
+    } places[] = {{"a link", true, "Too many levels of symbolic links"}, {"a folder", false, "Is a directory"}};
+    for (const auto& place : places) {
+        SysopsSide sysop;
+        DataFolder data(true);
+        writeFile(data.folder.path() / "TAVORIL.CFG", configFor((data.folder.path() / "DOOR.SYS").string(), "YES"));
+        writeFile(data.folder.path() / "TAVUSERS.DAT", database({{.alias = "ALPHA"}, {.alias = "ROVER"}}));
+        writeFile(data.folder.path() / "elsewhere", "kept\n");
+        if (place.link) {
+            std::filesystem::create_symlink("elsewhere", data.folder.path() / "TAVORIL.LOG");
+        } else {
+            std::filesystem::create_directory(data.folder.path() / "TAVORIL.LOG");
+        }
+        PtySession door = start(sysop.logging({built("tavoril"), "ROVER"}), data.folder.path());
+        if (!door.waitForText("View Profiles")) {
+            if (door.waitExit() == CannotBeDone) GTEST_SKIP() << door.screenText();
+            FAIL() << door.screenText();
+        }
+        door.send("D");
+        ASSERT_TRUE(door.waitForText("ABSOLUTELY SURE")) << door.screenText();
+        door.send("y\rX");
+        ASSERT_EQ(door.waitExit(), 0) << place.name << "\n" << door.screenText();
+        EXPECT_GE(door.rowWith("Returning to the BBS"), 0) << door.screenText();
+        EXPECT_EQ(readFile(data.folder.path() / "TAVUSERS.DAT"), database({{.alias = "ALPHA"}})) << place.name;
+        EXPECT_EQ(readFile(data.folder.path() / "elsewhere"), "kept\n") << place.name;
+        const std::vector<std::string> logged = sysop.logged();
+        ASSERT_EQ(logged.size(), 1u) << place.name;
+        EXPECT_TRUE(startsWith(logged[0], "<12>")) << "a warning: " << logged[0];
+        EXPECT_TRUE(endsWith(logged[0], "]: TAVORIL.LOG not written (" + place.why + "): Profile \"ROVER\" deleted by its owner"))
+            << logged[0];
+    }
+}
+
 TEST(FailureLog, StandardErrorGetsTheReportUnlessItIsTheCallersTerminal) {
     for (const char* program : {"tavoril", "tavjoin"}) {
         {

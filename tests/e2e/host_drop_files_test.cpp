@@ -257,6 +257,7 @@ TEST_P(UnusableDropFileReport, EndsTheProgramWithItsErrorAndChangesNothing) {
         EXPECT_EQ(session.row(4), "Please stand by . . .");
     }
     EXPECT_EQ(readFile(folder.path() / "TAVUSERS.DAT"), stored);
+    EXPECT_NE(takeEventLog(folder.path()).find(" caller ROVER: " + report), std::string::npos);
     EXPECT_EQ(folderNames(folder.path()), before);
 }
 

@@ -3,8 +3,11 @@
 // files as real hosts write them, a configuration pointing at one, and
 // profiles in the database's own form.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,38 @@ inline std::map<std::string, std::string> folderContents(const std::filesystem::
     std::map<std::string, std::string> files;
     for (const std::string& name : folderNames(folder)) files[name] = readFile(folder / name);
     return files;
+}
+
+// One line of the SYSOP's TAVORIL.LOG, taken apart.
+struct LoggedLine {
+    std::string program, node, pid, caller, event;
+    bool operator==(const LoggedLine&) const = default;
+};
+
+inline void PrintTo(const LoggedLine& line, std::ostream* out) {
+    *out << line.program << " node " << line.node << " pid " << line.pid << " caller " << line.caller << ": "
+         << line.event;
+}
+
+// The lines of the folder's TAVORIL.LOG, the file then removed; a line
+// not in the log's form fails the test.
+inline std::vector<LoggedLine> takeLoggedLines(const std::filesystem::path& folder) {
+    static const std::regex form(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d (\S+) node (\S+) pid (\d+) caller (.*?): (.*))");
+    std::vector<LoggedLine> lines;
+    const std::string bytes = takeEventLog(folder);
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) end = bytes.size();
+        const std::string text = bytes.substr(at, end - at);
+        std::smatch parts;
+        if (std::regex_match(text, parts, form)) {
+            lines.push_back({parts[1], parts[2], parts[3], parts[4], parts[5]});
+        } else {
+            ADD_FAILURE() << "not a line of the log: " << text;
+        }
+        at = end + 1;
+    }
+    return lines;
 }
 
 }  // namespace tavoril::test

@@ -78,8 +78,12 @@ TEST_P(MaintenanceSwitch, OnASetUpFolderRunsOnlyForTheSysopPassword) {
         EXPECT_EQ(door.row(5), "");
         EXPECT_TRUE(door.rowShows(6, {{2, "That is not the SYSOP password.  Nothing has been changed."}}))
             << door.screenText();
+        const std::string logged = takeEventLog(data.folder.path());
+        EXPECT_TRUE(logged.ends_with("caller -: A maintenance switch was refused: not the SYSOP password\n"))
+            << logged;
         if (*answer.typed != '\0') {
             EXPECT_EQ(door.output().find(answer.typed), std::string::npos) << "the answer is never shown";
+            EXPECT_EQ(logged.find(answer.typed), std::string::npos) << "nor logged";
         }
         EXPECT_EQ(data.contents(), before);
     }
@@ -98,6 +102,8 @@ TEST_P(MaintenanceSwitch, OnASetUpFolderWithAnEmptyPasswordNeverRuns) {
         << door.screenText();
     EXPECT_TRUE(door.rowShows(5, {{2, "Set one in line 7 of TAVORIL.CFG with a text editor, as the file's owner."}}));
     EXPECT_EQ(door.rowWith("Enter the SYSOP password:"), -1);
+    EXPECT_TRUE(takeEventLog(data.folder.path())
+                    .ends_with(": A maintenance switch was refused: the SYSOP password in TAVORIL.CFG is empty\n"));
     EXPECT_EQ(data.contents(), before);
 }
 

@@ -34,19 +34,20 @@ std::string dropFileWith(const std::string& fixtureName, int lineNumber, const s
 }
 
 // A data folder with a stand-in program that writes down the arguments it
-// was given, each followed by a NUL.
+// was given, each followed by a NUL, and says something on standard error.
 struct StandIn {
     StandIn() {
-        writeFile(program(), "#!/bin/sh\nprintf '%s\\0' \"$@\" >received\n");
+        writeFile(program(), "#!/bin/sh\nprintf '%s\\0' \"$@\" >received\necho 'Error 75 at pgm-ctr: x' >&2\n");
         std::filesystem::permissions(program(), std::filesystem::perms::owner_all);
     }
     std::filesystem::path program() const { return folder.path() / "stand-in"; }
     std::filesystem::path drop() const { return folder.path() / "DOOR.SYS"; }
     std::filesystem::path received() const { return folder.path() / "received"; }
-    PtySession run(const std::vector<std::string>& options) const {
+    PtySession run(const std::vector<std::string>& options, const std::vector<std::string>& alias = {}) const {
         std::vector<std::string> words = {Script};
         words.insert(words.end(), options.begin(), options.end());
         words.insert(words.end(), {folder.path().string(), drop().string(), program().string()});
+        words.insert(words.end(), alias.begin(), alias.end());
         return PtySession("/bin/sh", words, folder.path());
     }
     TempDir folder;
@@ -76,8 +77,23 @@ TEST(TavorilNode, TheAliasLineReachesTheProgramAsOneArgumentWhateverItHolds) {
             ASSERT_EQ(session.waitExit(), 0) << alias << "\n" << session.screenText();
             EXPECT_EQ(readFile(board.received()), alias + std::string(1, '\0')) << fixture;
             EXPECT_FALSE(fileExists(ran)) << "a command in the alias ran: " << alias;
-            EXPECT_EQ(session.output(), "") << alias;
+            EXPECT_EQ(session.output(), "") << "standard error reached the caller's line: " << alias;
         }
+    }
+}
+
+// Some boards show a door's standard error to the caller as well as logging
+// it: in every form the programs' stays off the line.
+TEST(TavorilNode, TheProgramsStandardErrorStaysOffTheCallersLine) {
+    StandIn board;
+    writeFile(board.drop(), readFile(dropFixture("enigma-user.sys")));
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> forms = {
+        {{"--alias-line", "36"}, {}}, {{}, {}}, {{}, {"ROVER"}}};
+    for (const auto& [options, alias] : forms) {
+        PtySession session = board.run(options, alias);
+        ASSERT_EQ(session.waitExit(), 0) << session.screenText();
+        EXPECT_EQ(readFile(board.received()), std::string("ROVER") + '\0');
+        EXPECT_EQ(session.output(), "");
     }
 }
 

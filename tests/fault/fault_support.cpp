@@ -52,6 +52,7 @@ std::vector<std::string> strayFiles(const std::filesystem::path& folder, const s
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
+        if (name.starts_with("TAVORIL.LOG")) continue;  // the SYSOP's log, no save's leftover
         if (std::find(expected.begin(), expected.end(), name) == expected.end()) names.push_back(name);
     }
     return names;

@@ -62,8 +62,9 @@ private:
 // The data files of a door's folder.
 inline const std::vector<std::string> DataFiles = {"DOOR.SYS", "TAVORIL.CFG", "TAVUSERS.DAT"};
 
-// The names in the folder other than `expected`: what a save left beside
-// the data files (a crash in the middle of one may leave its temporary).
+// The names in the folder other than `expected` and the SYSOP's log: what
+// a save left beside the data files (a crash in the middle of one may
+// leave its temporary).
 std::vector<std::string> strayFiles(const std::filesystem::path& folder,
                                     const std::vector<std::string>& expected = DataFiles);
 

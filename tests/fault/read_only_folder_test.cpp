@@ -65,6 +65,7 @@ TEST_P(ReadOnlyDataFolder, EndsTheProgramBeforeItAsksAnything) {
         EXPECT_EQ(session.row(start.reportRow), Report) << session.screenText();
         EXPECT_EQ(session.rowWith(start.neverShown), -1) << session.screenText();
     }
+    // Nor is a TAVORIL.LOG made: its line is lost alone.
     EXPECT_EQ(folderContents(data.path()), before);
 }
 

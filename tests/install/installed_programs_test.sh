@@ -48,6 +48,8 @@ status=0
 output=$("$tavoril" ROVER </dev/null) || status=$?
 [ "$status" -eq 53 ] || fail "a start without TAVORIL.CFG ended with $status, not 53"
 grep -aq "Error 53 at pgm-ctr:" <<<"$output" || fail "no report for the missing TAVORIL.CFG"
+grep -q ": Error 53 at pgm-ctr: readConfig\$" TAVORIL.LOG || fail "the failed start logged no report"
+rm TAVORIL.LOG
 [ -z "$(ls -A)" ] || fail "the failed start wrote files"
 
 # Keys come typed ahead: X leaves the summary, Enter the pause, y confirms.

@@ -82,7 +82,8 @@ inline std::string dropFileBytes(const std::string& securityLevel = "30") {
 }
 
 // A run of the door over a table held in memory: the screens alone, with
-// no start-up and no files.
+// no start-up and no data files; what the SYSOP's log gets lands in a
+// folder of its own.
 struct ViewerRun {
     ViewerRun(const std::vector<std::string>& aliases, int ownIndex) {
         for (const ProfileRecord& p : sampleProfiles(aliases)) run.table[++run.table.count] = p;
@@ -109,6 +110,7 @@ struct ViewerRun {
         return {all.begin() + first, all.begin() + first + count};
     }
 
+    TempDir folder;
     ScreenRun screen;
     DoorRun run{screen.con};
 };

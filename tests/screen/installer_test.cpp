@@ -129,10 +129,15 @@ TEST(Installer, NoKeepsTheConfigurationAndWritesNoDatabase) {
         EXPECT_TRUE(s.rowShows(8, {{2, "Install aborted.  If you wish to reconfigure Tavoril, use"}}));
         EXPECT_TRUE(s.rowShows(9, {{10, "TAVORIL /CONFIG"}}));
     }
+    takeEventLog(dir.path());
     ScreenRun s;
     EXPECT_TRUE(install(s, {"x", "\r", "n\r", "\r"}));
     EXPECT_EQ(readFile(ConfigFileName), InstalledConfig);
     EXPECT_FALSE(fileExists(DatabaseFileName));
+    // The configuration is written before the question, as the log says.
+    const std::string logged = takeEventLog(dir.path());
+    EXPECT_NE(logged.find(": Configuration written\n"), std::string::npos) << logged;
+    EXPECT_TRUE(logged.ends_with(": Installation aborted: TAVUSERS.DAT left as it was\n")) << logged;
 }
 
 TEST(Installer, YesReplacesAnExistingDatabaseAndNoLeavesIt) {

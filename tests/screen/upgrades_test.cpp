@@ -190,6 +190,10 @@ TEST_P(UpgradeConfirmation, UnclearAnswersAskAgainAndNoEndsWithNothingRead) {
     EXPECT_TRUE(u.screen.rowShows(9, {{2, "type "}, {10, "TAVORIL /INSTALL"}, {2, "."}}));
     EXPECT_FALSE(fileExists(DatabaseFileName));
     EXPECT_FALSE(fileExists(ConfigFileName));
+    const std::string logged = takeEventLog(dir.path());
+    EXPECT_TRUE(logged.ends_with(std::string(": Upgrade from version ") +
+                                 (c.from == UpgradeFrom::Version01 ? "0.1" : "0.4") + " aborted\n"))
+        << logged;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -43,6 +43,14 @@ std::vector<std::string> folderNames(const std::filesystem::path& folder) {
     return names;
 }
 
+std::string takeEventLog(const std::filesystem::path& folder) {
+    const std::filesystem::path log = folder / "TAVORIL.LOG";
+    if (!std::filesystem::exists(log)) return "";
+    std::string lines = readFile(log);
+    std::filesystem::remove(log);
+    return lines;
+}
+
 std::string crlfLines(std::initializer_list<std::string> lines) {
     std::string out;
     for (const auto& line : lines) out += line + "\r\n";

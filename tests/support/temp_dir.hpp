@@ -27,6 +27,9 @@ std::string readFile(const std::filesystem::path& name);
 bool fileExists(const std::filesystem::path& name);
 // The names in a folder, sorted, to show what a run left behind.
 std::vector<std::string> folderNames(const std::filesystem::path& folder);
+// What the programs logged in the folder's TAVORIL.LOG ("" when nothing),
+// the file then removed, so that the folder shows the data files alone.
+std::string takeEventLog(const std::filesystem::path& folder);
 // Lines joined with CR LF, one after the last: the files' own form.
 std::string crlfLines(std::initializer_list<std::string> lines);
 

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "common/failure.hpp"
+#include "temp_dir.hpp"
 
 namespace tavoril {
 namespace {
@@ -25,6 +26,7 @@ void hangUpAtTheVeryEnd() {
 
 // The child's wait status after runProgram with `body`.
 int statusOfRun(const std::function<void(Console&)>& body) {
+    const test::TempDir folder;  // where the run's log goes
     int master = -1, slave = -1;
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return -1;
     const pid_t child = fork();

@@ -1,0 +1,45 @@
+#pragma once
+// TAVORIL.LOG, the SYSOP's own record of what happened, kept in the data
+// folder by both programs: one line per event, so that a profile gone, an
+// import run or a caller turned away can be looked up afterwards on a
+// machine without a system log too. A line reads
+//
+//   2027-01-03 20:05:11 tavoril node 2 pid 4242 caller ROVER: Profile ...
+//
+// (a dash for a node or caller not known), control bytes shown as blanks.
+// The log costs the caller nothing: a line that cannot be written (a full
+// disk, a read-only folder, a link or anything but a plain file in the
+// log's place) is lost alone and said in the system log, and nothing
+// waits for it. Past 1 MiB the file becomes TAVORIL.LOG.1 (one old file
+// kept) and a new one is begun.
+
+#include <cstddef>
+#include <string>
+
+namespace tavoril {
+
+inline constexpr const char* EventLogName = "TAVORIL.LOG";
+inline constexpr const char* OldEventLogName = "TAVORIL.LOG.1";
+inline constexpr std::size_t EventLogLimit = std::size_t{1024} * 1024;
+
+// The node (drop-file line 4) and the caller's alias the lines name from
+// now on; empty for none.
+void setLoggedNode(const std::string& node);
+void setLoggedCaller(const std::string& alias);
+
+// Appends one line for `program`. `inSystemLog` says the event has gone to
+// the system log already, so a line lost here need not repeat it there.
+void appendToEventLog(const char* program, const std::string& event, bool inSystemLog);
+
+// Held while a save has the data folder locked: the lines logged meanwhile
+// are written once the last hold ends, so no other node's save waits on
+// the log.
+class EventLogHold {
+public:
+    EventLogHold();
+    ~EventLogHold();
+    EventLogHold(const EventLogHold&) = delete;
+    EventLogHold& operator=(const EventLogHold&) = delete;
+};
+
+}  // namespace tavoril

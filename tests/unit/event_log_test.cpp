@@ -1,0 +1,179 @@
+// TAVORIL.LOG as the programs append to it: one whole line per event with
+// its time, program, node, process and caller, created for its owner alone,
+// never written through a link or into anything but a plain file, set
+// aside past 1 MiB, and kept back while a save holds the folder.
+
+#include "common/event_log.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "common/text_file.hpp"
+#include "temp_dir.hpp"
+
+namespace tavoril {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+std::vector<std::string> linesOf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) {
+            lines.push_back(bytes.substr(at) + "<no line end>");
+            break;
+        }
+        lines.push_back(bytes.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+struct Named {
+    Named(const std::string& node, const std::string& caller) {
+        setLoggedNode(node);
+        setLoggedCaller(caller);
+    }
+    ~Named() {
+        setLoggedNode("");
+        setLoggedCaller("");
+    }
+};
+
+TEST(EventLog, ALineNamesTimeProgramNodeProcessAndCaller) {
+    const TempDir folder;
+    const std::string pid = std::to_string(getpid());
+    {
+        const Named named("2", "ROVER");
+        appendToEventLog("tavoril", "Profile \"ALPHA\" deleted by the SYSOP", false);
+    }
+    {
+        // Control bytes would move a reader's cursor or split the line.
+        const Named named("\x1b[2J", "Zz\tTop\r\nX\x7f");
+        appendToEventLog("tavjoin", "Error 61 at pgm-ctr: saveDatabase\n", true);
+    }
+    appendToEventLog("tavoril", "Configuration written", false);
+    const std::string stamp = R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d )";
+    const std::vector<std::string> expected = {
+        stamp + "tavoril node 2 pid " + pid + R"( caller ROVER: Profile "ALPHA" deleted by the SYSOP)",
+        stamp + "tavjoin node  \\[2J pid " + pid + " caller Zz Top  X : Error 61 at pgm-ctr: saveDatabase ",
+        stamp + "tavoril node - pid " + pid + " caller -: Configuration written",
+    };
+    const std::vector<std::string> lines = linesOf(readFile(EventLogName));
+    ASSERT_EQ(lines.size(), expected.size()) << readFile(EventLogName);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(std::regex_match(lines[i], std::regex(expected[i]))) << lines[i];
+
+    struct stat info {};
+    ASSERT_EQ(stat(EventLogName, &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the log names callers: its owner's alone";
+}
+
+// Whatever stands in the log's place, the line is lost alone: the link's
+// target is untouched, a FIFO with nobody reading holds nothing up.
+TEST(EventLog, OnlyAPlainFileIsWritten) {
+    const TempDir folder;
+    writeFile("target", "kept\n");
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } places[] = {
+        {"a link to a file", [] { std::filesystem::create_symlink("target", EventLogName); }},
+        {"a link to nothing", [] { std::filesystem::create_symlink("made", EventLogName); }},
+        {"a FIFO", [] { ASSERT_EQ(mkfifo(EventLogName, 0600), 0); }},
+        {"a folder", [] { std::filesystem::create_directory(EventLogName); }},
+    };
+    for (const auto& place : places) {
+        place.make();
+        appendToEventLog("tavoril", "Configuration written", false);
+        EXPECT_EQ(readFile("target"), "kept\n") << place.name;
+        EXPECT_FALSE(std::filesystem::exists("made")) << place.name;
+        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(EventLogName)))
+            << place.name;
+        std::filesystem::remove(EventLogName);
+    }
+}
+
+TEST(EventLog, PastOneMebibyteTheFileIsSetAsideAndANewOneBegun) {
+    const TempDir folder;
+    writeFile(OldEventLogName, "the oldest lines\n");
+    const std::string full(EventLogLimit - 101, 'x');
+    writeFile(EventLogName, full + "\n");
+    // Still within the limit: the file stays.
+    appendToEventLog("tavoril", "", false);
+    ASSERT_TRUE(std::filesystem::exists(EventLogName));
+    ASSERT_LE(std::filesystem::file_size(EventLogName), EventLogLimit);
+    EXPECT_EQ(readFile(OldEventLogName), "the oldest lines\n");
+
+    appendToEventLog("tavoril", "Import done: 0 profiles updated, 2 added", false);
+    EXPECT_FALSE(std::filesystem::exists(EventLogName));
+    const std::string old = readFile(OldEventLogName);
+    EXPECT_EQ(old.rfind(full + "\n", 0), 0u) << "one old file kept, and only one";
+    EXPECT_TRUE(old.ends_with(": Import done: 0 profiles updated, 2 added\n"));
+
+    appendToEventLog("tavoril", "Configuration written", false);
+    const std::vector<std::string> fresh = linesOf(readFile(EventLogName));
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_TRUE(fresh[0].ends_with(": Configuration written"));
+    EXPECT_EQ(readFile(OldEventLogName), old);
+}
+
+TEST(EventLog, LinesLoggedWhileASaveHoldsTheFolderWaitForItsEnd) {
+    const TempDir folder;
+    {
+        const SaveTurn save("TAVUSERS.DAT");
+        {
+            const SaveTurn inner("TAVUSERS.DAT");  // the save's read and write inside one turn
+            appendToEventLog("tavoril", "first", true);
+        }
+        appendToEventLog("tavoril", "second", true);
+        EXPECT_FALSE(std::filesystem::exists(EventLogName));
+    }
+    const std::vector<std::string> lines = linesOf(readFile(EventLogName));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].ends_with(": first"));
+    EXPECT_TRUE(lines[1].ends_with(": second"));
+}
+
+// Nodes log at the same moment: every line arrives whole, none is lost.
+TEST(EventLog, ProgramsAppendingAtOnceKeepEveryLineWhole) {
+    const TempDir folder;
+    constexpr int Writers = 4, Lines = 1000;
+    const std::string filler(150, 'z');
+    std::vector<pid_t> children;
+    for (int w = 0; w < Writers; ++w) {
+        const pid_t child = fork();
+        if (child == 0) {
+            for (int i = 0; i < Lines; ++i)
+                appendToEventLog("tavoril", "writer " + std::to_string(w) + " line " + std::to_string(i) + " " + filler,
+                                 true);
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) waitpid(child, nullptr, 0);
+    const std::vector<std::string> lines = linesOf(readFile(EventLogName));
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(Writers) * Lines);
+    std::vector<int> next(Writers, 0);
+    const std::regex whole(R"(.* caller -: writer (\d) line (\d+) z{150})");
+    for (const std::string& line : lines) {
+        std::smatch parts;
+        ASSERT_TRUE(std::regex_match(line, parts, whole)) << line;
+        const int w = std::stoi(parts[1]);
+        EXPECT_EQ(std::stoi(parts[2]), next[w]++) << "each writer's lines in its order";
+    }
+}
+
+}  // namespace
+}  // namespace tavoril
