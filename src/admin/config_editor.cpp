@@ -57,26 +57,26 @@ void showSummary(Console& con, const DoorConfig& config) {
     con.setColor(color::Yellow);
 }
 
-void toggleUserDelete(Console& con, DoorConfig& config) {
-    std::string& allowed = config.usersAllowedToDelete;
-    for (;;) {
-        showSettingHeading(con, "   USER DELETE FUNCTION TOGGLE");
+Answer askToggleUserDelete(Console& con, const std::string& allowed) {
+    return askUntilYesOrNo([&] {
+        showEditorHeading(con, EditorForm::Door, "   USER DELETE FUNCTION TOGGLE");
         printColoured(con, {{color::Green, "Users are currently "},
                             {color::White, allowed == "NO" ? "NOT " : ""},
                             {color::Green, "allowed to delete their own profiles."},
                             LineEnd, LineEnd});
-        Answer change = askYesNo(con, "Do you wish to change this information (");
-        if (change == Answer::Other) continue;
-        // A hand-edited value is neither: the toggle leaves it for the SYSOP
-        // to see on the summary screen.
-        if (change == Answer::Yes) {
-            if (allowed == "YES") {
-                allowed = "NO";
-            } else if (allowed == "NO") {
-                allowed = "YES";
-            }
-        }
-        return;
+        return askChangeThisInformation(con);
+    });
+}
+
+// A hand-edited value is neither: the toggle leaves it for the SYSOP to see
+// on the summary screen.
+void toggleUserDelete(Console& con, DoorConfig& config) {
+    std::string& allowed = config.usersAllowedToDelete;
+    if (askToggleUserDelete(con, allowed) != Answer::Yes) return;
+    if (allowed == "YES") {
+        allowed = "NO";
+    } else if (allowed == "NO") {
+        allowed = "YES";
     }
 }
 

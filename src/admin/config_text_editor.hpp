@@ -32,10 +32,6 @@ const std::array<TextSettingScreen, 7>& textSettingScreens();
 // One asterisk per character: how the password is shown anywhere.
 std::string asterisks(const std::string& secret);
 
-// The top of every setting's screen: the header, the title in green, 34
-// hyphens, then an empty line in green.
-void showSettingHeading(Console& con, std::string_view title);
-
 // Runs the screen until the SYSOP keeps or confirms a value.
 void editTextSetting(Console& con, DoorConfig& config, const TextSettingScreen& screen);
 

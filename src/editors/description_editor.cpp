@@ -66,14 +66,13 @@ float askLineNumber(EditorContext& ctx) {
 }
 
 Answer confirmLine(Console& con, int n, std::string_view text) {
-    for (;;) {
+    return askUntilYesOrNo([&] {
         con.newLine();
         printColoured(con, {{color::Green, "Line "}, {color::Green, numberText(n)},
                             {color::Green, " will now read: "}, LineEnd, {color::LightCyan, text},
                             LineEnd, LineEnd});
-        const Answer answer = askIsThisCorrect(con, CorrectForm::A);
-        if (answer != Answer::Other) return answer;
-    }
+        return askIsThisCorrect(con, CorrectForm::A);
+    });
 }
 
 void editOneLine(EditorContext& ctx, int n) {
@@ -126,13 +125,12 @@ Lines readAllLines(Console& con) {
 // Drawn anew until the caller says yes or no.
 Answer reviewAllLines(EditorContext& ctx, const Lines& pending) {
     Console& con = ctx.con;
-    for (;;) {
+    return askUntilYesOrNo([&] {
         showEditorHeading(ctx, DescriptionTitle);
         printColoured(con, {{color::Green, "Your new description will read: "}, LineEnd});
         showDescriptionLines(con, pending);
-        const Answer answer = askIsThisCorrect(con, CorrectForm::A);
-        if (answer != Answer::Other) return answer;
-    }
+        return askIsThisCorrect(con, CorrectForm::A);
+    });
 }
 
 // The profile changes only on a yes, and then all ten lines together.

@@ -85,9 +85,9 @@ bool createNewProfile(EditorContext& ctx, MenuSession& session) {
     con.print("Creating a new profile will completely destroy this one.  Are you SURE");
     con.newLine();
     // An unclear answer asks the question again below.
-    Answer answer = askYesNo(con, "you want to do this (");
-    while (answer == Answer::Other) answer = askYesNo(con, "you want to do this (");
-    if (answer == Answer::No) return false;
+    if (askUntilYesOrNo([&] { return askYesNo(con, "you want to do this ("); }) == Answer::No) {
+        return false;
+    }
 
     ctx.editIndex = session.viewedIndex;
     for (const FieldRow& row : FieldRows) row.editor(ctx);

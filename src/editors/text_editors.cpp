@@ -58,8 +58,6 @@ struct TextEditor {
     bool firstVisitShowsCurrent;
 };
 
-constexpr std::string_view ChangeQuestion = "Do you wish to change this information (";
-
 const TextEditor AliasEditor{
     .title = "           EDIT ALIAS",
     .field = &ProfileRecord::alias,
@@ -223,7 +221,7 @@ private:
 
     Step change() {
         if (editor_.sysopOnly) return sysopRule();
-        switch (askYesNo(con_, ChangeQuestion)) {
+        switch (askChangeThisInformation(con_)) {
         case Answer::Yes: return afterChange();
         case Answer::No: return Step::Done;
         case Answer::Other: break;
@@ -253,16 +251,13 @@ private:
     Step askValue() {
         const ValueQuestion& question =
             ctx_.questionnaire() ? editor_.questionnaireValue : editor_.doorValue;
-        if (editor_.emptyLineBeforeValue) con_.newLine();
-        con_.setColor(color::White);
-        printWithLineEnds(con_, question.text);
-        con_.setColor(color::Yellow);
-        value_ = con_.lineInput(question.prompt);
-        if (value_.size() > MaxFieldLength) {
-            showRefusal(con_, editor_.tooLong);
-            return Step::Value;
-        }
-        if (value_.empty()) value_ = field_;
+        const auto askQuestion = [&] {
+            if (editor_.emptyLineBeforeValue) con_.newLine();
+            con_.setColor(color::White);
+            printWithLineEnds(con_, question.text);
+        };
+        value_ = askTypedValue(con_, askQuestion, {question.prompt, MaxFieldLength, editor_.tooLong},
+                               field_);
         return Step::Confirm;
     }
 
