@@ -1,9 +1,11 @@
+#include "admin/config_editor.hpp"
+
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "admin/admin_modes.hpp"
 #include "admin/config_text_editor.hpp"
+#include "admin/config_text_screens.hpp"
 #include "admin/installer.hpp"
 #include "admin/maintenance_screens.hpp"
 #include "common/coloured_text.hpp"

@@ -32,7 +32,7 @@ Answer askConfirmation(Console& con, const TextSettingScreen& screen, const std:
         con.newLine();
         printColoured(con, {{color::Green, screen.confirmation}, LineEnd, ValueSlot, LineEnd, LineEnd},
                       shownValue(screen, value));
-        return askIsThisCorrect(con, CorrectForm::A);
+        return askIsThisCorrect(con, CorrectForm::BlankInPrompt);
     });
 }
 

@@ -1,7 +1,8 @@
+#include "admin/import.hpp"
+
 #include <string>
 #include <vector>
 
-#include "admin/admin_modes.hpp"
 #include "admin/newuser_analysis.hpp"
 #include "common/failure.hpp"
 #include "common/text_file.hpp"

@@ -1,6 +1,7 @@
+#include "admin/upgrades.hpp"
+
 #include <string_view>
 
-#include "admin/admin_modes.hpp"
 #include "admin/maintenance_screens.hpp"
 #include "admin/old_users_reader.hpp"
 #include "common/coloured_text.hpp"

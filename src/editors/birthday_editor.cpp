@@ -1,6 +1,8 @@
 // The birthday: month, day and year asked as numbers, each checked on its
 // own, then stored as display text such as "May 5, 1971".
 
+#include "editors/birthday_editor.hpp"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -8,7 +10,6 @@
 #include "common/coloured_text.hpp"
 #include "common/numbers.hpp"
 #include "editors/editor_elements.hpp"
-#include "editors/field_editors.hpp"
 
 namespace tavoril {
 

@@ -1,6 +1,8 @@
 // The ten description lines: one retyped at a time or all ten together,
 // each change confirmed, until the caller ends with a number below 1.
 
+#include "editors/description_editor.hpp"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -9,7 +11,6 @@
 #include "common/numbers.hpp"
 #include "common/screen_elements.hpp"
 #include "editors/editor_elements.hpp"
-#include "editors/field_editors.hpp"
 #include "editors/profile_card.hpp"
 
 namespace tavoril {
@@ -71,7 +72,7 @@ Answer confirmLine(Console& con, int n, std::string_view text) {
         printColoured(con, {{color::Green, "Line "}, {color::Green, numberText(n)},
                             {color::Green, " will now read: "}, LineEnd, {color::LightCyan, text},
                             LineEnd, LineEnd});
-        return askIsThisCorrect(con, CorrectForm::A);
+        return askIsThisCorrect(con, CorrectForm::BlankInPrompt);
     });
 }
 
@@ -129,7 +130,7 @@ Answer reviewAllLines(EditorContext& ctx, const Lines& pending) {
         showEditorHeading(ctx, DescriptionTitle);
         printColoured(con, {{color::Green, "Your new description will read: "}, LineEnd});
         showDescriptionLines(con, pending);
-        return askIsThisCorrect(con, CorrectForm::A);
+        return askIsThisCorrect(con, CorrectForm::BlankInPrompt);
     });
 }
 

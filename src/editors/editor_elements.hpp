@@ -58,9 +58,11 @@ struct ValueRule {
 std::string askTypedValue(Console& con, const std::function<void()>& askQuestion,
                           const ValueRule& rule, const std::string& current);
 
+// Where the blank before the answer is written; both look the same on the
+// screen.
 enum class CorrectForm {
-    A,  // "Is this correct?" and the prompt " "
-    B,  // "Is this correct? " and an empty prompt
+    BlankInPrompt,    // "Is this correct?" and the prompt " "
+    BlankInQuestion,  // "Is this correct? " and an empty prompt
 };
 Answer askIsThisCorrect(Console& con, CorrectForm form);
 

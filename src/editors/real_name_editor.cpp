@@ -1,12 +1,13 @@
 // The real name: a caller only chooses between the name the BBS knows him
 // by and "< CONFIDENTIAL >"; the SYSOP may type any name.
 
+#include "editors/real_name_editor.hpp"
+
 #include <string>
 #include <string_view>
 
 #include "common/coloured_text.hpp"
 #include "editors/editor_elements.hpp"
-#include "editors/field_editors.hpp"
 #include "editors/questionnaire_screens.hpp"
 
 namespace tavoril {
@@ -84,7 +85,7 @@ Answer confirmNewName(Console& con, std::string_view name) {
         printLabelled(con, "You chose to use the new name ", name, ".");
         con.newLine();
         con.newLine();
-        return askIsThisCorrect(con, CorrectForm::B);
+        return askIsThisCorrect(con, CorrectForm::BlankInQuestion);
     });
 }
 

@@ -2,6 +2,8 @@
 // occupation. They are one dialogue; what differs between them is held in
 // one description per editor below.
 
+#include "editors/text_editors.hpp"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -10,7 +12,6 @@
 #include "common/coloured_text.hpp"
 #include "common/screen_elements.hpp"
 #include "editors/editor_elements.hpp"
-#include "editors/field_editors.hpp"
 
 namespace tavoril {
 
@@ -70,7 +71,7 @@ const TextEditor AliasEditor{
     .questionnaireValue = {"What should the new alias be (must be in ALL CAPS)? ", ""},
     .tooLong = "The alias may only be 40 characters long.",
     .chosen = inLine("You chose to use the new alias ", "."),
-    .correctForm = CorrectForm::B,
+    .correctForm = CorrectForm::BlankInQuestion,
     .afterNo = Step::Value,
     .afterOther = Step::Confirm,
     .visitFlag = nullptr,
@@ -90,7 +91,7 @@ const TextEditor EmailEditor{
     .questionnaireValue = {"What is your email address?", " "},
     .tooLong = "The address may only be 40 characters long.",
     .chosen = inLine("You chose to use ", " as your email address."),
-    .correctForm = CorrectForm::A,
+    .correctForm = CorrectForm::BlankInPrompt,
     .afterNo = Step::Start,
     .afterOther = Step::Value,
     .visitFlag = &FirstVisitFlags::emailVisited,
@@ -110,7 +111,7 @@ const TextEditor WebAddressEditor{
     .questionnaireValue = {"What is the address for your web site?", " "},
     .tooLong = "The address may only be 40 characters long.",
     .chosen = inLine("Your web site is at ", "."),
-    .correctForm = CorrectForm::A,
+    .correctForm = CorrectForm::BlankInPrompt,
     .afterNo = Step::Start,
     .afterOther = Step::Value,
     .visitFlag = &FirstVisitFlags::webVisited,
@@ -135,7 +136,7 @@ const TextEditor EducationEditor{
     .questionnaireValue = {EducationQuestion, ""},
     .tooLong = "This information may only be 40 characters long.",
     .chosen = overValue("Your education level is:"),
-    .correctForm = CorrectForm::A,
+    .correctForm = CorrectForm::BlankInPrompt,
     .afterNo = Step::Start,
     .afterOther = Step::Confirm,
     .visitFlag = &FirstVisitFlags::educationVisited,
@@ -155,7 +156,7 @@ const TextEditor OccupationEditor{
     .questionnaireValue = {"What is your current occupation?", " "},
     .tooLong = "This information may only be 40 characters long.",
     .chosen = overValue("Your occupation is:"),
-    .correctForm = CorrectForm::A,
+    .correctForm = CorrectForm::BlankInPrompt,
     .afterNo = Step::Start,
     .afterOther = Step::Confirm,
     .visitFlag = &FirstVisitFlags::occupationVisited,

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "admin/admin_modes.hpp"
+#include "admin/config_editor.hpp"
 #include "admin_fixtures.hpp"
+#include "data/door_config.hpp"
 #include "screen.hpp"
 #include "temp_dir.hpp"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/field_editors.hpp"
+#include "editors/description_editor.hpp"
 #include "field_editor_run.hpp"
 
 namespace tavoril::test {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/field_editors.hpp"
+#include "editors/gender_editor.hpp"
 #include "field_editor_run.hpp"
 
 namespace tavoril::test {

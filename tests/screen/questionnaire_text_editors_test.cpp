@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editors/field_editors.hpp"
 #include "editors/questionnaire_screens.hpp"
+#include "editors/text_editors.hpp"
 #include "field_editor_run.hpp"
 #include "welcome_rows.hpp"
 

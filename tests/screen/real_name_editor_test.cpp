@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editors/field_editors.hpp"
+#include "editors/real_name_editor.hpp"
 #include "field_editor_run.hpp"
 
 namespace tavoril::test {

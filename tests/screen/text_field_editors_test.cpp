@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/field_editors.hpp"
+#include "editors/text_editors.hpp"
 #include "field_editor_run.hpp"
 
 namespace tavoril::test {
