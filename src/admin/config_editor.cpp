@@ -50,12 +50,10 @@ void showSummary(Console& con, const DoorConfig& config) {
                       row.setting == &DoorConfig::sysopPassword ? asterisks(value) : value);
         con.newLine();
     }
-    con.setColor(color::Red);
-    con.print(hyphens(76));
-    con.newLine();
-    printColoured(con, {{color::White, "Which option ("}, {color::LightGreen, "X"},
-                        {color::White, " or "}, {color::LightGreen, "<ESC>"},
-                        {color::White, " to end)? "}});
+    printColoured(con, {{color::Red, hyphens(76)}, LineEnd, {color::White, "Which option ("},
+                        {color::LightGreen, "X"}, {color::White, " or "},
+                        {color::LightGreen, "<ESC>"}, {color::White, " to end)? "}});
+    // The colour of the answer, though keys are not echoed.
     con.setColor(color::Yellow);
 }
 
@@ -102,17 +100,13 @@ void runSummary(Console& con, DoorConfig& config) {
 void writeConfiguration(Console& con, const DoorConfig& config) {
     showConfigureBanner(con);
     con.newLine();
-    con.setColor(color::LightCyan + color::Blink);
-    con.print("Making changes . . . please stand by . . . ");
-    con.newLine();
+    printColoured(con, {{color::LightCyan + color::Blink, "Making changes . . . please stand by . . . "},
+                        LineEnd});
     con.flush();
     writeConfig(config, con);
     showConfigureBanner(con);
     con.newLine();
-    con.setColor(color::Green);
-    con.print("Configuration updated!");
-    con.newLine();
-    con.newLine();
+    printColoured(con, {{color::Green, "Configuration updated!"}, LineEnd, LineEnd});
     waitForEnter(con);
 }
 

@@ -13,7 +13,6 @@ std::string shownValue(const TextSettingScreen& screen, const std::string& value
 void showEditorScreen(Console& con, const TextSettingScreen& screen, const std::string& current) {
     showEditorHeading(con, EditorForm::Door, screen.title);
     printColoured(con, screen.description, shownValue(screen, current));
-    con.setColor(color::Green);
     con.newLine();
 }
 

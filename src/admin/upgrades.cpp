@@ -18,10 +18,7 @@ constexpr int OldConfigLines = 7;
 constexpr int Banner = color::LightGrey + color::Blink;
 
 void showBanner(Console& con, std::string_view text) {
-    con.setColor(Banner);
-    con.print(text);
-    con.newLine();
-    con.newLine();
+    printColoured(con, {{Banner, text}, LineEnd, LineEnd});
 }
 
 std::string_view versionNotice(UpgradeFrom from) {
@@ -43,8 +40,7 @@ void showUpgradeAborted(Console& con) {
 void convertDatabase(Console& con, UpgradeFrom from) {
     con.newLine();
     showBanner(con, "*** Beginning upgrade ***");
-    con.setColor(color::Green);
-    printLines(con, {"The old file USERS.DAT is being read, and the new data put into the file",
+    printLines(con, color::Green, {"The old file USERS.DAT is being read, and the new data put into the file",
                      "TAVUSERS.DAT.  If the upgrade is successful, you may delete USERS.DAT",
                      "when you are done.", ""});
     con.newLine();
@@ -85,8 +81,7 @@ std::string convertConfiguration(Console& con, UpgradeFrom from) {
 void showUpgradeComplete(Console& con) {
     con.newLine();
     showBanner(con, "*** Upgrade Complete ***");
-    con.setColor(color::Green);
-    printLines(con, {"You should now be ready to use Tavoril 1.0.", "",
+    printLines(con, color::Green, {"You should now be ready to use Tavoril 1.0.", "",
                      "Check to be sure that all of the data is correct.  If so, you may",
                      "delete the file USERS.DAT.", ""});
     waitForEnter(con);
@@ -108,6 +103,7 @@ UpgradeResult runUpgrade(Console& con, UpgradeFrom from) {
     std::string password = convertConfiguration(con, from);
     showUpgradeComplete(con);
     TextFile::closeAll();
+    // The colour the restarted door starts in.
     con.setColor(color::Green);
     return {true, password};
 }

@@ -41,10 +41,9 @@ std::string readDescriptionLine(Console& con) {
     if (text.size() > MaxDescriptionLength) {
         text.resize(MaxDescriptionLength);
         con.newLine();
-        con.setColor(color::LightBlue + color::Blink);
-        con.print("Line exceeds limits and has been truncated.");
-        con.newLine();
-        con.newLine();
+        printColoured(con, {{color::LightBlue + color::Blink,
+                             "Line exceeds limits and has been truncated."},
+                            LineEnd, LineEnd});
     }
     return text;
 }
@@ -97,17 +96,15 @@ void showAllLinesIntroduction(EditorContext& ctx) {
     const int textColor = ctx.questionnaire() ? color::LightGreen : color::White;
     const int keyColor = ctx.questionnaire() ? color::White : color::LightGreen;
     con.newLine();
-    con.setColor(textColor);
-    printLines(con, {"You now have ten lines to tell us about yourself.  What do you do for",
+    printLines(con, textColor, {"You now have ten lines to tell us about yourself.  What do you do for",
                      "fun?  What's your background like?  Why do you BBS?  What are your goals",
                      "in life?  Just share whatever you feel like sharing; it doesn't matter."});
     printColoured(con, {{textColor, "You may use up to 65 characters.  Press "},
                         {keyColor, "<ENTER>"}});
-    con.setColor(textColor);
     if (ctx.questionnaire()) {
-        printLines(con, {" when you are done."});
+        printLines(con, textColor, {" when you are done."});
     } else {
-        printLines(con, {" when ", "you are done."});
+        printLines(con, textColor, {" when ", "you are done."});
     }
 }
 
@@ -115,8 +112,7 @@ Lines readAllLines(Console& con) {
     printColoured(con, {{color::Red, AllLinesRuler}, LineEnd});
     Lines pending;
     for (int n = 1; n <= DescriptionLines; ++n) {
-        con.setColor(color::White);
-        con.printNumber(static_cast<float>(n));
+        printColoured(con, {{color::White, numberText(n)}});
         con.setColor(color::Yellow);
         pending[static_cast<std::size_t>(n - 1)] = readDescriptionLine(con);
     }

@@ -47,6 +47,7 @@ void drawMenu(EditorContext& ctx, MenuSession* session) {
     const std::span<const ColouredText> prompt =
         session != nullptr ? std::span<const ColouredText>(DoorPrompt) : ReviewPrompt;
     printColoured(con, prompt);
+    // The colour of the answer, though keys are not echoed.
     con.setColor(color::Yellow);
 }
 
@@ -81,9 +82,9 @@ bool createNewProfile(EditorContext& ctx, MenuSession& session) {
     showTitleBar(con, "Create a New Profile");
     session.viewedIndex = session.currentUserIndex;
     showProfileCard(con, ctx.table, session.viewedIndex);
-    con.setColor(color::White);
-    con.print("Creating a new profile will completely destroy this one.  Are you SURE");
-    con.newLine();
+    printColoured(con, {{color::White,
+                         "Creating a new profile will completely destroy this one.  Are you SURE"},
+                        LineEnd});
     // An unclear answer asks the question again below.
     if (askUntilYesOrNo([&] { return askYesNo(con, "you want to do this ("); }) == Answer::No) {
         return false;

@@ -79,8 +79,8 @@ std::string askTypedValue(Console& con, const std::function<void()>& askQuestion
 }
 
 Answer askIsThisCorrect(Console& con, CorrectForm form) {
-    con.setColor(color::White);
-    con.print(form == CorrectForm::BlankInPrompt ? "Is this correct?" : "Is this correct? ");
+    printColoured(con, {{color::White,
+                         form == CorrectForm::BlankInPrompt ? "Is this correct?" : "Is this correct? "}});
     con.setColor(color::Yellow);
     return classifyAnswer(con.lineInput(form == CorrectForm::BlankInPrompt ? " " : ""));
 }

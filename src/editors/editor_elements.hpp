@@ -20,8 +20,8 @@ enum class HeadingEnd {
     NoEmptyLine,  // for the short screens that go on at once below the hyphens
 };
 
-// The form's screen header, the title in 2, 34 hyphens in 4, colour 2 and
-// (unless told otherwise) an empty line. The SYSOP's setting screens draw
+// The form's screen header, the title in 2, 34 hyphens in 4 and (unless
+// told otherwise) an empty line. The SYSOP's setting screens draw
 // it in the door's form.
 void showEditorHeading(Console& con, EditorForm form, std::string_view title,
                        HeadingEnd end = HeadingEnd::EmptyLine);

@@ -37,7 +37,6 @@ void showCallerNameLine(EditorContext& ctx) {
 // True when the caller answered and the name is settled.
 bool askCallerNameShown(EditorContext& ctx) {
     Console& con = ctx.con;
-    con.setColor(color::White);
     con.newLine();
     switch (askYesNo(con, "Do you wish for your real name to be displayed (")) {
         case Answer::Yes:

@@ -164,13 +164,12 @@ const TextEditor OccupationEditor{
     .firstVisitShowsCurrent = false,
 };
 
-void printWithLineEnds(Console& con, std::string_view text) {
+void printWithLineEnds(Console& con, int color, std::string_view text) {
     for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-        con.print(text.substr(0, end));
-        con.newLine();
+        printColoured(con, {{color, text.substr(0, end)}, LineEnd});
         text.remove_prefix(end + 1);
     }
-    con.print(text);
+    printColoured(con, {{color, text}});
 }
 
 class TextEditorRun {
@@ -210,13 +209,10 @@ private:
 
     void showCurrent() {
         if (!editor_.noneText.empty() && field_ == NoneGiven) {
-            con_.setColor(color::Green);
-            con_.print(editor_.noneText);
-            con_.newLine();
+            printColoured(con_, {{color::Green, editor_.noneText}, LineEnd});
         } else {
             printColoured(con_, editor_.current, field_);
         }
-        con_.setColor(color::Green);
         con_.newLine();
     }
 
@@ -232,8 +228,7 @@ private:
 
     Step sysopRule() {
         if (ctx_.sysopRights()) return Step::Value;
-        con_.setColor(color::Green);
-        printLines(con_, {"You may not change your alias.  If you need to do so, please ask the",
+        printLines(con_, color::Green, {"You may not change your alias.  If you need to do so, please ask the",
                           " SYSOP to do this for you.", ""});
         waitForEnter(con_);
         return Step::Done;
@@ -254,8 +249,7 @@ private:
             ctx_.questionnaire() ? editor_.questionnaireValue : editor_.doorValue;
         const auto askQuestion = [&] {
             if (editor_.emptyLineBeforeValue) con_.newLine();
-            con_.setColor(color::White);
-            printWithLineEnds(con_, question.text);
+            printWithLineEnds(con_, color::White, question.text);
         };
         value_ = askTypedValue(con_, askQuestion, {question.prompt, MaxFieldLength, editor_.tooLong},
                                field_);
@@ -263,7 +257,6 @@ private:
     }
 
     Step confirm() {
-        con_.setColor(color::Green);
         con_.newLine();
         printColoured(con_, editor_.chosen, value_);
         con_.newLine();
