@@ -14,6 +14,7 @@
 #include "editors/edit_menu.hpp"
 #include "editors/field_rows.hpp"
 #include "field_editor_run.hpp"
+#include "profile_record_print.hpp"
 
 namespace tavoril::test {
 namespace {
@@ -243,15 +244,17 @@ TEST(CreateNewProfile, YesRunsTheNineEditorsOnTheSysopsOwnProfile) {
         "n\r"          // education unchanged
         "y\rDiver\ry\r"  // occupation
         "0\r";         // description: leave
+    ProfileRecord own = r.table[1];
+    own.alias = "NEWSYS";
+    own.gender = "Male";
+    own.occupation = "Diver";
+    const ProfileRecord other = r.table[2];
     EXPECT_TRUE(r.runMenu("C" "yes\r" + answers + "x"));
     EXPECT_EQ(r.ctx.editIndex, 1);
     EXPECT_EQ(r.viewedIndex, 1);
     EXPECT_TRUE(r.redrawViewer);
-    EXPECT_EQ(r.table[1].alias, "NEWSYS");
-    EXPECT_EQ(r.table[1].gender, "Male");
-    EXPECT_EQ(r.table[1].occupation, "Diver");
-    EXPECT_EQ(r.table[2].alias, "OTHER");
-    EXPECT_EQ(r.table[2].occupation, "Baker");
+    EXPECT_EQ(r.table[1], own);
+    EXPECT_EQ(r.table[2], other);
     // The menu afterwards is drawn on his own profile.
     EXPECT_EQ(r.screen.row(0), "Tavoril 1.0a -- Profile Edit");
     EXPECT_EQ(r.screen.row(2), "[1] User: NEWSYS");

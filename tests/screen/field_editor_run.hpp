@@ -74,6 +74,30 @@ inline const std::string QuestionnaireNotice = "New-user questionnaire";
 inline const std::string ShortRule(34, '-');
 inline const std::string LongRule(76, '-');
 
+// Rows 2 on of an editor's screen: its heading under the header's two
+// lines, then `rows`.
+inline std::vector<std::string> headingThen(const std::string& title,
+                                            const std::vector<std::string>& rows) {
+    std::vector<std::string> screen = {ShortRule, title, ShortRule, ""};
+    screen.insert(screen.end(), rows.begin(), rows.end());
+    return screen;
+}
+
+// The texts the door's and the questionnaire's forms share.
+inline const std::string ChangeQuestion = "Do you wish to change this information (Y/N)?";
+inline const std::vector<std::string> EducationQuestionRows = {
+    "What is your current level of education (i.e., High School Grad; In",
+    "College; Bachelor of Science Degree; Pursuing Doctorate)?"};
+// The alias editor for a caller without SYSOP rights, from the current alias on.
+inline const std::vector<std::string> AliasRefusalRows = {
+    "Your current alias is ROVER.",
+    "",
+    "You may not change your alias.  If you need to do so, please ask the",
+    " SYSOP to do this for you.",
+    "",
+    "Press <ENTER> to continue.",
+};
+
 // A yes-or-no question as the editors draw it (its text ends with " ("),
 // with the answer typed after it.
 inline std::vector<Piece> yesNoQuestion(const std::string& text, const std::string& answer) {

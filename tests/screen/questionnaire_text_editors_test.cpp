@@ -16,10 +16,8 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-const std::string ChangeQuestion = "Do you wish to change this information (Y/N)?";
-const std::string EducationQuestion1 =
-    "What is your current level of education (i.e., High School Grad; In";
-const std::string EducationQuestion2 = "College; Bachelor of Science Degree; Pursuing Doctorate)?";
+const std::string& EducationQuestion1 = EducationQuestionRows[0];
+const std::string& EducationQuestion2 = EducationQuestionRows[1];
 
 struct QuestionnaireRun : FieldEditorRun {
     QuestionnaireRun() : FieldEditorRun(EditorForm::Questionnaire) {}
@@ -160,14 +158,7 @@ TEST(QuestionnaireAlias, IsNeverChangedWhateverRightsTheContextCarries) {
     r.ctx.sysopMode = true;
     EXPECT_TRUE(r.run(editAlias, "NEW\r"));
     EXPECT_EQ(r.screen.row(0), QuestionnaireHeaderTop);
-    EXPECT_EQ(r.rows(6, 6), (Rows{
-                                "Your current alias is ROVER.",
-                                "",
-                                "You may not change your alias.  If you need to do so, please ask the",
-                                " SYSOP to do this for you.",
-                                "",
-                                "Press <ENTER> to continue.",
-                            }));
+    EXPECT_EQ(r.rows(6, 6), AliasRefusalRows);
     EXPECT_EQ(r.profile().alias, "ROVER");
 }
 

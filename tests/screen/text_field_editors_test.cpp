@@ -15,7 +15,6 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-const std::string ChangeQuestion = "Do you wish to change this information (Y/N)?";
 const std::string EmailHaveQuestion = "Do you currently have an internet email address (Y/N)?";
 const std::string WebHaveQuestion = "Do you currently have a web site on the Internet (Y/N)?";
 
@@ -36,11 +35,7 @@ TEST(EmailEditor, ChangesTheAddressThroughEveryQuestion) {
     r.profile().email = "rover@bbs.example";
     EXPECT_TRUE(r.run(editEmail, "y\ry\rnew@host\ry\r"));
     EXPECT_EQ(r.screen.row(0), DoorHeaderTop);
-    EXPECT_EQ(r.rows(2, 15), (Rows{
-                                 ShortRule,
-                                 "           EDIT EMAIL ADDRESS",
-                                 ShortRule,
-                                 "",
+    EXPECT_EQ(r.rows(2, 15), headingThen("           EDIT EMAIL ADDRESS", {
                                  "Your current email address is listed as rover@bbs.example.",
                                  "",
                                  ChangeQuestion + " y",
@@ -126,8 +121,7 @@ const EditorCase Cases[] = {
      "Your current web site is listed at old.", "y\ry\r", "What is the address for your web site?",
      "Your web site is at ", ".", "The address may only be 40 characters long.", true, true},
     {"education", editEducation, &ProfileRecord::education, "      EDIT EDUCATION LEVEL",
-     "Your current education level is listed as:", "y\r",
-     "College; Bachelor of Science Degree; Pursuing Doctorate)?", "", "",
+     "Your current education level is listed as:", "y\r", EducationQuestionRows[1], "", "",
      "This information may only be 40 characters long.", true, false},
     {"occupation", editOccupation, &ProfileRecord::occupation, "         EDIT OCCUPATION",
      "Your current occupation is listed as:", "y\r", "What is your current occupation?", "", "",
@@ -150,7 +144,7 @@ TEST(TextEditors, HeadingAndCurrentValue) {
         SCOPED_TRACE(c.name);
         CaseRun r(c);
         r.run("");
-        EXPECT_EQ(r.rows(2, 5), (Rows{ShortRule, c.title, ShortRule, "", c.current}));
+        EXPECT_EQ(r.rows(2, 5), headingThen(c.title, {c.current}));
         EXPECT_TRUE(r.screen.rowShows(3, {{2, c.title}}));
     }
 }
@@ -248,25 +242,14 @@ TEST(TextEditors, ValuesAreStoredExactlyAsTyped) {
     EXPECT_TRUE(education.run(editEducation, "y\r  Grad School \ry\r"));
     EXPECT_EQ(education.profile().education, "  Grad School ");
     // The door's prompt is one blank, so the answer starts in column 2.
-    EXPECT_EQ(education.rows(11, 3), (Rows{"What is your current level of education (i.e., High School Grad; In",
-                                           "College; Bachelor of Science Degree; Pursuing Doctorate)?",
+    EXPECT_EQ(education.rows(11, 3), (Rows{EducationQuestionRows[0], EducationQuestionRows[1],
                                            "   Grad School"}));
 }
 
 TEST(AliasEditor, PlainCallerIsRefusedAndOnlyEnterGoesOn) {
     FieldEditorRun r;
     EXPECT_FALSE(r.run(editAlias, "yNEW\x1b[A\x1b"));
-    EXPECT_EQ(r.rows(3, 9), (Rows{
-                                "           EDIT ALIAS",
-                                ShortRule,
-                                "",
-                                "Your current alias is ROVER.",
-                                "",
-                                "You may not change your alias.  If you need to do so, please ask the",
-                                " SYSOP to do this for you.",
-                                "",
-                                "Press <ENTER> to continue.",
-                            }));
+    EXPECT_EQ(r.rows(2, 10), headingThen("           EDIT ALIAS", AliasRefusalRows));
     EXPECT_TRUE(r.screen.rowShows(6, {{2, "Your current alias is "}, {11, "ROVER"}, {2, "."}}));
     EXPECT_TRUE(r.screen.rowShows(8, {{2, "You may not change your alias.  If you need to do so, please ask the"}}));
     EXPECT_EQ(r.screen.row(12), "");
@@ -280,10 +263,7 @@ TEST(AliasEditor, SysopNoAsksAgainOnTheSameScreenAndLowerCaseIsKept) {
     FieldEditorRun r;
     r.ctx.sysopMode = true;
     EXPECT_TRUE(r.run(editAlias, "newname\rn\rlower\ry\r"));
-    EXPECT_EQ(r.rows(3, 15), (Rows{
-                                 "           EDIT ALIAS",
-                                 ShortRule,
-                                 "",
+    EXPECT_EQ(r.rows(2, 16), headingThen("           EDIT ALIAS", {
                                  "Your current alias is ROVER.",
                                  "",
                                  "What should the new alias be (must be in ALL CAPS)? newname",
