@@ -10,6 +10,7 @@
 #include "data/door_config.hpp"
 #include "data/drop_file.hpp"
 #include "data/profile_table.hpp"
+#include "editor_rows.hpp"
 #include "editors/editor_context.hpp"
 #include "screen.hpp"
 
@@ -71,20 +72,9 @@ struct FieldEditorRun {
 inline const std::string DoorHeaderTop = "Tavoril 1.0a";
 inline const std::string QuestionnaireHeaderTop = "Tavoril (1.0)";
 inline const std::string QuestionnaireNotice = "New-user questionnaire";
-inline const std::string ShortRule(34, '-');
 inline const std::string LongRule(76, '-');
 
-// Rows 2 on of an editor's screen: its heading under the header's two
-// lines, then `rows`.
-inline std::vector<std::string> headingThen(const std::string& title,
-                                            const std::vector<std::string>& rows) {
-    std::vector<std::string> screen = {ShortRule, title, ShortRule, ""};
-    screen.insert(screen.end(), rows.begin(), rows.end());
-    return screen;
-}
-
 // The texts the door's and the questionnaire's forms share.
-inline const std::string ChangeQuestion = "Do you wish to change this information (Y/N)?";
 inline const std::vector<std::string> EducationQuestionRows = {
     "What is your current level of education (i.e., High School Grad; In",
     "College; Bachelor of Science Degree; Pursuing Doctorate)?"};
