@@ -75,6 +75,15 @@ inline const std::string QuestionnaireNotice = "New-user questionnaire";
 inline const std::string LongRule(76, '-');
 
 // The texts the door's and the questionnaire's forms share.
+inline const std::string AliasTitle = "           EDIT ALIAS";
+inline const std::string EmailTitle = "           EDIT EMAIL ADDRESS";
+inline const std::string WebTitle = "      EDIT WEB PAGE ADDRESS";
+inline const std::string EducationTitle = "      EDIT EDUCATION LEVEL";
+inline const std::string OccupationTitle = "         EDIT OCCUPATION";
+inline const std::string EmailHaveQuestion = "Do you currently have an internet email address (Y/N)?";
+inline const std::string WebHaveQuestion = "Do you currently have a web site on the Internet (Y/N)?";
+inline const std::string EmailNoneRow = "You are currently not listed as having an email address.";
+inline const std::string WebNoneRow = "You are currently not listed as having a web site.";
 inline const std::vector<std::string> EducationQuestionRows = {
     "What is your current level of education (i.e., High School Grad; In",
     "College; Bachelor of Science Degree; Pursuing Doctorate)?"};

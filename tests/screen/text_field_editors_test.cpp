@@ -15,9 +15,6 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-const std::string EmailHaveQuestion = "Do you currently have an internet email address (Y/N)?";
-const std::string WebHaveQuestion = "Do you currently have a web site on the Internet (Y/N)?";
-
 // The last row with text on it.
 std::string lastTextRow(const FieldEditorRun& r) {
     const Rows all = r.screen.rows();
@@ -35,7 +32,7 @@ TEST(EmailEditor, ChangesTheAddressThroughEveryQuestion) {
     r.profile().email = "rover@bbs.example";
     EXPECT_TRUE(r.run(editEmail, "y\ry\rnew@host\ry\r"));
     EXPECT_EQ(r.screen.row(0), DoorHeaderTop);
-    EXPECT_EQ(r.rows(2, 15), headingThen("           EDIT EMAIL ADDRESS", {
+    EXPECT_EQ(r.rows(2, 15), headingThen(EmailTitle, {
                                  "Your current email address is listed as rover@bbs.example.",
                                  "",
                                  ChangeQuestion + " y",
@@ -48,7 +45,7 @@ TEST(EmailEditor, ChangesTheAddressThroughEveryQuestion) {
                                  "",
                                  "Is this correct? y",
                              }));
-    EXPECT_TRUE(r.screen.rowShows(3, {{2, "           EDIT EMAIL ADDRESS"}}));
+    EXPECT_TRUE(r.screen.rowShows(3, {{2, EmailTitle}}));
     EXPECT_TRUE(r.screen.rowShows(4, {{4, ShortRule}}));
     EXPECT_TRUE(r.screen.rowShows(
         6, {{2, "Your current email address is listed as "}, {11, "rover@bbs.example"}, {2, "."}}));
@@ -63,8 +60,8 @@ TEST(EmailEditor, ChangesTheAddressThroughEveryQuestion) {
 TEST(EmailEditor, NoneIsShownAsNotListedAndAnEmptyAnswerKeepsIt) {
     FieldEditorRun r;
     EXPECT_TRUE(r.run(editEmail, "y\ry\r\ry\r"));
-    EXPECT_EQ(r.screen.row(6), "You are currently not listed as having an email address.");
-    EXPECT_TRUE(r.screen.rowShows(6, {{2, "You are currently not listed as having an email address."}}));
+    EXPECT_EQ(r.screen.row(6), EmailNoneRow);
+    EXPECT_TRUE(r.screen.rowShows(6, {{2, EmailNoneRow}}));
     EXPECT_EQ(r.screen.row(14), "You chose to use < NONE > as your email address.");
     EXPECT_EQ(r.profile().email, "< NONE >");
 }
@@ -111,19 +108,19 @@ struct EditorCase {
 };
 
 const EditorCase Cases[] = {
-    {"alias", editAlias, &ProfileRecord::alias, "           EDIT ALIAS",
+    {"alias", editAlias, &ProfileRecord::alias, AliasTitle,
      "Your current alias is old.", "", "What should the new alias be (must be in ALL CAPS)?",
      "You chose to use the new alias ", ".", "The alias may only be 40 characters long.", false, false},
-    {"email", editEmail, &ProfileRecord::email, "           EDIT EMAIL ADDRESS",
+    {"email", editEmail, &ProfileRecord::email, EmailTitle,
      "Your current email address is listed as old.", "y\ry\r", "What should the new email address be?",
      "You chose to use ", " as your email address.", "The address may only be 40 characters long.", true, true},
-    {"web", editWebAddress, &ProfileRecord::webAddress, "      EDIT WEB PAGE ADDRESS",
+    {"web", editWebAddress, &ProfileRecord::webAddress, WebTitle,
      "Your current web site is listed at old.", "y\ry\r", "What is the address for your web site?",
      "Your web site is at ", ".", "The address may only be 40 characters long.", true, true},
-    {"education", editEducation, &ProfileRecord::education, "      EDIT EDUCATION LEVEL",
+    {"education", editEducation, &ProfileRecord::education, EducationTitle,
      "Your current education level is listed as:", "y\r", EducationQuestionRows[1], "", "",
      "This information may only be 40 characters long.", true, false},
-    {"occupation", editOccupation, &ProfileRecord::occupation, "         EDIT OCCUPATION",
+    {"occupation", editOccupation, &ProfileRecord::occupation, OccupationTitle,
      "Your current occupation is listed as:", "y\r", "What is your current occupation?", "", "",
      "This information may only be 40 characters long.", true, false},
 };
@@ -249,7 +246,7 @@ TEST(TextEditors, ValuesAreStoredExactlyAsTyped) {
 TEST(AliasEditor, PlainCallerIsRefusedAndOnlyEnterGoesOn) {
     FieldEditorRun r;
     EXPECT_FALSE(r.run(editAlias, "yNEW\x1b[A\x1b"));
-    EXPECT_EQ(r.rows(2, 10), headingThen("           EDIT ALIAS", AliasRefusalRows));
+    EXPECT_EQ(r.rows(2, 10), headingThen(AliasTitle, AliasRefusalRows));
     EXPECT_TRUE(r.screen.rowShows(6, {{2, "Your current alias is "}, {11, "ROVER"}, {2, "."}}));
     EXPECT_TRUE(r.screen.rowShows(8, {{2, "You may not change your alias.  If you need to do so, please ask the"}}));
     EXPECT_EQ(r.screen.row(12), "");
@@ -263,7 +260,7 @@ TEST(AliasEditor, SysopNoAsksAgainOnTheSameScreenAndLowerCaseIsKept) {
     FieldEditorRun r;
     r.ctx.sysopMode = true;
     EXPECT_TRUE(r.run(editAlias, "newname\rn\rlower\ry\r"));
-    EXPECT_EQ(r.rows(2, 16), headingThen("           EDIT ALIAS", {
+    EXPECT_EQ(r.rows(2, 16), headingThen(AliasTitle, {
                                  "Your current alias is ROVER.",
                                  "",
                                  "What should the new alias be (must be in ALL CAPS)? newname",
