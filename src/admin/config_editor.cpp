@@ -100,7 +100,8 @@ void runSummary(Console& con, DoorConfig& config) {
 void writeConfiguration(Console& con, const DoorConfig& config) {
     showConfigureBanner(con);
     con.newLine();
-    printColoured(con, {{color::LightCyan + color::Blink, "Making changes . . . please stand by . . . "},
+    printColoured(con, {{color::LightCyan + color::Blink,
+                         "Making changes . . . please stand by . . . "},
                         LineEnd});
     con.flush();
     writeConfig(config, con);

@@ -37,7 +37,8 @@ void writeSampleDatabase(Console& con) {
 void install(Console& con) {
     showScreenHeader(con);
     con.newLine();
-    printColoured(con, {{color::LightCyan + color::Blink, "Installing . . . please stand by . . . "},
+    printColoured(con, {{color::LightCyan + color::Blink,
+                         "Installing . . . please stand by . . . "},
                         LineEnd});
     con.flush();
     writeSampleDatabase(con);

@@ -40,9 +40,10 @@ void showUpgradeAborted(Console& con) {
 void convertDatabase(Console& con, UpgradeFrom from) {
     con.newLine();
     showBanner(con, "*** Beginning upgrade ***");
-    printLines(con, color::Green, {"The old file USERS.DAT is being read, and the new data put into the file",
-                     "TAVUSERS.DAT.  If the upgrade is successful, you may delete USERS.DAT",
-                     "when you are done.", ""});
+    printLines(con, color::Green,
+               {"The old file USERS.DAT is being read, and the new data put into the file",
+                "TAVUSERS.DAT.  If the upgrade is successful, you may delete USERS.DAT",
+                "when you are done.", ""});
     con.newLine();
     showBanner(con, "*** Reading Old Data (USERS.DAT) ***");
     ProfileTable table;
@@ -81,9 +82,10 @@ std::string convertConfiguration(Console& con, UpgradeFrom from) {
 void showUpgradeComplete(Console& con) {
     con.newLine();
     showBanner(con, "*** Upgrade Complete ***");
-    printLines(con, color::Green, {"You should now be ready to use Tavoril 1.0.", "",
-                     "Check to be sure that all of the data is correct.  If so, you may",
-                     "delete the file USERS.DAT.", ""});
+    printLines(con, color::Green,
+               {"You should now be ready to use Tavoril 1.0.", "",
+                "Check to be sure that all of the data is correct.  If so, you may",
+                "delete the file USERS.DAT.", ""});
     waitForEnter(con);
     con.newLine();
     showBanner(con, "*** RESTARTING ***");

@@ -96,9 +96,10 @@ void showAllLinesIntroduction(EditorContext& ctx) {
     const int textColor = ctx.questionnaire() ? color::LightGreen : color::White;
     const int keyColor = ctx.questionnaire() ? color::White : color::LightGreen;
     con.newLine();
-    printLines(con, textColor, {"You now have ten lines to tell us about yourself.  What do you do for",
-                     "fun?  What's your background like?  Why do you BBS?  What are your goals",
-                     "in life?  Just share whatever you feel like sharing; it doesn't matter."});
+    printLines(con, textColor,
+               {"You now have ten lines to tell us about yourself.  What do you do for",
+                "fun?  What's your background like?  Why do you BBS?  What are your goals",
+                "in life?  Just share whatever you feel like sharing; it doesn't matter."});
     printColoured(con, {{textColor, "You may use up to 65 characters.  Press "},
                         {keyColor, "<ENTER>"}});
     if (ctx.questionnaire()) {

@@ -79,10 +79,10 @@ std::string askTypedValue(Console& con, const std::function<void()>& askQuestion
 }
 
 Answer askIsThisCorrect(Console& con, CorrectForm form) {
-    printColoured(con, {{color::White,
-                         form == CorrectForm::BlankInPrompt ? "Is this correct?" : "Is this correct? "}});
+    const bool blankInPrompt = form == CorrectForm::BlankInPrompt;
+    printColoured(con, {{color::White, blankInPrompt ? "Is this correct?" : "Is this correct? "}});
     con.setColor(color::Yellow);
-    return classifyAnswer(con.lineInput(form == CorrectForm::BlankInPrompt ? " " : ""));
+    return classifyAnswer(con.lineInput(blankInPrompt ? " " : ""));
 }
 
 }  // namespace tavoril

@@ -228,8 +228,9 @@ private:
 
     Step sysopRule() {
         if (ctx_.sysopRights()) return Step::Value;
-        printLines(con_, color::Green, {"You may not change your alias.  If you need to do so, please ask the",
-                          " SYSOP to do this for you.", ""});
+        printLines(con_, color::Green,
+                   {"You may not change your alias.  If you need to do so, please ask the",
+                    " SYSOP to do this for you.", ""});
         waitForEnter(con_);
         return Step::Done;
     }
@@ -251,8 +252,8 @@ private:
             if (editor_.emptyLineBeforeValue) con_.newLine();
             printWithLineEnds(con_, color::White, question.text);
         };
-        value_ = askTypedValue(con_, askQuestion, {question.prompt, MaxFieldLength, editor_.tooLong},
-                               field_);
+        const ValueRule rule{question.prompt, MaxFieldLength, editor_.tooLong};
+        value_ = askTypedValue(con_, askQuestion, rule, field_);
         return Step::Confirm;
     }
 
