@@ -1,5 +1,5 @@
 #pragma once
-// The heading and the questions every field editor uses.
+// The heading and the questions of every field editor and setting screen.
 
 #include <cstddef>
 #include <functional>
