@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "admin/admin_modes.hpp"
+#include "admin/import.hpp"
 #include "admin/newuser_analysis.hpp"
 #include "common/console.hpp"
 #include "common/text_file.hpp"

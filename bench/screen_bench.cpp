@@ -8,15 +8,19 @@
 #include <functional>
 #include <utility>
 
-#include "admin/admin_modes.hpp"
+#include "admin/config_editor.hpp"
 #include "common/console.hpp"
 #include "door/session_state.hpp"
 #include "door/user_list.hpp"
 #include "door/viewer.hpp"
+#include "editors/birthday_editor.hpp"
+#include "editors/description_editor.hpp"
 #include "editors/edit_menu.hpp"
 #include "editors/editor_context.hpp"
-#include "editors/field_editors.hpp"
+#include "editors/gender_editor.hpp"
 #include "editors/questionnaire_screens.hpp"
+#include "editors/real_name_editor.hpp"
+#include "editors/text_editors.hpp"
 #include "sample_data.hpp"
 #include "screen_terminal.hpp"
 #include "temp_dir.hpp"

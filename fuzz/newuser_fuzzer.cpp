@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "admin/admin_modes.hpp"
+#include "admin/import.hpp"
 #include "admin/newuser_analysis.hpp"
 #include "common/case_conv.hpp"
 #include "common/numbers.hpp"

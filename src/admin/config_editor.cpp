@@ -1,9 +1,11 @@
+#include "admin/config_editor.hpp"
+
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "admin/admin_modes.hpp"
 #include "admin/config_text_editor.hpp"
+#include "admin/config_text_screens.hpp"
 #include "admin/installer.hpp"
 #include "admin/maintenance_screens.hpp"
 #include "common/coloured_text.hpp"
@@ -49,35 +51,33 @@ void showSummary(Console& con, const DoorConfig& config) {
                       row.setting == &DoorConfig::sysopPassword ? asterisks(value) : value);
         con.newLine();
     }
-    con.setColor(color::Red);
-    con.print(hyphens(76));
-    con.newLine();
-    printColoured(con, {{color::White, "Which option ("}, {color::LightGreen, "X"},
-                        {color::White, " or "}, {color::LightGreen, "<ESC>"},
-                        {color::White, " to end)? "}});
+    printColoured(con, {{color::Red, hyphens(76)}, LineEnd, {color::White, "Which option ("},
+                        {color::LightGreen, "X"}, {color::White, " or "},
+                        {color::LightGreen, "<ESC>"}, {color::White, " to end)? "}});
+    // The colour of the answer, though keys are not echoed.
     con.setColor(color::Yellow);
 }
 
-void toggleUserDelete(Console& con, DoorConfig& config) {
-    std::string& allowed = config.usersAllowedToDelete;
-    for (;;) {
-        showSettingHeading(con, "   USER DELETE FUNCTION TOGGLE");
+Answer askToggleUserDelete(Console& con, const std::string& allowed) {
+    return askUntilYesOrNo([&] {
+        showEditorHeading(con, EditorForm::Door, "   USER DELETE FUNCTION TOGGLE");
         printColoured(con, {{color::Green, "Users are currently "},
                             {color::White, allowed == "NO" ? "NOT " : ""},
                             {color::Green, "allowed to delete their own profiles."},
                             LineEnd, LineEnd});
-        Answer change = askYesNo(con, "Do you wish to change this information (");
-        if (change == Answer::Other) continue;
-        // A hand-edited value is neither: the toggle leaves it for the SYSOP
-        // to see on the summary screen.
-        if (change == Answer::Yes) {
-            if (allowed == "YES") {
-                allowed = "NO";
-            } else if (allowed == "NO") {
-                allowed = "YES";
-            }
-        }
-        return;
+        return askChangeThisInformation(con);
+    });
+}
+
+// A hand-edited value is neither: the toggle leaves it for the SYSOP to see
+// on the summary screen.
+void toggleUserDelete(Console& con, DoorConfig& config) {
+    std::string& allowed = config.usersAllowedToDelete;
+    if (askToggleUserDelete(con, allowed) != Answer::Yes) return;
+    if (allowed == "YES") {
+        allowed = "NO";
+    } else if (allowed == "NO") {
+        allowed = "YES";
     }
 }
 
@@ -101,18 +101,15 @@ void runSummary(Console& con, DoorConfig& config) {
 void writeConfiguration(Console& con, const DoorConfig& config) {
     showConfigureBanner(con);
     con.newLine();
-    con.setColor(color::LightCyan + color::Blink);
-    con.print("Making changes . . . please stand by . . . ");
-    con.newLine();
+    printColoured(con, {{color::LightCyan + color::Blink,
+                         "Making changes . . . please stand by . . . "},
+                        LineEnd});
     con.flush();
     writeConfig(config, con);
     logEvent("Configuration written");
     showConfigureBanner(con);
     con.newLine();
-    con.setColor(color::Green);
-    con.print("Configuration updated!");
-    con.newLine();
-    con.newLine();
+    printColoured(con, {{color::Green, "Configuration updated!"}, LineEnd, LineEnd});
     waitForEnter(con);
 }
 

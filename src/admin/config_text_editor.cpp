@@ -1,6 +1,5 @@
 #include "admin/config_text_editor.hpp"
 
-#include "common/screen_elements.hpp"
 #include "editors/editor_elements.hpp"
 
 namespace tavoril {
@@ -12,55 +11,47 @@ std::string shownValue(const TextSettingScreen& screen, const std::string& value
 }
 
 void showEditorScreen(Console& con, const TextSettingScreen& screen, const std::string& current) {
-    showSettingHeading(con, screen.title);
+    showEditorHeading(con, EditorForm::Door, screen.title);
     printColoured(con, screen.description, shownValue(screen, current));
-    con.setColor(color::Green);
     con.newLine();
 }
 
 // Asks until the typed value fits; an empty answer keeps the current one.
 std::string askNewValue(Console& con, const TextSettingScreen& screen, const std::string& current) {
-    for (;;) {
+    const auto askQuestion = [&] {
         con.newLine();
         printColoured(con, screen.prompt);
-        con.setColor(color::Yellow);
-        std::string typed = screen.secret ? con.secretInput(" ") : con.lineInput(" ");
-        if (typed.size() > screen.limit) {
-            showRefusal(con, screen.tooLong);
-            continue;
-        }
-        return typed.empty() ? current : typed;
-    }
+    };
+    return askTypedValue(con, askQuestion, {" ", screen.limit, screen.tooLong, screen.secret},
+                         current);
 }
 
 Answer askConfirmation(Console& con, const TextSettingScreen& screen, const std::string& value) {
-    for (;;) {
+    return askUntilYesOrNo([&] {
         con.newLine();
         printColoured(con, {{color::Green, screen.confirmation}, LineEnd, ValueSlot, LineEnd, LineEnd},
                       shownValue(screen, value));
-        Answer answer = askIsThisCorrect(con, CorrectForm::A);
-        if (answer != Answer::Other) return answer;
-    }
+        return askIsThisCorrect(con, CorrectForm::BlankInPrompt);
+    });
+}
+
+// Yes or no to changing the setting; its screen again on any other answer.
+Answer askChange(Console& con, const TextSettingScreen& screen, const std::string& current) {
+    return askUntilYesOrNo([&] {
+        showEditorScreen(con, screen, current);
+        return askChangeThisInformation(con);
+    });
 }
 
 }  // namespace
 
 std::string asterisks(const std::string& secret) { return std::string(secret.size(), '*'); }
 
-void showSettingHeading(Console& con, std::string_view title) {
-    showScreenHeader(con);
-    showHeadingTitle(con, title);
-    con.newLine();
-}
-
 void editTextSetting(Console& con, DoorConfig& config, const TextSettingScreen& screen) {
     std::string& setting = config.*screen.setting;
     for (;;) {
-        showEditorScreen(con, screen, setting);
-        Answer change = askYesNo(con, "Do you wish to change this information (");
-        if (change == Answer::No) return;
-        if (change == Answer::Other) continue;
-        std::string typed = askNewValue(con, screen, setting);
+        if (askChange(con, screen, setting) == Answer::No) return;
+        const std::string typed = askNewValue(con, screen, setting);
         if (askConfirmation(con, screen, typed) == Answer::Yes) {
             setting = typed;
             return;

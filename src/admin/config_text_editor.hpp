@@ -1,40 +1,16 @@
 #pragma once
-// The screens that change one text setting of the configuration. All seven
-// work the same way and differ only in their texts and limits, so they are
-// one engine over a table.
+// The engine that runs one text setting's screen.
 
-#include <array>
-#include <cstddef>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "common/coloured_text.hpp"
+#include "admin/config_text_screens.hpp"
+#include "common/console.hpp"
 #include "data/door_config.hpp"
 
 namespace tavoril {
 
-struct TextSettingScreen {
-    std::string title;                     // printed in green under the header
-    // The value slot shows the setting, as asterisks for the password.
-    std::vector<ColouredText> description;  // ends with the value and a line end
-    std::vector<ColouredText> prompt;       // before the typed value
-    std::size_t limit = 40;
-    std::string tooLong;                   // the refusal of an over-long value
-    std::string confirmation;              // over the new value
-    bool secret = false;                   // never show the value itself
-    std::string DoorConfig::*setting = nullptr;
-};
-
-// Settings 1 to 7 of the summary screen, in its order.
-const std::array<TextSettingScreen, 7>& textSettingScreens();
-
 // One asterisk per character: how the password is shown anywhere.
 std::string asterisks(const std::string& secret);
-
-// The top of every setting's screen: the header, the title in green, 34
-// hyphens, then an empty line in green.
-void showSettingHeading(Console& con, std::string_view title);
 
 // Runs the screen until the SYSOP keeps or confirms a value.
 void editTextSetting(Console& con, DoorConfig& config, const TextSettingScreen& screen);

@@ -1,8 +1,9 @@
+#include "admin/config_text_screens.hpp"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "admin/config_text_editor.hpp"
 #include "data/door_config.hpp"
 
 namespace tavoril {

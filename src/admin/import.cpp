@@ -1,9 +1,12 @@
+#include "admin/import.hpp"
+
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "admin/admin_modes.hpp"
 #include "admin/maintenance_screens.hpp"
 #include "admin/newuser_analysis.hpp"
+#include "common/coloured_text.hpp"
 #include "common/failure.hpp"
 #include "common/failure_log.hpp"
 #include "common/text_file.hpp"
@@ -17,6 +20,9 @@ namespace {
 constexpr const char* NewUserFileName = "NEWUSER.DAT";
 constexpr int NewUserFile = 2;
 
+// The import's lines are in 2, and so are the marks after them.
+void say(Console& con, std::string_view text) { printColoured(con, {{color::Green, text}}); }
+
 // The import marks every line and profile it reads: they go out with the
 // screen the import ends on.
 void mark(Console& con) { con.progressMark(Console::MarkSent::WithScreen); }
@@ -25,7 +31,7 @@ std::vector<std::string> readNewUserFile(Console& con) {
     const FailureSite site("readNewUsers");
     TextFile::openInput(NewUserFile, NewUserFileName);
     con.newLine();
-    con.print("Reading new user file . . . ");
+    say(con, "Reading new user file . . . ");
     std::vector<std::string> lines;
     while (!TextFile::atEnd(NewUserFile)) {
         if (lines.size() == MaxImportLines) fail(ErrSubscriptOutOfRange, "readNewUsers");
@@ -39,14 +45,14 @@ std::vector<std::string> readNewUserFile(Console& con) {
 
 std::vector<ImportEntry> analyse(Console& con, const std::vector<std::string>& lines) {
     con.newLine();
-    con.print("Analyzing file . . . ");
+    say(con, "Analyzing file . . . ");
     std::vector<ImportEntry> entries = analyseNewUsers(lines, [&con] { mark(con); });
     con.newLine();
     return entries;
 }
 
 void loadProfiles(Console& con, ProfileTable& table) {
-    con.print("Reading database . . . ");
+    say(con, "Reading database . . . ");
     loadDatabase(table, "", AliasMatch::Last, [&con] { mark(con); });
     con.newLine();
     con.newLine();
@@ -77,24 +83,24 @@ void applyUpdate(Console& con, ProfileRecord& profile, std::vector<ImportEntry>&
                  std::size_t matched) {
     con.newLine();
     con.newLine();
-    con.print("Update located . . . updating user profile . . . ");
+    say(con, "Update located . . . updating user profile . . . ");
     updateProfile(profile, live[matched]);
-    con.print(" .");
+    say(con, " .");
     updateDescription(profile, live[matched]);
     for (std::size_t later = matched + 1; later < live.size(); ++later) {
         live[later - 1] = std::move(live[later]);
-        con.print(" .");
+        say(con, " .");
     }
     live.pop_back();
     con.newLine();
     con.newLine();
-    con.print("Checking for duplicate users . . . ");
+    say(con, "Checking for duplicate users . . . ");
 }
 
 // Updates the first profile with each live entry's alias and drops that
 // entry. Returns false when no entry is left to insert.
 bool mergeDuplicates(Console& con, ProfileTable& table, std::vector<ImportEntry>& live) {
-    con.print("Checking for duplicate users . . . ");
+    say(con, "Checking for duplicate users . . . ");
     bool rescan = true;
     while (rescan) {
         rescan = false;
@@ -104,7 +110,7 @@ bool mergeDuplicates(Console& con, ProfileTable& table, std::vector<ImportEntry>
                     applyUpdate(con, table[p], live, e);
                     mark(con);
                     if (live.empty()) {
-                        con.print("No new users found.");
+                        say(con, "No new users found.");
                         con.newLine();
                         return false;
                     }
@@ -151,12 +157,12 @@ int insertNewProfiles(Console& con, ProfileTable& table, std::vector<ImportEntry
     const FailureSite site("insertNewUsers");
     con.newLine();
     con.newLine();
-    con.print("Inserting new users into database . . . ");
+    say(con, "Inserting new users into database . . . ");
     const int oldCount = table.count;
     if (live.empty()) {
         con.newLine();
         con.newLine();
-        con.print("No new users detected.");
+        say(con, "No new users detected.");
         con.newLine();
         return oldCount;
     }
@@ -181,12 +187,12 @@ void runImport(Console& con, const DoorConfig& config) {
     int newCount = table.count;
     if (mergeDuplicates(con, table, live)) newCount = insertNewProfiles(con, table, live, config);
     table.count = newCount;
-    con.print("Writing file . . . ");
+    say(con, "Writing file . . . ");
     saveDatabase(table, &con);
     logEvent("Import done: " + profileCount(static_cast<long>(entries - live.size())) + " updated, " +
              std::to_string(newCount - stored) + " added");
     con.newLine();
-    con.print("Import complete.");
+    say(con, "Import complete.");
     con.newLine();
     TextFile::closeAll();
 }

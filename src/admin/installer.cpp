@@ -38,19 +38,18 @@ void writeSampleDatabase(Console& con) {
 void install(Console& con) {
     showScreenHeader(con);
     con.newLine();
-    con.setColor(color::LightCyan + color::Blink);
-    con.print("Installing . . . please stand by . . . ");
-    con.newLine();
+    printColoured(con, {{color::LightCyan + color::Blink,
+                         "Installing . . . please stand by . . . "},
+                        LineEnd});
     con.flush();
     writeSampleDatabase(con);
     logEvent("Installation done: TAVUSERS.DAT holds the sample profile alone");
     showScreenHeader(con);
     con.newLine();
-    con.print("Files successfully installed!");
-    con.newLine();
-    con.newLine();
-    printColoured(con, {{color::Green, "To edit the configuration, type "},
+    printColoured(con, {{color::Green, "Files successfully installed!"}, LineEnd, LineEnd,
+                        {color::Green, "To edit the configuration, type "},
                         {color::LightGreen, "TAVORIL /CONFIG"}, LineEnd, LineEnd});
+    // What the program ends in.
     con.setColor(color::White);
 }
 
@@ -59,7 +58,6 @@ void abortInstall(Console& con) {
     con.newLine();
     printColoured(con, {{color::Green, "Install aborted.  If you wish to reconfigure Tavoril, use"},
                         LineEnd, {color::LightGreen, "TAVORIL /CONFIG"}, LineEnd, LineEnd});
-    con.setColor(color::White);
     waitForEnter(con);
 }
 

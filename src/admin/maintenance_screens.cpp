@@ -11,13 +11,12 @@ void showModeTitle(Console& con, std::string_view title) {
 }
 
 Answer askAbsolutelySure(Console& con, std::string_view title, std::string_view warning) {
-    for (;;) {
+    return askUntilYesOrNo([&] {
         showModeTitle(con, title);
         con.newLine();
         printColoured(con, {{color::White, warning}, LineEnd});
-        const Answer answer = askYesNo(con, "Are you ABSOLUTELY SURE you want to do this (");
-        if (answer != Answer::Other) return answer;
-    }
+        return askYesNo(con, "Are you ABSOLUTELY SURE you want to do this (");
+    });
 }
 
 std::string profileCount(long count) {

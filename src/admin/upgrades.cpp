@@ -1,6 +1,7 @@
+#include "admin/upgrades.hpp"
+
 #include <string_view>
 
-#include "admin/admin_modes.hpp"
 #include "admin/maintenance_screens.hpp"
 #include "admin/old_users_reader.hpp"
 #include "common/coloured_text.hpp"
@@ -18,10 +19,7 @@ constexpr int OldConfigLines = 7;
 constexpr int Banner = color::LightGrey + color::Blink;
 
 void showBanner(Console& con, std::string_view text) {
-    con.setColor(Banner);
-    con.print(text);
-    con.newLine();
-    con.newLine();
+    printColoured(con, {{Banner, text}, LineEnd, LineEnd});
 }
 
 std::string_view versionNotice(UpgradeFrom from) {
@@ -55,10 +53,10 @@ void showUpgradeAborted(Console& con) {
 int convertDatabase(Console& con, UpgradeFrom from) {
     con.newLine();
     showBanner(con, "*** Beginning upgrade ***");
-    con.setColor(color::Green);
-    printLines(con, {"The old file USERS.DAT is being read, and the new data put into the file",
-                     "TAVUSERS.DAT.  If the upgrade is successful, you may delete USERS.DAT",
-                     "when you are done.", ""});
+    printLines(con, color::Green,
+               {"The old file USERS.DAT is being read, and the new data put into the file",
+                "TAVUSERS.DAT.  If the upgrade is successful, you may delete USERS.DAT",
+                "when you are done.", ""});
     con.newLine();
     showBanner(con, "*** Reading Old Data (USERS.DAT) ***");
     ProfileTable table;
@@ -98,10 +96,10 @@ std::string convertConfiguration(Console& con, UpgradeFrom from) {
 void showUpgradeComplete(Console& con) {
     con.newLine();
     showBanner(con, "*** Upgrade Complete ***");
-    con.setColor(color::Green);
-    printLines(con, {"You should now be ready to use Tavoril 1.0.", "",
-                     "Check to be sure that all of the data is correct.  If so, you may",
-                     "delete the file USERS.DAT.", ""});
+    printLines(con, color::Green,
+               {"You should now be ready to use Tavoril 1.0.", "",
+                "Check to be sure that all of the data is correct.  If so, you may",
+                "delete the file USERS.DAT.", ""});
     waitForEnter(con);
     con.newLine();
     showBanner(con, "*** RESTARTING ***");
@@ -124,6 +122,7 @@ UpgradeResult runUpgrade(Console& con, UpgradeFrom from) {
     logEvent("Upgrade from version " + versionName(from) + " done:" + converted + " the configuration converted");
     showUpgradeComplete(con);
     TextFile::closeAll();
+    // The colour the restarted door starts in.
     con.setColor(color::Green);
     return {true, password};
 }

@@ -30,4 +30,8 @@ void printLines(Console& con, std::initializer_list<std::string_view> lines) {
     }
 }
 
+void printLines(Console& con, int color, std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) printColoured(con, {{color, line}, LineEnd});
+}
+
 }  // namespace tavoril

@@ -36,5 +36,7 @@ void printLabelled(Console& con, std::string_view label, std::string_view value,
 
 // Each text, then a line end, in the colour set now.
 void printLines(Console& con, std::initializer_list<std::string_view> lines);
+// Each text, then a line end, all in `color`.
+void printLines(Console& con, int color, std::initializer_list<std::string_view> lines);
 
 }  // namespace tavoril

@@ -4,7 +4,9 @@
 #include <string_view>
 #include <utility>
 
-#include "admin/admin_modes.hpp"
+#include "admin/config_editor.hpp"
+#include "admin/import.hpp"
+#include "admin/upgrades.hpp"
 #include "common/case_conv.hpp"
 #include "common/event_log.hpp"
 #include "common/failure.hpp"

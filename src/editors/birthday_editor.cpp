@@ -1,6 +1,8 @@
 // The birthday: month, day and year asked as numbers, each checked on its
 // own, then stored as display text such as "May 5, 1971".
 
+#include "editors/birthday_editor.hpp"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -8,7 +10,6 @@
 #include "common/coloured_text.hpp"
 #include "common/numbers.hpp"
 #include "editors/editor_elements.hpp"
-#include "editors/field_editors.hpp"
 
 namespace tavoril {
 
@@ -38,8 +39,7 @@ constexpr std::array<Month, 12> Months{{
 
 float askNumber(Console& con, std::string_view question) {
     con.newLine();
-    con.setColor(color::White);
-    con.print(question);
+    printColoured(con, {{color::White, question}});
     con.setColor(color::Yellow);
     return con.readNumberInput(" ");
 }
@@ -67,15 +67,15 @@ float askYear(Console& con, float currentYear) {
         float year = askNumber(con, "In what YEAR were you born?");
         if (!isWholeNumber(year)) continue;
         if (year < 100) year += 1900;
-        // The refusals stay in the colour of the typed answer.
+        // The refusals are in the colour of the typed answer.
         if (year < 1900) {
-            con.print("Please type the full year (19XX).");
+            printColoured(con, {{color::Yellow, "Please type the full year (19XX)."}, LineEnd});
         } else if (year > currentYear - 5) {
-            con.print("I don't think you're old enough to use this BBS!");
+            printColoured(con, {{color::Yellow, "I don't think you're old enough to use this BBS!"},
+                                LineEnd});
         } else {
             return year;
         }
-        con.newLine();
     }
 }
 

@@ -1,6 +1,8 @@
 // The ten description lines: one retyped at a time or all ten together,
 // each change confirmed, until the caller ends with a number below 1.
 
+#include "editors/description_editor.hpp"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -9,7 +11,6 @@
 #include "common/numbers.hpp"
 #include "common/screen_elements.hpp"
 #include "editors/editor_elements.hpp"
-#include "editors/field_editors.hpp"
 #include "editors/profile_card.hpp"
 
 namespace tavoril {
@@ -40,10 +41,9 @@ std::string readDescriptionLine(Console& con) {
     if (text.size() > MaxDescriptionLength) {
         text.resize(MaxDescriptionLength);
         con.newLine();
-        con.setColor(color::LightBlue + color::Blink);
-        con.print("Line exceeds limits and has been truncated.");
-        con.newLine();
-        con.newLine();
+        printColoured(con, {{color::LightBlue + color::Blink,
+                             "Line exceeds limits and has been truncated."},
+                            LineEnd, LineEnd});
     }
     return text;
 }
@@ -66,14 +66,13 @@ float askLineNumber(EditorContext& ctx) {
 }
 
 Answer confirmLine(Console& con, int n, std::string_view text) {
-    for (;;) {
+    return askUntilYesOrNo([&] {
         con.newLine();
         printColoured(con, {{color::Green, "Line "}, {color::Green, numberText(n)},
                             {color::Green, " will now read: "}, LineEnd, {color::LightCyan, text},
                             LineEnd, LineEnd});
-        const Answer answer = askIsThisCorrect(con, CorrectForm::A);
-        if (answer != Answer::Other) return answer;
-    }
+        return askIsThisCorrect(con, CorrectForm::BlankInPrompt);
+    });
 }
 
 void editOneLine(EditorContext& ctx, int n) {
@@ -97,17 +96,16 @@ void showAllLinesIntroduction(EditorContext& ctx) {
     const int textColor = ctx.questionnaire() ? color::LightGreen : color::White;
     const int keyColor = ctx.questionnaire() ? color::White : color::LightGreen;
     con.newLine();
-    con.setColor(textColor);
-    printLines(con, {"You now have ten lines to tell us about yourself.  What do you do for",
-                     "fun?  What's your background like?  Why do you BBS?  What are your goals",
-                     "in life?  Just share whatever you feel like sharing; it doesn't matter."});
+    printLines(con, textColor,
+               {"You now have ten lines to tell us about yourself.  What do you do for",
+                "fun?  What's your background like?  Why do you BBS?  What are your goals",
+                "in life?  Just share whatever you feel like sharing; it doesn't matter."});
     printColoured(con, {{textColor, "You may use up to 65 characters.  Press "},
                         {keyColor, "<ENTER>"}});
-    con.setColor(textColor);
     if (ctx.questionnaire()) {
-        printLines(con, {" when you are done."});
+        printLines(con, textColor, {" when you are done."});
     } else {
-        printLines(con, {" when ", "you are done."});
+        printLines(con, textColor, {" when ", "you are done."});
     }
 }
 
@@ -115,8 +113,7 @@ Lines readAllLines(Console& con) {
     printColoured(con, {{color::Red, AllLinesRuler}, LineEnd});
     Lines pending;
     for (int n = 1; n <= DescriptionLines; ++n) {
-        con.setColor(color::White);
-        con.printNumber(static_cast<float>(n));
+        printColoured(con, {{color::White, numberText(n)}});
         con.setColor(color::Yellow);
         pending[static_cast<std::size_t>(n - 1)] = readDescriptionLine(con);
     }
@@ -126,13 +123,12 @@ Lines readAllLines(Console& con) {
 // Drawn anew until the caller says yes or no.
 Answer reviewAllLines(EditorContext& ctx, const Lines& pending) {
     Console& con = ctx.con;
-    for (;;) {
+    return askUntilYesOrNo([&] {
         showEditorHeading(ctx, DescriptionTitle);
         printColoured(con, {{color::Green, "Your new description will read: "}, LineEnd});
         showDescriptionLines(con, pending);
-        const Answer answer = askIsThisCorrect(con, CorrectForm::A);
-        if (answer != Answer::Other) return answer;
-    }
+        return askIsThisCorrect(con, CorrectForm::BlankInPrompt);
+    });
 }
 
 // The profile changes only on a yes, and then all ten lines together.

@@ -47,6 +47,7 @@ void drawMenu(EditorContext& ctx, MenuSession* session) {
     const std::span<const ColouredText> prompt =
         session != nullptr ? std::span<const ColouredText>(DoorPrompt) : ReviewPrompt;
     printColoured(con, prompt);
+    // The colour of the answer, though keys are not echoed.
     con.setColor(color::Yellow);
 }
 
@@ -81,13 +82,13 @@ bool createNewProfile(EditorContext& ctx, MenuSession& session) {
     showTitleBar(con, "Create a New Profile");
     session.viewedIndex = session.currentUserIndex;
     showProfileCard(con, ctx.table, session.viewedIndex);
-    con.setColor(color::White);
-    con.print("Creating a new profile will completely destroy this one.  Are you SURE");
-    con.newLine();
+    printColoured(con, {{color::White,
+                         "Creating a new profile will completely destroy this one.  Are you SURE"},
+                        LineEnd});
     // An unclear answer asks the question again below.
-    Answer answer = askYesNo(con, "you want to do this (");
-    while (answer == Answer::Other) answer = askYesNo(con, "you want to do this (");
-    if (answer == Answer::No) return false;
+    if (askUntilYesOrNo([&] { return askYesNo(con, "you want to do this ("); }) == Answer::No) {
+        return false;
+    }
 
     ctx.editIndex = session.viewedIndex;
     for (const FieldRow& row : FieldRows) row.editor(ctx);

@@ -20,15 +20,18 @@ Answer classifyAnswer(std::string_view answer) {
     }
 }
 
-void showEditorHeading(EditorContext& ctx, std::string_view title, HeadingEnd end) {
-    Console& con = ctx.con;
-    if (ctx.questionnaire()) {
+void showEditorHeading(Console& con, EditorForm form, std::string_view title, HeadingEnd end) {
+    if (form == EditorForm::Questionnaire) {
         showQuestionnaireHeader(con);
     } else {
         showScreenHeader(con);
     }
     showHeadingTitle(con, title);
     if (end == HeadingEnd::EmptyLine) con.newLine();
+}
+
+void showEditorHeading(EditorContext& ctx, std::string_view title, HeadingEnd end) {
+    showEditorHeading(ctx.con, ctx.form, title, end);
 }
 
 Answer askYesNo(Console& con, std::string_view text) {
@@ -38,14 +41,24 @@ Answer askYesNo(Console& con, std::string_view text) {
     return classifyAnswer(con.lineInput(" "));
 }
 
-Answer confirmChoice(Console& con, const std::function<void()>& showChoice) {
+Answer askUntilYesOrNo(const std::function<Answer()>& ask) {
     for (;;) {
+        const Answer answer = ask();
+        if (answer != Answer::Other) return answer;
+    }
+}
+
+Answer confirmChoice(Console& con, const std::function<void()>& showChoice) {
+    return askUntilYesOrNo([&] {
         showChoice();
         con.newLine();
         con.newLine();
-        const Answer answer = askYesNo(con, "Is this correct (");
-        if (answer != Answer::Other) return answer;
-    }
+        return askYesNo(con, "Is this correct (");
+    });
+}
+
+Answer askChangeThisInformation(Console& con) {
+    return askYesNo(con, "Do you wish to change this information (");
 }
 
 void showRefusal(Console& con, std::string_view text) {
@@ -53,11 +66,23 @@ void showRefusal(Console& con, std::string_view text) {
     printColoured(con, {{color::Green, text}, LineEnd, LineEnd});
 }
 
+std::string askTypedValue(Console& con, const std::function<void()>& askQuestion,
+                          const ValueRule& rule, const std::string& current) {
+    for (;;) {
+        askQuestion();
+        con.setColor(color::Yellow);
+        const std::string typed = rule.secret ? con.secretInput(rule.prompt)
+                                              : con.lineInput(rule.prompt);
+        if (typed.size() <= rule.limit) return typed.empty() ? current : typed;
+        showRefusal(con, rule.tooLong);
+    }
+}
+
 Answer askIsThisCorrect(Console& con, CorrectForm form) {
-    con.setColor(color::White);
-    con.print(form == CorrectForm::A ? "Is this correct?" : "Is this correct? ");
+    const bool blankInPrompt = form == CorrectForm::BlankInPrompt;
+    printColoured(con, {{color::White, blankInPrompt ? "Is this correct?" : "Is this correct? "}});
     con.setColor(color::Yellow);
-    return classifyAnswer(con.lineInput(form == CorrectForm::A ? " " : ""));
+    return classifyAnswer(con.lineInput(blankInPrompt ? " " : ""));
 }
 
 }  // namespace tavoril

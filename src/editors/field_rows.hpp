@@ -6,8 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "editors/birthday_editor.hpp"
+#include "editors/description_editor.hpp"
 #include "editors/editor_context.hpp"
-#include "editors/field_editors.hpp"
+#include "editors/gender_editor.hpp"
+#include "editors/real_name_editor.hpp"
+#include "editors/text_editors.hpp"
 
 namespace tavoril {
 

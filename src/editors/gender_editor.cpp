@@ -1,13 +1,14 @@
 // The gender: male, female, or the configured default, which means the
 // gender is not shown.
 
+#include "editors/gender_editor.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/coloured_text.hpp"
 #include "editors/editor_elements.hpp"
-#include "editors/field_editors.hpp"
 
 namespace tavoril {
 

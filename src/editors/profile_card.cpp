@@ -28,11 +28,7 @@ void showProfileLines(Console& con, const ProfileRecord& record, FieldKeys keys)
 }
 
 void showDescriptionLines(Console& con, const std::array<std::string, DescriptionLines>& lines) {
-    con.setColor(color::LightCyan);
-    for (const std::string& line : lines) {
-        con.print(line);
-        con.newLine();
-    }
+    for (const std::string& line : lines) printColoured(con, {{color::LightCyan, line}, LineEnd});
     printColoured(con, {{color::Red, hyphens(76)}, LineEnd});
 }
 

@@ -16,10 +16,8 @@ void showQuestionnaireTitleBar(Console& con, std::string_view subtitle) {
 
 void showWelcomeScreen(Console& con) {
     showQuestionnaireTitleBar(con, "Create a New Profile");
-    con.setColor(color::White);
-    printLines(con, {" \t\t          Thanks for calling!"});
-    con.setColor(color::Green);
-    printLines(con, {
+    printLines(con, color::White, {" \t\t          Thanks for calling!"});
+    printLines(con, color::Green, {
         "This BBS maintains a database of user profiles to allow users to share",
         "a little information about themselves and learn more about other users.",
         "Our records show that you have not filled in your user profile.  Please ",

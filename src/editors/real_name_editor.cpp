@@ -1,12 +1,13 @@
 // The real name: a caller only chooses between the name the BBS knows him
 // by and "< CONFIDENTIAL >"; the SYSOP may type any name.
 
+#include "editors/real_name_editor.hpp"
+
 #include <string>
 #include <string_view>
 
 #include "common/coloured_text.hpp"
 #include "editors/editor_elements.hpp"
-#include "editors/field_editors.hpp"
 #include "editors/questionnaire_screens.hpp"
 
 namespace tavoril {
@@ -36,7 +37,6 @@ void showCallerNameLine(EditorContext& ctx) {
 // True when the caller answered and the name is settled.
 bool askCallerNameShown(EditorContext& ctx) {
     Console& con = ctx.con;
-    con.setColor(color::White);
     con.newLine();
     switch (askYesNo(con, "Do you wish for your real name to be displayed (")) {
         case Answer::Yes:
@@ -67,27 +67,25 @@ void showSysopNameLine(EditorContext& ctx) {
 // Asked until the name fits; an empty answer keeps the current name.
 std::string readNewName(EditorContext& ctx) {
     Console& con = ctx.con;
-    for (;;) {
-        con.newLine();
-        printColoured(con, {{color::Green, "Names should be typed in ALL CAPS."}, LineEnd, LineEnd,
-                            {color::White, "What should the new name be?"}});
-        con.setColor(color::Yellow);
-        std::string name = con.lineInput(" ");
-        if (name.size() <= MaxFieldLength) return name.empty() ? ctx.profile().realName : name;
-        showRefusal(con, "The name may only be 40 characters long.");
-    }
+    return askTypedValue(
+        con,
+        [&] {
+            con.newLine();
+            printColoured(con, {{color::Green, "Names should be typed in ALL CAPS."}, LineEnd,
+                                LineEnd, {color::White, "What should the new name be?"}});
+        },
+        {" ", MaxFieldLength, "The name may only be 40 characters long."}, ctx.profile().realName);
 }
 
 // Yes or no to the chosen name; asked again on any other answer.
 Answer confirmNewName(Console& con, std::string_view name) {
-    for (;;) {
+    return askUntilYesOrNo([&] {
         con.newLine();
         printLabelled(con, "You chose to use the new name ", name, ".");
         con.newLine();
         con.newLine();
-        const Answer answer = askIsThisCorrect(con, CorrectForm::B);
-        if (answer != Answer::Other) return answer;
-    }
+        return askIsThisCorrect(con, CorrectForm::BlankInQuestion);
+    });
 }
 
 // True when the name is settled; false starts the editor over.

@@ -2,6 +2,8 @@
 // occupation. They are one dialogue; what differs between them is held in
 // one description per editor below.
 
+#include "editors/text_editors.hpp"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -10,7 +12,6 @@
 #include "common/coloured_text.hpp"
 #include "common/screen_elements.hpp"
 #include "editors/editor_elements.hpp"
-#include "editors/field_editors.hpp"
 
 namespace tavoril {
 
@@ -58,8 +59,6 @@ struct TextEditor {
     bool firstVisitShowsCurrent;
 };
 
-constexpr std::string_view ChangeQuestion = "Do you wish to change this information (";
-
 const TextEditor AliasEditor{
     .title = "           EDIT ALIAS",
     .field = &ProfileRecord::alias,
@@ -72,7 +71,7 @@ const TextEditor AliasEditor{
     .questionnaireValue = {"What should the new alias be (must be in ALL CAPS)? ", ""},
     .tooLong = "The alias may only be 40 characters long.",
     .chosen = inLine("You chose to use the new alias ", "."),
-    .correctForm = CorrectForm::B,
+    .correctForm = CorrectForm::BlankInQuestion,
     .afterNo = Step::Value,
     .afterOther = Step::Confirm,
     .visitFlag = nullptr,
@@ -92,7 +91,7 @@ const TextEditor EmailEditor{
     .questionnaireValue = {"What is your email address?", " "},
     .tooLong = "The address may only be 40 characters long.",
     .chosen = inLine("You chose to use ", " as your email address."),
-    .correctForm = CorrectForm::A,
+    .correctForm = CorrectForm::BlankInPrompt,
     .afterNo = Step::Start,
     .afterOther = Step::Value,
     .visitFlag = &FirstVisitFlags::emailVisited,
@@ -112,7 +111,7 @@ const TextEditor WebAddressEditor{
     .questionnaireValue = {"What is the address for your web site?", " "},
     .tooLong = "The address may only be 40 characters long.",
     .chosen = inLine("Your web site is at ", "."),
-    .correctForm = CorrectForm::A,
+    .correctForm = CorrectForm::BlankInPrompt,
     .afterNo = Step::Start,
     .afterOther = Step::Value,
     .visitFlag = &FirstVisitFlags::webVisited,
@@ -137,7 +136,7 @@ const TextEditor EducationEditor{
     .questionnaireValue = {EducationQuestion, ""},
     .tooLong = "This information may only be 40 characters long.",
     .chosen = overValue("Your education level is:"),
-    .correctForm = CorrectForm::A,
+    .correctForm = CorrectForm::BlankInPrompt,
     .afterNo = Step::Start,
     .afterOther = Step::Confirm,
     .visitFlag = &FirstVisitFlags::educationVisited,
@@ -157,7 +156,7 @@ const TextEditor OccupationEditor{
     .questionnaireValue = {"What is your current occupation?", " "},
     .tooLong = "This information may only be 40 characters long.",
     .chosen = overValue("Your occupation is:"),
-    .correctForm = CorrectForm::A,
+    .correctForm = CorrectForm::BlankInPrompt,
     .afterNo = Step::Start,
     .afterOther = Step::Confirm,
     .visitFlag = &FirstVisitFlags::occupationVisited,
@@ -165,13 +164,12 @@ const TextEditor OccupationEditor{
     .firstVisitShowsCurrent = false,
 };
 
-void printWithLineEnds(Console& con, std::string_view text) {
+void printWithLineEnds(Console& con, int color, std::string_view text) {
     for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-        con.print(text.substr(0, end));
-        con.newLine();
+        printColoured(con, {{color, text.substr(0, end)}, LineEnd});
         text.remove_prefix(end + 1);
     }
-    con.print(text);
+    printColoured(con, {{color, text}});
 }
 
 class TextEditorRun {
@@ -211,19 +209,16 @@ private:
 
     void showCurrent() {
         if (!editor_.noneText.empty() && field_ == NoneGiven) {
-            con_.setColor(color::Green);
-            con_.print(editor_.noneText);
-            con_.newLine();
+            printColoured(con_, {{color::Green, editor_.noneText}, LineEnd});
         } else {
             printColoured(con_, editor_.current, field_);
         }
-        con_.setColor(color::Green);
         con_.newLine();
     }
 
     Step change() {
         if (editor_.sysopOnly) return sysopRule();
-        switch (askYesNo(con_, ChangeQuestion)) {
+        switch (askChangeThisInformation(con_)) {
         case Answer::Yes: return afterChange();
         case Answer::No: return Step::Done;
         case Answer::Other: break;
@@ -233,9 +228,9 @@ private:
 
     Step sysopRule() {
         if (ctx_.sysopRights()) return Step::Value;
-        con_.setColor(color::Green);
-        printLines(con_, {"You may not change your alias.  If you need to do so, please ask the",
-                          " SYSOP to do this for you.", ""});
+        printLines(con_, color::Green,
+                   {"You may not change your alias.  If you need to do so, please ask the",
+                    " SYSOP to do this for you.", ""});
         waitForEnter(con_);
         return Step::Done;
     }
@@ -253,21 +248,16 @@ private:
     Step askValue() {
         const ValueQuestion& question =
             ctx_.questionnaire() ? editor_.questionnaireValue : editor_.doorValue;
-        if (editor_.emptyLineBeforeValue) con_.newLine();
-        con_.setColor(color::White);
-        printWithLineEnds(con_, question.text);
-        con_.setColor(color::Yellow);
-        value_ = con_.lineInput(question.prompt);
-        if (value_.size() > MaxFieldLength) {
-            showRefusal(con_, editor_.tooLong);
-            return Step::Value;
-        }
-        if (value_.empty()) value_ = field_;
+        const auto askQuestion = [&] {
+            if (editor_.emptyLineBeforeValue) con_.newLine();
+            printWithLineEnds(con_, color::White, question.text);
+        };
+        const ValueRule rule{question.prompt, MaxFieldLength, editor_.tooLong};
+        value_ = askTypedValue(con_, askQuestion, rule, field_);
         return Step::Confirm;
     }
 
     Step confirm() {
-        con_.setColor(color::Green);
         con_.newLine();
         printColoured(con_, editor_.chosen, value_);
         con_.newLine();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/field_editors.hpp"
+#include "editors/birthday_editor.hpp"
 #include "field_editor_run.hpp"
 
 namespace tavoril::test {
@@ -25,11 +25,7 @@ TEST(BirthdayEditor, DoorAsksMonthDayYearAndStoresTheText) {
     FieldEditorRun r;
     EXPECT_TRUE(r.run(editBirthday, "n\r5\r5\r71\ry\r"));
     EXPECT_EQ(r.screen.row(0), DoorHeaderTop);
-    EXPECT_EQ(r.rows(2, 17), (std::vector<std::string>{
-                                 ShortRule,
-                                 Title,
-                                 ShortRule,
-                                 "",
+    EXPECT_EQ(r.rows(2, 17), headingThen(Title, {
                                  "Your birthday is currently listed as < UNDISCLOSED >.",
                                  "",
                                  "Is this correct (Y/N)? n",
@@ -190,14 +186,7 @@ TEST(BirthdayEditor, QuestionnaireGoesStraightToTheMonthOnEveryRun) {
     r.profile().birthday = "May 5, 1971";
     EXPECT_FALSE(r.run(editBirthday, ""));
     EXPECT_EQ(r.screen.row(0), QuestionnaireHeaderTop);
-    EXPECT_EQ(r.rows(2, 6), (std::vector<std::string>{
-                                ShortRule,
-                                Title,
-                                ShortRule,
-                                "",
-                                MonthQuestion,
-                                "",
-                            }));
+    EXPECT_EQ(r.rows(2, 6), headingThen(Title, {MonthQuestion, ""}));
     EXPECT_TRUE(r.screen.rowShows(6, {{15, MonthQuestion}}));
 }
 

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "admin/admin_modes.hpp"
+#include "admin/config_editor.hpp"
 #include "admin_fixtures.hpp"
+#include "data/door_config.hpp"
+#include "editor_rows.hpp"
 #include "screen.hpp"
 #include "temp_dir.hpp"
 
@@ -22,7 +24,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 const std::string DefaultPassword = TAVORIL_DEFAULT_PASSWORD;
-const std::string Hyphens34 = repeat('-', 34);
 
 // The change question with the answer typed after it.
 std::vector<Piece> changeQuestion(const std::string& answer = "") {
@@ -54,7 +55,7 @@ TEST(ConfigSummary, ShowsTheEightSettingsWithThePasswordAsAsterisks) {
     ASSERT_FALSE(s.ended);
     expectRows(s.screen, 0, {"Tavoril 1.0a"});
     expectRows(s.screen, 2,
-               {Hyphens34,
+               {ShortRule,
                 " CONFIGURE TAVORIL",
                 repeat('-', 77),
                 "[1] Drop File Path: C:\\BBS\\TAVORIL\\DOOR.SYS",
@@ -125,13 +126,12 @@ TEST(TextSettingScreen, DefaultBirthdayInFull) {
         Session s;
         runEditor(s, true, {"2"});
         expectRows(s.screen, 2,
-                   {Hyphens34, "   EDIT DEFAULT BIRTHDAY STRING", Hyphens34, "",
-                    "The default birthday string is the data that will be displayed if the",
-                    "user has not yet filled in this information. Your current default birthday",
-                    "string is: < UNDISCLOSED >", "", "Do you wish to change this information (Y/N)?",
-                    ""});
+                   headingThen("   EDIT DEFAULT BIRTHDAY STRING",
+                               {"The default birthday string is the data that will be displayed if the",
+                                "user has not yet filled in this information. Your current default birthday",
+                                "string is: < UNDISCLOSED >", "", ChangeQuestion, ""}));
         EXPECT_TRUE(s.screen.rowShows(3, {{2, "   EDIT DEFAULT BIRTHDAY STRING"}}));
-        EXPECT_TRUE(s.screen.rowShows(4, {{4, Hyphens34}}));
+        EXPECT_TRUE(s.screen.rowShows(4, {{4, ShortRule}}));
         EXPECT_TRUE(s.screen.rowShows(
             6, {{2, "The default birthday string is the data that will be displayed if the"}}));
         EXPECT_TRUE(s.screen.rowShows(8, {{2, "string is: "}, {11, "< UNDISCLOSED >"}}));
@@ -141,7 +141,7 @@ TEST(TextSettingScreen, DefaultBirthdayInFull) {
         Session s;
         runEditor(s, true, {"2", "y\r", tooLong + "\r", exact + "\r"});
         expectRows(s.screen, 10,
-                   {"Do you wish to change this information (Y/N)? y", "",
+                   {ChangeQuestion + " y", "",
                     "Enter the new default string: " + tooLong, "",
                     "This information may only be 40 characters long.", "", "",
                     "Enter the new default string: " + exact, "", "The new default string is:",
@@ -165,10 +165,9 @@ TEST(TextSettingScreen, NoKeepsTheValueAndUnclearAnswersRedrawTheSameScreen) {
         // An unclear answer to the change question on the real-name screen.
         Session s;
         runEditor(s, false, {"6", "maybe\r"});
-        expectRows(s.screen, 3,
-                   {"      EDIT SYSOP'S REAL NAME", Hyphens34, "",
-                    "The current SYSOP name is: Jane Sysop", "",
-                    "Do you wish to change this information (Y/N)?", ""});
+        expectRows(s.screen, 2,
+                   headingThen("      EDIT SYSOP'S REAL NAME",
+                               {"The current SYSOP name is: Jane Sysop", "", ChangeQuestion, ""}));
     }
     {
         // Enter alone keeps the value and still asks; an empty answer asks again.
@@ -265,7 +264,7 @@ TEST(TextSettingScreen, DescriptionsEndWithTheValueOnTheirOwnRows) {
         runEditor(s, false, {"1"});
         expectRows(s.screen, 6,
                    {"Your current drop file path is listed as:", "C:\\BBS\\NODE1\\DOOR.SYS", "",
-                    "Do you wish to change this information (Y/N)?"});
+                    ChangeQuestion});
         EXPECT_TRUE(s.screen.rowShows(7, {{11, "C:\\BBS\\NODE1\\DOOR.SYS"}}));
     }
     {
@@ -298,12 +297,11 @@ TEST(PasswordScreen, ShowsOnlyAsterisks) {
     {
         Session s;
         runEditor(s, false, {"7"});
-        expectRows(s.screen, 3,
-                   {"       EDIT SYSOP PASSWORD", Hyphens34, "",
-                    "This is the password you will use when you wish to edit the database",
-                    "from the command line. (Example: TAVORIL " + DefaultPassword + ")", "",
-                    "The current SYSOP password is: ********", "",
-                    "Do you wish to change this information (Y/N)?"});
+        expectRows(s.screen, 2,
+                   headingThen("       EDIT SYSOP PASSWORD",
+                               {"This is the password you will use when you wish to edit the database",
+                                "from the command line. (Example: TAVORIL " + DefaultPassword + ")", "",
+                                "The current SYSOP password is: ********", "", ChangeQuestion}));
         EXPECT_TRUE(s.screen.rowShows(
             7, {{2, "from the command line. (Example: "}, {7, "TAVORIL " + DefaultPassword}, {2, ")"}}));
         EXPECT_TRUE(s.screen.rowShows(9, {{2, "The current SYSOP password is: "}, {11, "********"}}));
@@ -312,7 +310,7 @@ TEST(PasswordScreen, ShowsOnlyAsterisks) {
         Session s;
         runEditor(s, false, {"7", "y\r", "Swordfish\r"});
         expectRows(s.screen, 11,
-                   {"Do you wish to change this information (Y/N)? y", "",
+                   {ChangeQuestion + " y", "",
                     "Enter the SYSOP password:", " *********", "", "The new SYSOP password is:",
                     "*********", "", "Is this correct?"});
     }
@@ -359,9 +357,8 @@ TEST_P(DeleteToggle, TurnsYesAndNoAndLeavesOtherValues) {
     {
         Session s;
         runEditor(s, false, {"8"});
-        expectRows(s.screen, 3,
-                   {"   USER DELETE FUNCTION TOGGLE", Hyphens34, "", c.line, "",
-                    "Do you wish to change this information (Y/N)?"});
+        expectRows(s.screen, 2,
+                   headingThen("   USER DELETE FUNCTION TOGGLE", {c.line, "", ChangeQuestion}));
         const std::vector<Piece> line =
             c.stored == "NO" ? std::vector<Piece>{{2, "Users are currently "},
                                                   {15, "NOT "},

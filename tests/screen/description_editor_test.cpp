@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/field_editors.hpp"
+#include "editors/description_editor.hpp"
 #include "field_editor_run.hpp"
 
 namespace tavoril::test {
@@ -19,6 +19,20 @@ const std::string Intro1 = "You now have ten lines to tell us about yourself.  W
 const std::string Intro2 = "fun?  What's your background like?  Why do you BBS?  What are your goals";
 const std::string Intro3 = "in life?  Just share whatever you feel like sharing; it doesn't matter.";
 constexpr int QuestionRow = 18;
+
+// The questionnaire's introduction to the ten lines, from the empty line
+// before it to the first line number.
+const std::vector<std::string> QuestionnaireIntroduction = {
+    "",
+    Intro1,
+    Intro2,
+    Intro3,
+    "You may use up to 65 characters.  Press <ENTER> when you are done.",
+    AllRuler,
+    " 1",
+};
+const std::vector<Piece> QuestionnaireEnterRow = {
+    {10, "You may use up to 65 characters.  Press "}, {15, "<ENTER>"}, {10, " when you are done."}};
 
 using Lines = std::array<std::string, 10>;
 
@@ -51,11 +65,7 @@ TEST(DescriptionEditor, NumberedViewAndLineQuestion) {
     DescriptionRun r;
     EXPECT_TRUE(r.run(editDescription, "0\r"));
     EXPECT_EQ(r.screen.row(0), DoorHeaderTop);
-    EXPECT_EQ(r.rows(2, 17), (std::vector<std::string>{
-                                 ShortRule,
-                                 Title,
-                                 ShortRule,
-                                 "",
+    EXPECT_EQ(r.rows(2, 17), headingThen(Title, {
                                  "Your current description is:",
                                  "[ 1 ]old 1",
                                  "[ 2 ]old 2",
@@ -293,21 +303,12 @@ TEST(DescriptionEditor, AskDescriptionStartsAtTheAllLinesFlowWithoutClearing) {
     r.screen.con.print("What is your current occupation? Pilot");
     r.screen.con.newLine();
     EXPECT_FALSE(r.run(askDescription, ""));
-    EXPECT_EQ(r.rows(0, 9), (std::vector<std::string>{
-                                "What is your current occupation? Pilot",
-                                "",
-                                Intro1,
-                                Intro2,
-                                Intro3,
-                                "You may use up to 65 characters.  Press <ENTER> when you are done.",
-                                AllRuler,
-                                " 1",
-                                "",
-                            }));
+    EXPECT_EQ(r.screen.row(0), "What is your current occupation? Pilot");
+    EXPECT_EQ(r.rows(1, 7), QuestionnaireIntroduction);
+    EXPECT_EQ(r.screen.row(8), "");
     EXPECT_TRUE(r.screen.rowShows(2, {{10, Intro1}}));
     EXPECT_TRUE(r.screen.rowShows(4, {{10, Intro3}}));
-    EXPECT_TRUE(r.screen.rowShows(
-        5, {{10, "You may use up to 65 characters.  Press "}, {15, "<ENTER>"}, {10, " when you are done."}}));
+    EXPECT_TRUE(r.screen.rowShows(5, QuestionnaireEnterRow));
     EXPECT_TRUE(r.screen.rowShows(6, {{4, AllRuler}}));
     EXPECT_TRUE(r.screen.rowShows(7, {{15, " 1"}}));
 }
@@ -331,18 +332,9 @@ TEST(DescriptionEditor, AskDescriptionIsLeftOnlyWithANumberBelowOne) {
     DescriptionRun r(EditorForm::Questionnaire);
     EXPECT_FALSE(r.run(askDescription, keys));
     // 11 again brings the questionnaire's introduction.
-    EXPECT_EQ(r.bottomRows(7), (std::vector<std::string>{
-                                   "",
-                                   Intro1,
-                                   Intro2,
-                                   Intro3,
-                                   "You may use up to 65 characters.  Press <ENTER> when you are done.",
-                                   AllRuler,
-                                   " 1",
-                               }));
+    EXPECT_EQ(r.bottomRows(7), QuestionnaireIntroduction);
     EXPECT_TRUE(r.screen.rowShows(19, {{10, Intro1}}));
-    EXPECT_TRUE(r.screen.rowShows(
-        22, {{10, "You may use up to 65 characters.  Press "}, {15, "<ENTER>"}, {10, " when you are done."}}));
+    EXPECT_TRUE(r.screen.rowShows(22, QuestionnaireEnterRow));
 
     DescriptionRun waiting(EditorForm::Questionnaire);
     EXPECT_FALSE(waiting.run(askDescription, keys + lines + "n\r"));

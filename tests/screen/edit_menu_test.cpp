@@ -14,6 +14,7 @@
 #include "editors/edit_menu.hpp"
 #include "editors/field_rows.hpp"
 #include "field_editor_run.hpp"
+#include "profile_record_print.hpp"
 
 namespace tavoril::test {
 namespace {
@@ -21,6 +22,24 @@ namespace {
 using Rows = std::vector<std::string>;
 
 const std::string TitleRule(77, '-');
+
+// Rows 2 to 21 of the menu in both forms: the profile MenuRun makes, each
+// field row with its key.
+const Rows MenuProfileRows = {
+    "[1] User: ROVER",
+    "[2] Real Name: < CONFIDENTIAL >",
+    "[3] Email Address: < NONE >",
+    "[4] WWW Site Address: < NONE >",
+    "[5] Birthday: < UNDISCLOSED >",
+    "[6] Gender: < UNDISCLOSED >",
+    "[7] Education: College",
+    "[8] Occupation: Pilot",
+    "[9] About ROVER:",
+    "I fly.",
+    "", "", "", "", "", "", "", "",
+    "last line",
+    LongRule,
+};
 
 struct MenuRun : FieldEditorRun {
     explicit MenuRun(EditorForm form = EditorForm::Door) : FieldEditorRun(form) {
@@ -55,24 +74,9 @@ TEST(EditMenu, RowsAndColours) {
     MenuRun r;
     EXPECT_FALSE(r.runMenu(""));
     EXPECT_TRUE(r.redrawViewer);
-    EXPECT_EQ(r.rows(0, 23), (Rows{
-                                 "Tavoril 1.0a -- Profile Edit",
-                                 TitleRule,
-                                 "[1] User: ROVER",
-                                 "[2] Real Name: < CONFIDENTIAL >",
-                                 "[3] Email Address: < NONE >",
-                                 "[4] WWW Site Address: < NONE >",
-                                 "[5] Birthday: < UNDISCLOSED >",
-                                 "[6] Gender: < UNDISCLOSED >",
-                                 "[7] Education: College",
-                                 "[8] Occupation: Pilot",
-                                 "[9] About ROVER:",
-                                 "I fly.",
-                                 "", "", "", "", "", "", "", "",
-                                 "last line",
-                                 LongRule,
-                                 "Which option (C to create a new profile, <ESC> or X to end)?",
-                             }));
+    EXPECT_EQ(r.rows(0, 2), (Rows{"Tavoril 1.0a -- Profile Edit", TitleRule}));
+    EXPECT_EQ(r.rows(2, 20), MenuProfileRows);
+    EXPECT_EQ(r.screen.row(22), "Which option (C to create a new profile, <ESC> or X to end)?");
     EXPECT_TRUE(r.screen.rowShows(0, {{14, "Tavoril 1.0a"}, colouredBlanks(2), {2, "-- "}, {14, "Profile Edit"}}));
     EXPECT_TRUE(r.screen.rowShows(1, {{4, TitleRule}}));
     const std::pair<std::string, std::string> fields[] = {
@@ -243,15 +247,17 @@ TEST(CreateNewProfile, YesRunsTheNineEditorsOnTheSysopsOwnProfile) {
         "n\r"          // education unchanged
         "y\rDiver\ry\r"  // occupation
         "0\r";         // description: leave
+    ProfileRecord own = r.table[1];
+    own.alias = "NEWSYS";
+    own.gender = "Male";
+    own.occupation = "Diver";
+    const ProfileRecord other = r.table[2];
     EXPECT_TRUE(r.runMenu("C" "yes\r" + answers + "x"));
     EXPECT_EQ(r.ctx.editIndex, 1);
     EXPECT_EQ(r.viewedIndex, 1);
     EXPECT_TRUE(r.redrawViewer);
-    EXPECT_EQ(r.table[1].alias, "NEWSYS");
-    EXPECT_EQ(r.table[1].gender, "Male");
-    EXPECT_EQ(r.table[1].occupation, "Diver");
-    EXPECT_EQ(r.table[2].alias, "OTHER");
-    EXPECT_EQ(r.table[2].occupation, "Baker");
+    EXPECT_EQ(r.table[1], own);
+    EXPECT_EQ(r.table[2], other);
     // The menu afterwards is drawn on his own profile.
     EXPECT_EQ(r.screen.row(0), "Tavoril 1.0a -- Profile Edit");
     EXPECT_EQ(r.screen.row(2), "[1] User: NEWSYS");
@@ -295,8 +301,7 @@ TEST(ReviewMenu, TitlePromptAndNoCreateFlow) {
     EXPECT_FALSE(quiet.runReview(""));
     EXPECT_EQ(quiet.screen.row(0), "Tavoril 1.0 -- Profile Edit");
     EXPECT_EQ(quiet.screen.row(1), TitleRule);
-    EXPECT_EQ(quiet.screen.row(2), "[1] User: ROVER");
-    EXPECT_EQ(quiet.screen.row(21), LongRule);
+    EXPECT_EQ(quiet.rows(2, 20), MenuProfileRows);
     EXPECT_EQ(quiet.screen.row(22), "Which option (X or <ESC> to end)?");
     EXPECT_TRUE(quiet.screen.rowShows(
         0, {{14, "Tavoril "}, {15, "1.0"}, colouredBlanks(2), {2, "-- "}, {14, "Profile Edit"}}));

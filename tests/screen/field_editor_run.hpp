@@ -10,6 +10,7 @@
 #include "data/door_config.hpp"
 #include "data/drop_file.hpp"
 #include "data/profile_table.hpp"
+#include "editor_rows.hpp"
 #include "editors/editor_context.hpp"
 #include "screen.hpp"
 
@@ -71,8 +72,30 @@ struct FieldEditorRun {
 inline const std::string DoorHeaderTop = "Tavoril 1.0a";
 inline const std::string QuestionnaireHeaderTop = "Tavoril (1.0)";
 inline const std::string QuestionnaireNotice = "New-user questionnaire";
-inline const std::string ShortRule(34, '-');
 inline const std::string LongRule(76, '-');
+
+// The texts the door's and the questionnaire's forms share.
+inline const std::string AliasTitle = "           EDIT ALIAS";
+inline const std::string EmailTitle = "           EDIT EMAIL ADDRESS";
+inline const std::string WebTitle = "      EDIT WEB PAGE ADDRESS";
+inline const std::string EducationTitle = "      EDIT EDUCATION LEVEL";
+inline const std::string OccupationTitle = "         EDIT OCCUPATION";
+inline const std::string EmailHaveQuestion = "Do you currently have an internet email address (Y/N)?";
+inline const std::string WebHaveQuestion = "Do you currently have a web site on the Internet (Y/N)?";
+inline const std::string EmailNoneRow = "You are currently not listed as having an email address.";
+inline const std::string WebNoneRow = "You are currently not listed as having a web site.";
+inline const std::vector<std::string> EducationQuestionRows = {
+    "What is your current level of education (i.e., High School Grad; In",
+    "College; Bachelor of Science Degree; Pursuing Doctorate)?"};
+// The alias editor for a caller without SYSOP rights, from the current alias on.
+inline const std::vector<std::string> AliasRefusalRows = {
+    "Your current alias is ROVER.",
+    "",
+    "You may not change your alias.  If you need to do so, please ask the",
+    " SYSOP to do this for you.",
+    "",
+    "Press <ENTER> to continue.",
+};
 
 // A yes-or-no question as the editors draw it (its text ends with " ("),
 // with the answer typed after it.

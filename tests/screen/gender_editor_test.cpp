@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "editors/field_editors.hpp"
+#include "editors/gender_editor.hpp"
 #include "field_editor_run.hpp"
 
 namespace tavoril::test {
@@ -17,11 +17,7 @@ TEST(GenderEditor, DoorScreenAndMaleStored) {
     FieldEditorRun r;
     EXPECT_TRUE(r.run(editGender, "m\ry\r"));
     EXPECT_EQ(r.screen.row(0), DoorHeaderTop);
-    EXPECT_EQ(r.rows(2, 11), (std::vector<std::string>{
-                                 ShortRule,
-                                 Title,
-                                 ShortRule,
-                                 "",
+    EXPECT_EQ(r.rows(2, 11), headingThen(Title, {
                                  "Your gender is currently NOT displayed.",
                                  "",
                                  Choice + " m",

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "admin/admin_modes.hpp"
+#include "admin/import.hpp"
 #include "admin_fixtures.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_table.hpp"
+#include "profile_record_print.hpp"
 #include "screen.hpp"
 #include "temp_dir.hpp"
 
@@ -38,6 +39,14 @@ std::vector<std::string> storedProfile(const std::string& alias) {
                                       "Some College", alias + "@example.org", "< NONE >", "Pilot"};
     for (int i = 1; i <= DescriptionLines; ++i) lines.push_back("About " + alias + " " + std::to_string(i));
     return lines;
+}
+
+// The record that loads from storedProfile(alias).
+ProfileRecord storedRecord(const std::string& alias) {
+    ProfileRecord record;
+    const std::vector<std::string> lines = storedProfile(alias);
+    for (std::size_t i = 0; i < ProfileLines; ++i) *record.fields()[i] = lines[i];
+    return record;
 }
 
 std::string database(const std::vector<std::string>& aliases) {
@@ -148,18 +157,18 @@ TEST(ImportKeywords, AnyCaseWholeValuesAndCapitalsForNames) {
     ASSERT_TRUE(importWith(s));
     const ProfileTable table = loaded();
     ASSERT_EQ(table.count, 1);
-    const ProfileRecord& p = table[1];
-    EXPECT_EQ(p.alias, "ROVER");
-    EXPECT_EQ(p.realName, "REX THE DOG");
-    EXPECT_EQ(p.birthday, "May 5, 1971");
-    EXPECT_EQ(p.gender, "Male");
-    EXPECT_EQ(p.education, "  Obedience School  ");
-    EXPECT_EQ(p.email, "rover@example.com");
-    EXPECT_EQ(p.occupation, "url") << "a value is also tested as a keyword";
-    EXPECT_EQ(p.webAddress, "http://rover.example/");
-    EXPECT_EQ(p.description[0], "First line");
-    for (int i = 1; i < 9; ++i) EXPECT_EQ(p.description[i], "") << "line " << i + 1;
-    EXPECT_EQ(p.description[9], "Tenth line");
+    ProfileRecord expected;
+    expected.alias = "ROVER";
+    expected.realName = "REX THE DOG";
+    expected.birthday = "May 5, 1971";
+    expected.gender = "Male";
+    expected.education = "  Obedience School  ";
+    expected.email = "rover@example.com";
+    expected.webAddress = "http://rover.example/";
+    expected.occupation = "url";  // a value is also tested as a keyword
+    expected.description[0] = "First line";
+    expected.description[9] = "Tenth line";
+    EXPECT_EQ(table[1], expected);
 }
 
 TEST(ImportKeywords, EndAsAValueClosesTheProfileAndUnclosedOnesAreDropped) {
@@ -190,9 +199,7 @@ TEST(ImportKeywords, AnEntryWithoutAliasGetsEveryDefault) {
     expected.email = "< NONE >";
     expected.webAddress = "< NONE >";
     expected.occupation = " ";
-    for (std::size_t i = 0; i < ProfileLines; ++i) {
-        EXPECT_EQ(*table[2].fields()[i], *expected.fields()[i]) << "field " << i + 1;
-    }
+    EXPECT_EQ(table[2], expected);
 }
 
 TEST(ImportMerge, UpdatesTakeWhatIsGivenAndInsertsAreCutAndConverted) {
@@ -221,29 +228,27 @@ TEST(ImportMerge, UpdatesTakeWhatIsGivenAndInsertsAreCutAndConverted) {
     EXPECT_EQ(aliasesOf(table),
               (std::vector<std::string>{"ROVER", "fido", "FIDO", "NEWBIE", "DUP", "DUP"}));
 
-    const ProfileRecord& rover = table[1];
-    EXPECT_EQ(rover.realName, repeat('R', 60));
-    EXPECT_EQ(rover.gender, "m");
-    EXPECT_EQ(rover.description[0], repeat('d', 65));
-    EXPECT_EQ(rover.description[1], "About ROVER 2");
-    EXPECT_EQ(rover.email, "ROVER@example.org");
-    EXPECT_EQ(rover.birthday, "June 1, 1980");
-    EXPECT_EQ(rover.occupation, "Chief Barker");
+    ProfileRecord rover = storedRecord("ROVER");
+    rover.realName = repeat('R', 60);
+    rover.gender = "m";
+    rover.description[0] = repeat('d', 65);
+    rover.occupation = "Chief Barker";
+    EXPECT_EQ(table[1], rover);
 
-    const ProfileRecord& fido = table[3];
-    EXPECT_EQ(fido.realName, repeat('R', 40));
-    EXPECT_EQ(fido.birthday, repeat('b', 20));
-    EXPECT_EQ(fido.gender, "Female");
-    EXPECT_EQ(fido.education, repeat('e', 40));
-    EXPECT_EQ(fido.email, repeat('m', 40));
-    EXPECT_EQ(fido.webAddress, repeat('u', 40));
-    EXPECT_EQ(fido.occupation, repeat('o', 40));
-    EXPECT_EQ(fido.description[0], "");
-    EXPECT_EQ(fido.description[1], repeat('d', 65));
+    ProfileRecord fido;
+    fido.alias = "FIDO";
+    fido.realName = repeat('R', 40);
+    fido.birthday = repeat('b', 20);
+    fido.gender = "Female";
+    fido.education = repeat('e', 40);
+    fido.email = repeat('m', 40);
+    fido.webAddress = repeat('u', 40);
+    fido.occupation = repeat('o', 40);
+    fido.description[1] = repeat('d', 65);
+    EXPECT_EQ(table[3], fido);
 
     EXPECT_EQ(table[4].gender, "< UNDISCLOSED >");
-    EXPECT_EQ(table[2].alias, "fido");
-    EXPECT_EQ(table[2].realName, "Real fido") << "the small-letter profile is untouched";
+    EXPECT_EQ(table[2], storedRecord("fido")) << "the small-letter profile is untouched";
 }
 
 TEST(ImportMerge, DefaultGenderStartingWithALetterIsConvertedToo) {

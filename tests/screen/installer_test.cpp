@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "admin/admin_modes.hpp"
+#include "admin/config_editor.hpp"
 #include "admin_fixtures.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_table.hpp"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editors/field_editors.hpp"
 #include "editors/questionnaire_screens.hpp"
+#include "editors/text_editors.hpp"
 #include "field_editor_run.hpp"
 #include "welcome_rows.hpp"
 
@@ -16,10 +16,8 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-const std::string ChangeQuestion = "Do you wish to change this information (Y/N)?";
-const std::string EducationQuestion1 =
-    "What is your current level of education (i.e., High School Grad; In";
-const std::string EducationQuestion2 = "College; Bachelor of Science Degree; Pursuing Doctorate)?";
+const std::string& EducationQuestion1 = EducationQuestionRows[0];
+const std::string& EducationQuestion2 = EducationQuestionRows[1];
 
 struct QuestionnaireRun : FieldEditorRun {
     QuestionnaireRun() : FieldEditorRun(EditorForm::Questionnaire) {}
@@ -28,14 +26,9 @@ struct QuestionnaireRun : FieldEditorRun {
 TEST(QuestionnaireEmail, FirstVisitAsksOnlyTheHaveQuestion) {
     QuestionnaireRun r;
     EXPECT_TRUE(r.run(editEmail, "n\r"));
-    EXPECT_EQ(r.rows(0, 8), (Rows{
-                                QuestionnaireHeaderTop,
-                                QuestionnaireNotice,
-                                ShortRule,
-                                "           EDIT EMAIL ADDRESS",
-                                ShortRule,
-                                "",
-                                "Do you currently have an internet email address (Y/N)? n",
+    EXPECT_EQ(r.rows(0, 2), (Rows{QuestionnaireHeaderTop, QuestionnaireNotice}));
+    EXPECT_EQ(r.rows(2, 6), headingThen(EmailTitle, {
+                                EmailHaveQuestion + " n",
                                 "",
                             }));
     EXPECT_TRUE(r.screen.rowShows(0, {{14, "Tavoril "}, {15, "(1.0)"}}));
@@ -47,7 +40,7 @@ TEST(QuestionnaireEmail, AsksForTheAddressInItsOwnWords) {
     QuestionnaireRun r;
     EXPECT_TRUE(r.run(editEmail, "y\rme@host\ry\r"));
     EXPECT_EQ(r.rows(6, 5), (Rows{
-                                "Do you currently have an internet email address (Y/N)? y",
+                                EmailHaveQuestion + " y",
                                 "",
                                 "What is your email address? me@host",
                                 "",
@@ -60,14 +53,7 @@ TEST(QuestionnaireEmail, AsksForTheAddressInItsOwnWords) {
 TEST(QuestionnaireEmail, NoAtTheConfirmationLeadsToTheFullForm) {
     QuestionnaireRun r;
     EXPECT_TRUE(r.run(editEmail, "y\rme@host\rn\rn\r"));
-    EXPECT_EQ(r.rows(3, 6), (Rows{
-                                "           EDIT EMAIL ADDRESS",
-                                ShortRule,
-                                "",
-                                "You are currently not listed as having an email address.",
-                                "",
-                                ChangeQuestion + " n",
-                            }));
+    EXPECT_EQ(r.rows(2, 7), headingThen(EmailTitle, {EmailNoneRow, "", ChangeQuestion + " n"}));
     EXPECT_EQ(r.profile().email, "< NONE >");
 
     // A later run, as from the review menu, is the full form from the start.
@@ -81,29 +67,23 @@ TEST(QuestionnaireWeb, FirstVisitShowsTheCurrentLineAndTheHaveQuestion) {
     QuestionnaireRun r;
     EXPECT_FALSE(r.run(editWebAddress, ""));
     EXPECT_TRUE(r.visits.webVisited);  // set before anything was answered
-    EXPECT_EQ(r.rows(3, 8), (Rows{
-                                "      EDIT WEB PAGE ADDRESS",
-                                ShortRule,
-                                "",
-                                "You are currently not listed as having a web site.",
+    EXPECT_EQ(r.rows(2, 9), headingThen(WebTitle, {
+                                WebNoneRow,
                                 "",
                                 "",
-                                "Do you currently have a web site on the Internet (Y/N)?",
+                                WebHaveQuestion,
                                 "",
                             }));
 
     QuestionnaireRun loop;
     EXPECT_FALSE(loop.run(editWebAddress, "y\rsite\rn\r"));
-    EXPECT_EQ(loop.rows(6, 4), (Rows{"You are currently not listed as having a web site.", "", ChangeQuestion, ""}));
+    EXPECT_EQ(loop.rows(6, 4), (Rows{WebNoneRow, "", ChangeQuestion, ""}));
 }
 
 TEST(QuestionnaireEducation, FirstVisitAsksAtOnceAndTheAnswerStartsInColumnOne) {
     QuestionnaireRun r;
     EXPECT_TRUE(r.run(editEducation, "Uni\ry\r"));
-    EXPECT_EQ(r.rows(3, 11), (Rows{
-                                 "      EDIT EDUCATION LEVEL",
-                                 ShortRule,
-                                 "",
+    EXPECT_EQ(r.rows(2, 12), headingThen(EducationTitle, {
                                  "",
                                  EducationQuestion1,
                                  EducationQuestion2,
@@ -138,10 +118,7 @@ TEST(QuestionnaireEducation, LoopBackIsTheFullFormAndKeepsTheEmptyPrompt) {
 TEST(QuestionnaireOccupation, FirstVisitAsksAtOnceOnTheSameLine) {
     QuestionnaireRun r;
     EXPECT_TRUE(r.run(editOccupation, "Chef\ry\r"));
-    EXPECT_EQ(r.rows(3, 7), (Rows{
-                                "         EDIT OCCUPATION",
-                                ShortRule,
-                                "",
+    EXPECT_EQ(r.rows(2, 8), headingThen(OccupationTitle, {
                                 "What is your current occupation? Chef",
                                 "",
                                 "Your occupation is:",
@@ -160,14 +137,7 @@ TEST(QuestionnaireAlias, IsNeverChangedWhateverRightsTheContextCarries) {
     r.ctx.sysopMode = true;
     EXPECT_TRUE(r.run(editAlias, "NEW\r"));
     EXPECT_EQ(r.screen.row(0), QuestionnaireHeaderTop);
-    EXPECT_EQ(r.rows(6, 6), (Rows{
-                                "Your current alias is ROVER.",
-                                "",
-                                "You may not change your alias.  If you need to do so, please ask the",
-                                " SYSOP to do this for you.",
-                                "",
-                                "Press <ENTER> to continue.",
-                            }));
+    EXPECT_EQ(r.rows(6, 6), AliasRefusalRows);
     EXPECT_EQ(r.profile().alias, "ROVER");
 }
 

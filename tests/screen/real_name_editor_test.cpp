@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "editors/field_editors.hpp"
+#include "editors/real_name_editor.hpp"
 #include "field_editor_run.hpp"
 
 namespace tavoril::test {
@@ -12,20 +13,18 @@ const std::string Title = "           EDIT NAME";
 const std::string CallerQuestion = "Do you wish for your real name to be displayed (Y/N)?";
 const std::string SysopQuestion = "Do you wish for the user's real name to be displayed (Y/N)?";
 
+// Rows 2 to 8 of the caller's screen in both forms, the answer after the
+// question.
+std::vector<std::string> callerScreen(const std::string& answer) {
+    return headingThen(Title, {"Your real name is currently NOT displayed.", "", CallerQuestion + answer});
+}
+
 TEST(RealNameEditor, CallerSeesNotDisplayedAndYesStoresTheDropFileNameExactly) {
     FieldEditorRun r;
     r.dropFile.lines[9] = "  jOHN q.  Rover ";
     EXPECT_TRUE(r.run(editRealName, "y\r"));
     EXPECT_EQ(r.screen.row(0), DoorHeaderTop);
-    EXPECT_EQ(r.rows(2, 7), (std::vector<std::string>{
-                                ShortRule,
-                                Title,
-                                ShortRule,
-                                "",
-                                "Your real name is currently NOT displayed.",
-                                "",
-                                CallerQuestion + " y",
-                            }));
+    EXPECT_EQ(r.rows(2, 7), callerScreen(" y"));
     EXPECT_TRUE(r.screen.rowShows(3, {{2, Title}}));
     EXPECT_TRUE(r.screen.rowShows(6, {{2, "Your real name is currently "}, {11, "NOT "}, {2, "displayed."}}));
     EXPECT_TRUE(r.screen.rowShows(8, yesNoQuestion("Do you wish for your real name to be displayed (", "y")));
@@ -50,14 +49,7 @@ TEST(RealNameEditor, CallerYesReplacesANameTheSysopTyped) {
 TEST(RealNameEditor, CallerOtherAnswerClearsAndAsksAgain) {
     FieldEditorRun r;
     EXPECT_FALSE(r.run(editRealName, " y\r"));
-    EXPECT_EQ(r.rows(3, 6), (std::vector<std::string>{
-                                Title,
-                                ShortRule,
-                                "",
-                                "Your real name is currently NOT displayed.",
-                                "",
-                                CallerQuestion,
-                            }));
+    EXPECT_EQ(r.rows(2, 7), callerScreen(""));
     EXPECT_EQ(r.screen.row(9), "");
     EXPECT_EQ(r.profile().realName, "< CONFIDENTIAL >");
 }
@@ -67,10 +59,7 @@ TEST(RealNameEditor, SysopTypesANameOfFortyCharacters) {
     r.ctx.sysopMode = true;
     const std::string name(40, 'N');
     EXPECT_TRUE(r.run(editRealName, "y\r" + name + "\ry\r"));
-    EXPECT_EQ(r.rows(3, 14), (std::vector<std::string>{
-                                 Title,
-                                 ShortRule,
-                                 "",
+    EXPECT_EQ(r.rows(2, 15), headingThen(Title, {
                                  "The real name is currently NOT displayed.",
                                  "",
                                  SysopQuestion + " y",
@@ -171,15 +160,7 @@ TEST(RealNameEditor, QuestionnaireFirstVisitWelcomesThenOtherShowsTheFullForm) {
     EXPECT_FALSE(r.run(editRealName, "x\r"));
     EXPECT_TRUE(r.visits.nameVisited);
     EXPECT_EQ(r.screen.row(0), QuestionnaireHeaderTop);
-    EXPECT_EQ(r.rows(2, 7), (std::vector<std::string>{
-                                ShortRule,
-                                Title,
-                                ShortRule,
-                                "",
-                                "Your real name is currently NOT displayed.",
-                                "",
-                                CallerQuestion,
-                            }));
+    EXPECT_EQ(r.rows(2, 7), callerScreen(""));
     EXPECT_TRUE(r.screen.terminal.output().find("Thanks for calling!") != std::string::npos);
 }
 

@@ -7,17 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "editors/field_editors.hpp"
+#include "editors/text_editors.hpp"
 #include "field_editor_run.hpp"
 
 namespace tavoril::test {
 namespace {
 
 using Rows = std::vector<std::string>;
-
-const std::string ChangeQuestion = "Do you wish to change this information (Y/N)?";
-const std::string EmailHaveQuestion = "Do you currently have an internet email address (Y/N)?";
-const std::string WebHaveQuestion = "Do you currently have a web site on the Internet (Y/N)?";
 
 // The last row with text on it.
 std::string lastTextRow(const FieldEditorRun& r) {
@@ -36,11 +32,7 @@ TEST(EmailEditor, ChangesTheAddressThroughEveryQuestion) {
     r.profile().email = "rover@bbs.example";
     EXPECT_TRUE(r.run(editEmail, "y\ry\rnew@host\ry\r"));
     EXPECT_EQ(r.screen.row(0), DoorHeaderTop);
-    EXPECT_EQ(r.rows(2, 15), (Rows{
-                                 ShortRule,
-                                 "           EDIT EMAIL ADDRESS",
-                                 ShortRule,
-                                 "",
+    EXPECT_EQ(r.rows(2, 15), headingThen(EmailTitle, {
                                  "Your current email address is listed as rover@bbs.example.",
                                  "",
                                  ChangeQuestion + " y",
@@ -53,7 +45,7 @@ TEST(EmailEditor, ChangesTheAddressThroughEveryQuestion) {
                                  "",
                                  "Is this correct? y",
                              }));
-    EXPECT_TRUE(r.screen.rowShows(3, {{2, "           EDIT EMAIL ADDRESS"}}));
+    EXPECT_TRUE(r.screen.rowShows(3, {{2, EmailTitle}}));
     EXPECT_TRUE(r.screen.rowShows(4, {{4, ShortRule}}));
     EXPECT_TRUE(r.screen.rowShows(
         6, {{2, "Your current email address is listed as "}, {11, "rover@bbs.example"}, {2, "."}}));
@@ -68,8 +60,8 @@ TEST(EmailEditor, ChangesTheAddressThroughEveryQuestion) {
 TEST(EmailEditor, NoneIsShownAsNotListedAndAnEmptyAnswerKeepsIt) {
     FieldEditorRun r;
     EXPECT_TRUE(r.run(editEmail, "y\ry\r\ry\r"));
-    EXPECT_EQ(r.screen.row(6), "You are currently not listed as having an email address.");
-    EXPECT_TRUE(r.screen.rowShows(6, {{2, "You are currently not listed as having an email address."}}));
+    EXPECT_EQ(r.screen.row(6), EmailNoneRow);
+    EXPECT_TRUE(r.screen.rowShows(6, {{2, EmailNoneRow}}));
     EXPECT_EQ(r.screen.row(14), "You chose to use < NONE > as your email address.");
     EXPECT_EQ(r.profile().email, "< NONE >");
 }
@@ -116,20 +108,19 @@ struct EditorCase {
 };
 
 const EditorCase Cases[] = {
-    {"alias", editAlias, &ProfileRecord::alias, "           EDIT ALIAS",
+    {"alias", editAlias, &ProfileRecord::alias, AliasTitle,
      "Your current alias is old.", "", "What should the new alias be (must be in ALL CAPS)?",
      "You chose to use the new alias ", ".", "The alias may only be 40 characters long.", false, false},
-    {"email", editEmail, &ProfileRecord::email, "           EDIT EMAIL ADDRESS",
+    {"email", editEmail, &ProfileRecord::email, EmailTitle,
      "Your current email address is listed as old.", "y\ry\r", "What should the new email address be?",
      "You chose to use ", " as your email address.", "The address may only be 40 characters long.", true, true},
-    {"web", editWebAddress, &ProfileRecord::webAddress, "      EDIT WEB PAGE ADDRESS",
+    {"web", editWebAddress, &ProfileRecord::webAddress, WebTitle,
      "Your current web site is listed at old.", "y\ry\r", "What is the address for your web site?",
      "Your web site is at ", ".", "The address may only be 40 characters long.", true, true},
-    {"education", editEducation, &ProfileRecord::education, "      EDIT EDUCATION LEVEL",
-     "Your current education level is listed as:", "y\r",
-     "College; Bachelor of Science Degree; Pursuing Doctorate)?", "", "",
+    {"education", editEducation, &ProfileRecord::education, EducationTitle,
+     "Your current education level is listed as:", "y\r", EducationQuestionRows[1], "", "",
      "This information may only be 40 characters long.", true, false},
-    {"occupation", editOccupation, &ProfileRecord::occupation, "         EDIT OCCUPATION",
+    {"occupation", editOccupation, &ProfileRecord::occupation, OccupationTitle,
      "Your current occupation is listed as:", "y\r", "What is your current occupation?", "", "",
      "This information may only be 40 characters long.", true, false},
 };
@@ -150,7 +141,7 @@ TEST(TextEditors, HeadingAndCurrentValue) {
         SCOPED_TRACE(c.name);
         CaseRun r(c);
         r.run("");
-        EXPECT_EQ(r.rows(2, 5), (Rows{ShortRule, c.title, ShortRule, "", c.current}));
+        EXPECT_EQ(r.rows(2, 5), headingThen(c.title, {c.current}));
         EXPECT_TRUE(r.screen.rowShows(3, {{2, c.title}}));
     }
 }
@@ -248,25 +239,14 @@ TEST(TextEditors, ValuesAreStoredExactlyAsTyped) {
     EXPECT_TRUE(education.run(editEducation, "y\r  Grad School \ry\r"));
     EXPECT_EQ(education.profile().education, "  Grad School ");
     // The door's prompt is one blank, so the answer starts in column 2.
-    EXPECT_EQ(education.rows(11, 3), (Rows{"What is your current level of education (i.e., High School Grad; In",
-                                           "College; Bachelor of Science Degree; Pursuing Doctorate)?",
+    EXPECT_EQ(education.rows(11, 3), (Rows{EducationQuestionRows[0], EducationQuestionRows[1],
                                            "   Grad School"}));
 }
 
 TEST(AliasEditor, PlainCallerIsRefusedAndOnlyEnterGoesOn) {
     FieldEditorRun r;
     EXPECT_FALSE(r.run(editAlias, "yNEW\x1b[A\x1b"));
-    EXPECT_EQ(r.rows(3, 9), (Rows{
-                                "           EDIT ALIAS",
-                                ShortRule,
-                                "",
-                                "Your current alias is ROVER.",
-                                "",
-                                "You may not change your alias.  If you need to do so, please ask the",
-                                " SYSOP to do this for you.",
-                                "",
-                                "Press <ENTER> to continue.",
-                            }));
+    EXPECT_EQ(r.rows(2, 10), headingThen(AliasTitle, AliasRefusalRows));
     EXPECT_TRUE(r.screen.rowShows(6, {{2, "Your current alias is "}, {11, "ROVER"}, {2, "."}}));
     EXPECT_TRUE(r.screen.rowShows(8, {{2, "You may not change your alias.  If you need to do so, please ask the"}}));
     EXPECT_EQ(r.screen.row(12), "");
@@ -280,10 +260,7 @@ TEST(AliasEditor, SysopNoAsksAgainOnTheSameScreenAndLowerCaseIsKept) {
     FieldEditorRun r;
     r.ctx.sysopMode = true;
     EXPECT_TRUE(r.run(editAlias, "newname\rn\rlower\ry\r"));
-    EXPECT_EQ(r.rows(3, 15), (Rows{
-                                 "           EDIT ALIAS",
-                                 ShortRule,
-                                 "",
+    EXPECT_EQ(r.rows(2, 16), headingThen(AliasTitle, {
                                  "Your current alias is ROVER.",
                                  "",
                                  "What should the new alias be (must be in ALL CAPS)? newname",

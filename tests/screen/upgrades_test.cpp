@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "admin/admin_modes.hpp"
+#include "admin/upgrades.hpp"
 #include "admin_fixtures.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_table.hpp"
@@ -44,6 +44,27 @@ std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> 
     for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
     return all;
 }
+
+// Every upgrade's screen from the configuration step on, the reading of the
+// old configuration aside.
+const std::vector<std::string> ClosingRows = {
+    "*** Writing New Configuration ***",
+    "",
+    ". . . . . . .",
+    "*** Upgrade Complete ***",
+    "",
+    "You should now be ready to use Tavoril 1.0.",
+    "",
+    "Check to be sure that all of the data is correct.  If so, you may",
+    "delete the file USERS.DAT.",
+    "",
+    "Press <ENTER> to continue.",
+    "",
+    "*** RESTARTING ***",
+    "",
+    "",
+};
+const std::vector<std::string> ReadingConfigurationRows = {"*** Reading Old Configuration ***", "", ""};
 
 struct Upgrade {
     ScreenRun screen;
@@ -81,31 +102,9 @@ TEST(Upgrade04, ConvertsThreeRecordsAndTheSevenLineConfiguration) {
 
     // The screen has scrolled: its rows are the end of the whole run.
     expectRows(u.screen, 0,
-               {"*** Reading Old Data (USERS.DAT) ***",
-                "",
-                "",
-                "*** Writing New Data Dile (TAVUSERS.DAT) ***",
-                "",
-                "",
-                "",
-                "*** Reading Old Configuration ***",
-                "",
-                "",
-                "*** Writing New Configuration ***",
-                "",
-                ". . . . . . .",
-                "*** Upgrade Complete ***",
-                "",
-                "You should now be ready to use Tavoril 1.0.",
-                "",
-                "Check to be sure that all of the data is correct.  If so, you may",
-                "delete the file USERS.DAT.",
-                "",
-                "Press <ENTER> to continue.",
-                "",
-                "*** RESTARTING ***",
-                "",
-                ""});
+               concat({{"*** Reading Old Data (USERS.DAT) ***", "", "",
+                        "*** Writing New Data Dile (TAVUSERS.DAT) ***", "", "", ""},
+                       ReadingConfigurationRows, ClosingRows}));
     EXPECT_TRUE(u.screen.rowShows(0, {{23, "*** Reading Old Data (USERS.DAT) ***"}}));
     EXPECT_TRUE(u.screen.rowShows(12, {{23, ". . . . . . ."}}));
     EXPECT_TRUE(u.screen.rowShows(13, {{23, "*** Upgrade Complete ***"}}));
@@ -152,9 +151,7 @@ TEST(Upgrade01, NeverReadsAConfiguration) {
     const auto rows = u.screen.rows();
     EXPECT_EQ(std::count(rows.begin(), rows.end(), "*** Reading Old Configuration ***"), 0);
     expectRows(u.screen, 6,
-               {"*** Writing New Data Dile (TAVUSERS.DAT) ***", "", "", "",
-                "*** Writing New Configuration ***", "", ". . . . . . .",
-                "*** Upgrade Complete ***"});
+               concat({{"*** Writing New Data Dile (TAVUSERS.DAT) ***", "", "", ""}, ClosingRows}));
 }
 
 struct ConfirmCase {
@@ -300,13 +297,7 @@ TEST(Upgrade08, SevenLinesGainNoAndVersion) {
     config.push_back("1.0");
     EXPECT_EQ(readFile(ConfigFileName), joinCrlf(config));
     EXPECT_FALSE(fileExists(DatabaseFileName));
-    expectRows(u.screen, 0,
-               {"", "*** Reading Old Configuration ***", "", "",
-                "*** Writing New Configuration ***", "", ". . . . . . .",
-                "*** Upgrade Complete ***", "", "You should now be ready to use Tavoril 1.0.", "",
-                "Check to be sure that all of the data is correct.  If so, you may",
-                "delete the file USERS.DAT.", "", "Press <ENTER> to continue.", "",
-                "*** RESTARTING ***", "", ""});
+    expectRows(u.screen, 0, concat({{""}, ReadingConfigurationRows, ClosingRows}));
 }
 
 TEST(Upgrade08, NineLinesGetNoAndVersionWhateverTheyHeld) {

@@ -1,0 +1,17 @@
+#pragma once
+// A profile as a failed comparison of whole records shows it: one value a
+// line, in file order.
+
+#include <ostream>
+
+#include "data/profile_table.hpp"
+
+namespace tavoril {
+
+inline void PrintTo(const ProfileRecord& record, std::ostream* out) {
+    *out << '{';
+    for (const std::string* value : record.fields()) *out << "\n  \"" << *value << '"';
+    *out << "\n}";
+}
+
+}  // namespace tavoril
