@@ -94,11 +94,26 @@ std::string magnitudeText(double magnitude) {
     return digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + power;
 }
 
+// A plain whole number of up to seven digits, as every count and index in
+// the files is, is exact in single precision. Read with integer arithmetic
+// it needs none of the C library's decimal conversion, whose code would
+// otherwise be a good part of the memory a visit maps.
+std::optional<float> plainWhole(const std::string& number) {
+    const std::size_t first = number[0] == '-' ? 1 : 0;
+    const std::size_t digits = number.size() - first;
+    if (digits < 1 || digits > 7 || number.find_first_not_of("0123456789", first) != std::string::npos)
+        return std::nullopt;
+    long whole = 0;
+    for (std::size_t i = first; i < number.size(); ++i) whole = whole * 10 + (number[i] - '0');
+    return static_cast<float>(first == 1 ? -whole : whole);
+}
+
 // The number as a float, nearest; one beyond single precision saturates
 // and one too small for it is zero, so no infinity ever reaches a count or
 // an index. strtof reads the C locale's decimal point, the only locale the
 // programs run in.
 float readFloat(const std::string& number) {
+    if (const std::optional<float> whole = plainWhole(number)) return *whole;
     errno = 0;
     const float value = std::strtof(number.c_str(), nullptr);
     if (errno == ERANGE && isInfinite(value))

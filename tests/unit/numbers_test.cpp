@@ -59,6 +59,25 @@ TEST(NumberReading, OutOfRangeSaturatesInsteadOfInfinity) {
     EXPECT_FALSE(std::signbit(parseNumber("-1e-99")));
 }
 
+// Whole numbers of seven digits and fewer are read by a way of their own;
+// on either side of that the value is the same nearest float.
+TEST(NumberReading, WholeNumbersOnEitherSideOfSevenDigits) {
+    const struct {
+        const char* text;
+        float value;
+    } cases[] = {
+        {"0", 0},   {"-0", 0},  {"0000100", 100}, {"00000100", 100}, {"9999999", 9999999}, {"-9999999", -9999999},
+        {"10000000", 1e7f}, {"16777217", 16777216}, {"16777219", 16777220}, {"-16777217", -16777216},
+        {"100.", 100}, {"100.0", 100}, {"1e2", 100},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parseNumber(c.text), c.value) << '"' << c.text << '"';
+        if (c.value == 0) {
+            EXPECT_FALSE(std::signbit(parseNumber(c.text))) << '"' << c.text << "\" gave -0";
+        }
+    }
+}
+
 TEST(NumberRounding, NearestWithTiesToEvenAtEveryHalf) {
     constexpr long Most = LONG_MAX, Least = LONG_MIN;
     const struct {
