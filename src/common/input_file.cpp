@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
 #include "common/failure.hpp"
 #include "common/numbers.hpp"
-#include "common/storable_text.hpp"
 
 namespace tavoril {
 
@@ -20,6 +20,17 @@ namespace {
 constexpr int CtrlZ = 26;
 
 bool validName(const std::string& name) { return !name.empty() && name.find('\0') == std::string::npos; }
+
+// Where the bytes of a line in [from, end) stop: at CR, LF or Ctrl-Z, or
+// at `end`. memchr goes over a line many bytes at a time; LF first, as it
+// ends a line of CR LF and of LF alike, so each later search is short.
+const char* lineStop(const char* from, const char* end) {
+    const char* stop = end;
+    for (const char ch : {'\n', '\r', static_cast<char>(CtrlZ)}) {
+        if (const void* at = std::memchr(from, ch, static_cast<size_t>(stop - from))) stop = static_cast<const char*>(at);
+    }
+    return stop;
+}
 
 }  // namespace
 
@@ -100,14 +111,15 @@ std::string InputFile::readLine() {
     while (peek() >= 0) {
         const char* from = buffer_.data() + pos_;
         const char* end = buffer_.data() + length_;
-        const char* stop = std::find_if(from, end, [](char ch) { return ch == '\r' || ch == '\n' || ch == CtrlZ; });
+        const char* stop = lineStop(from, end);
         line.append(from, stop);
         pos_ += static_cast<size_t>(stop - from);
         if (line.size() > MaxLineLength) fail(ErrSubscriptOutOfRange, "readLine");
         if (stop != end) break;
     }
     skipLineEnd();
-    std::replace_if(line.begin(), line.end(), unstorable, ' ');  // only a NUL can be in it
+    // Only a NUL can be in it, and hardly ever is.
+    if (std::memchr(line.data(), '\0', line.size()) != nullptr) std::replace(line.begin(), line.end(), '\0', ' ');
     return line;
 }
 

@@ -36,8 +36,15 @@ grep -q -- '^-rwxr-xr-x root/root .* ./usr/bin/tavoril$' <<<"$listing" ||
 [ "$(dpkg-deb -f "$package" Package)" = tavoril ] || fail "the package is not named tavoril"
 [ -n "$(dpkg-deb -f "$package" Maintainer)" ] || fail "the package names no maintainer"
 [ -n "$(dpkg-deb -f "$package" Description)" ] || fail "the package has no description"
-if command -v dpkg-shlibdeps >/dev/null; then
-  dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "the package does not depend on the C library"
+# The programs are linked whole: they load no shared library, so the
+# package needs none.
+dpkg-deb -x "$package" "$work/root"
+for program in tavoril tavjoin; do
+  needed=$(readelf -d "$work/root/usr/bin/$program" | grep NEEDED || true)
+  [ -z "$needed" ] || fail "usr/bin/$program loads shared libraries: $needed"
+done
+if dpkg-deb -f "$package" Depends | grep -q 'lib'; then
+  fail "the package depends on a library its programs do not load"
 fi
 
 # Lintian knows Debian's rules (copyright, compressed pages, changelog,
