@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -21,15 +20,18 @@ constexpr int CtrlZ = 26;
 
 bool validName(const std::string& name) { return !name.empty() && name.find('\0') == std::string::npos; }
 
-// Where the bytes of a line in [from, end) stop: at CR, LF or Ctrl-Z, or
-// at `end`. memchr goes over a line many bytes at a time; LF first, as it
-// ends a line of CR LF and of LF alike, so each later search is short.
-const char* lineStop(const char* from, const char* end) {
-    const char* stop = end;
-    for (const char ch : {'\n', '\r', static_cast<char>(CtrlZ)}) {
-        if (const void* at = std::memchr(from, ch, static_cast<size_t>(stop - from))) stop = static_cast<const char*>(at);
-    }
-    return stop;
+// The bytes a run of a line's text stops at: CR and LF end the line,
+// Ctrl-Z the data, and a NUL is read as a blank.
+constexpr std::array<bool, 256> RunStops = [] {
+    std::array<bool, 256> stops{};
+    for (const unsigned char ch : {'\r', '\n', static_cast<char>(CtrlZ), '\0'}) stops[ch] = true;
+    return stops;
+}();
+
+// One look at each byte, the first one in [from, end) that stops the run.
+const char* runEnd(const char* from, const char* end) {
+    while (from != end && !RunStops[static_cast<unsigned char>(*from)]) ++from;
+    return from;
 }
 
 }  // namespace
@@ -110,16 +112,18 @@ std::string InputFile::readLine() {
     // The line's bytes are taken a buffer's run at a time.
     while (peek() >= 0) {
         const char* from = buffer_.data() + pos_;
-        const char* end = buffer_.data() + length_;
-        const char* stop = lineStop(from, end);
+        const char* stop = runEnd(from, buffer_.data() + length_);
         line.append(from, stop);
         pos_ += static_cast<size_t>(stop - from);
+        const bool blank = pos_ < length_ && *stop == '\0';
+        if (blank) {
+            line += ' ';
+            advance();
+        }
         if (line.size() > MaxLineLength) fail(ErrSubscriptOutOfRange, "readLine");
-        if (stop != end) break;
+        if (pos_ < length_ && !blank) break;
     }
     skipLineEnd();
-    // Only a NUL can be in it, and hardly ever is.
-    if (std::memchr(line.data(), '\0', line.size()) != nullptr) std::replace(line.begin(), line.end(), '\0', ' ');
     return line;
 }
 
