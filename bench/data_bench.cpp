@@ -28,7 +28,7 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 void LoadDatabase(benchmark::State& state) {
     TempDir folder;
-    writeFile(DatabaseFileName, databaseBytes(sampleProfiles()));
+    writeFile(DatabaseFileName, databaseBytes(livedInProfiles()));
     ProfileTable table;
     for (auto _ : state) benchmark::DoNotOptimize(loadDatabase(table, CallerAlias));
 }
@@ -38,7 +38,7 @@ BENCHMARK(LoadDatabase)->Unit(benchmark::kMicrosecond);
 // the disk's sync time is most of it.
 void SaveDatabase(benchmark::State& state) {
     TempDir folder;
-    writeFile(DatabaseFileName, databaseBytes(sampleProfiles()));
+    writeFile(DatabaseFileName, databaseBytes(livedInProfiles()));
     ProfileTable table;
     loadDatabase(table, CallerAlias);
     for (auto _ : state) saveDatabase(table, nullptr);
@@ -55,7 +55,7 @@ BENCHMARK(AnalyseNewUsers)->Unit(benchmark::kMicrosecond);
 // the console: reading, analysis, merging, the save and its sync.
 void RunImport(benchmark::State& state) {
     TempDir folder;
-    const std::string database = databaseBytes(sampleProfiles(MaxProfiles - 10));
+    const std::string database = databaseBytes(livedInProfiles(MaxProfiles - 10));
     writeFile("NEWUSER.DAT", joinLines(newUserLines()));
     DoorConfig config = installerDefaults();
     ScreenTerminal terminal;

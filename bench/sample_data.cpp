@@ -1,5 +1,6 @@
 #include "sample_data.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace tavoril::bench {
@@ -21,16 +22,23 @@ const std::array<std::string, 5> Educations = {"High School Graduate", "Some Col
                                                "Master's Degree"};
 
 const std::array<std::string, 6> AboutLines = {
-    "Been calling boards since the days of 300 baud and acoustic couplers.",
+    "Calling boards since the days of 300 baud and acoustic couplers.",
     "I collect old modems and still run a node on weekends.",
     "Into ham radio, chess by mail and long bicycle rides.",
     "Ask me about vintage keyboards.",
     "Sysop of a small board in the nineties, now just a caller again.",
     "Likes door games, dislikes spam."};
 
+// The text cut or filled with dots to exactly `length` characters.
+std::string exactly(std::string text, std::size_t length) {
+    text.resize(std::min(text.size(), length));
+    if (text.size() < length) text += " " + std::string(length - text.size() - 1, '.');
+    return text;
+}
+
 }  // namespace
 
-std::vector<ProfileRecord> sampleProfiles(int count) {
+std::vector<ProfileRecord> livedInProfiles(int count) {
     std::vector<ProfileRecord> profiles;
     for (int i = 1; i <= count; ++i) {
         ProfileRecord p;
@@ -49,6 +57,28 @@ std::vector<ProfileRecord> sampleProfiles(int count) {
                                       ? " "
                                       : AboutLines[(line + static_cast<std::size_t>(i)) % AboutLines.size()];
         }
+        profiles.push_back(p);
+    }
+    return profiles;
+}
+
+std::vector<ProfileRecord> fullLengthProfiles(int count) {
+    std::vector<ProfileRecord> profiles;
+    for (int i = 1; i <= count; ++i) {
+        const std::string n = (i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i);
+        ProfileRecord p;
+        p.alias = i == 1 ? LongCallerAlias : exactly("CALLER " + n + " OF THE LONGEST ALIASES", MaxFieldLength);
+        p.realName = exactly("Firstname Middlename Lastname the " + n + "th", MaxFieldLength);
+        p.birthday = exactly("September 30, 1999, the default of " + n, MaxFieldLength);
+        p.gender = exactly("Gender as the SYSOP's default sets it " + n, MaxFieldLength);
+        p.education = exactly("Doctorate in Telecommunications, " + n, MaxFieldLength);
+        p.email = exactly("caller" + n + ".longest@mail.example.org", MaxFieldLength);
+        p.webAddress = exactly("http://www.example.org/~caller" + n + "/home", MaxFieldLength);
+        p.occupation = exactly("Systems programmer at the county, " + n, MaxFieldLength);
+        for (std::size_t line = 0; line < p.description.size(); ++line)
+            p.description[line] = exactly("Line " + std::to_string(line + 1) + " of caller " + n + ": " +
+                                              AboutLines[(line + static_cast<std::size_t>(i)) % AboutLines.size()],
+                                          MaxDescriptionLength);
         profiles.push_back(p);
     }
     return profiles;

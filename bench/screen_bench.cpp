@@ -31,7 +31,7 @@ namespace {
 // A visit of the sample caller: his own profile on the screen, 100 stored.
 struct Visit {
     Visit() {
-        const std::vector<ProfileRecord> profiles = sampleProfiles();
+        const std::vector<ProfileRecord> profiles = livedInProfiles();
         for (const ProfileRecord& p : profiles) run.table[++run.table.count] = p;
         run.config = installerDefaults();
         run.config.usersAllowedToDelete = "YES";

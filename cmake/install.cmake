@@ -25,6 +25,8 @@ install(FILES ${PROJECT_BINARY_DIR}/compressed/tavoril.1.gz ${PROJECT_BINARY_DIR
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md docs/debian/copyright ${PROJECT_BINARY_DIR}/compressed/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES docs/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME tavoril)
 install(FILES docs/sysop-guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 file(GLOB TAVORIL_PICTURES CONFIGURE_DEPENDS docs/images/*.png)
 install(FILES ${TAVORIL_PICTURES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/images)

@@ -1,7 +1,7 @@
 // Measures the built door and questionnaire as whole processes in a
 // pseudo-terminal and prints the figures as Markdown.
 //
-//   tavoril_measure [--bin DIR] [--wait SECONDS] [--key-runs N] [--start-runs N]
+//   tavoril_measure [--bin DIR] [--wait SECONDS] [--key-runs N] [--start-runs N] [--memory-runs N]
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +17,10 @@ namespace {
 // What the figures are held to; the driver reports them and fails nothing.
 constexpr double LeastRatioTarget = 1.02;
 constexpr double IdleCorePercentTarget = 0.02;
-constexpr double StartOverTrueTargetMs = 1.0;
+constexpr double StartOverTrueTargetMs = 0.2;
+// The kit's median at the viewer with 100 profiles, last measured side by
+// side on main 3e6d57c; this driver cannot build or run the kit itself.
+constexpr double KitPeakKiB = 1966;
 constexpr double KeyToScreenTargetMs = 0.5;
 constexpr double EscapeTargetMs = 250.0;
 constexpr double StepOverBeforeTarget = 0.80;
@@ -27,14 +30,14 @@ double over(std::size_t a, std::size_t b) { return b ? static_cast<double>(a) / 
 
 void printScreens(const std::vector<ScreenFigure>& screens) {
     std::printf("## Bytes of each screen\n\n");
-    std::printf("| Screen | sent | before | over before | least | over least | 2,400 bit/s | 9,600 bit/s | "
+    std::printf("| Screen | sent | today | before | over before | least | over least | 2,400 bit/s | 9,600 bit/s | "
                 "33,600 bit/s |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const ScreenFigure& s : screens) {
         auto seconds = [&](double bps) { return static_cast<double>(s.cost.sent) * 10.0 / bps; };
-        std::printf("| %s | %zu | %zu | %.3f | %zu | %.3f | %.2f s | %.2f s | %.3f s |\n", s.name.c_str(),
-                    s.cost.sent, s.before, over(s.cost.sent, s.before), s.cost.least, s.cost.ratio(), seconds(2400),
-                    seconds(9600), seconds(33600));
+        std::printf("| %s | %zu | %zu | %zu | %.3f | %zu | %.3f | %.2f s | %.2f s | %.3f s |\n", s.name.c_str(),
+                    s.cost.sent, s.today, s.before, over(s.cost.sent, s.before), s.cost.least, s.cost.ratio(),
+                    seconds(2400), seconds(9600), seconds(33600));
     }
     for (const ScreenFigure& s : screens)
         if (s.cardLeast)
@@ -89,21 +92,28 @@ int run(const Options& options) {
         std::printf("| %d ms | %s |\n", s.gapMs, s.takenAsArrow ? "the Up key" : "Escape, then \"[\" and \"A\"");
     std::printf("\n");
 
-    std::printf("## Peak memory\n\n| Run | VmHWM while waiting | ru_maxrss at the end |\n|---|---:|---:|\n");
-    for (const MemoryFigure& m : measureMemory(options))
-        std::printf("| %s | %ld KiB | %ld KiB |\n", m.program.c_str(), m.peakKiB, m.maxRssKiB);
+    std::printf("## Peak memory\n\n");
+    std::printf("VmHWM from /proc/<pid>/status while the program waits for a key, over fresh starts.\n\n");
+    std::printf("| Run | median | least | most | runs |\n|---|---:|---:|---:|---:|\n");
+    const std::vector<MemorySpread> memory = measureMemory(options);
+    for (const MemorySpread& m : memory)
+        std::printf("| %s | %.0f KiB | %.0f KiB | %.0f KiB | %d |\n", m.run.c_str(), m.kib.median, m.kib.min,
+                    m.kib.max, m.kib.runs);
     std::printf("\n");
 
-    double worstRatio = 0, worstOverBefore = 0;
+    double worstRatio = 0, worstOverBefore = 0, worstOverToday = 0;
     for (const ScreenFigure& s : screens) {
         worstRatio = std::max(worstRatio, s.cost.ratio());
         worstOverBefore = std::max(worstOverBefore, over(s.cost.sent, s.before));
+        worstOverToday = std::max(worstOverToday, over(s.cost.sent, s.today));
     }
     std::printf("## Targets\n\n| Target | figure | |\n|---|---|---|\n");
     printTarget("every screen at most 1.02 times its least", format("worst %.3f", worstRatio),
                 worstRatio <= LeastRatioTarget);
     printTarget("no screen more bytes than before", format("worst %.3f of before", worstOverBefore),
                 worstOverBefore <= 1.0);
+    printTarget("no screen more bytes than today", format("worst %.3f of today", worstOverToday),
+                worstOverToday <= 1.0);
     for (const ScreenFigure& s : screens) {
         if (s.name.find("viewer step") != std::string::npos)
             printTarget((s.name + " at most 0.80 of before").c_str(), format("%.3f", over(s.cost.sent, s.before)),
@@ -114,7 +124,9 @@ int run(const Options& options) {
     }
     printTarget("under 0.02 % of a core while waiting", format("%.5f %%", idlePercent),
                 idlePercent < IdleCorePercentTarget);
-    printTarget("start-up within 1 ms of /bin/true", format("%.3f ms", startOver), startOver <= StartOverTrueTargetMs);
+    printTarget("start-up within 0.2 ms of /bin/true", format("%.3f ms", startOver), startOver <= StartOverTrueTargetMs);
+    printTarget("peak memory in the viewer, 100 lived-in profiles, at most the kit's 1,966 KiB",
+                format("%.0f KiB", memory.front().kib.median), memory.front().kib.median <= KitPeakKiB);
     printTarget("a key to the end of its screen under 0.5 ms", format("%.3f ms", key.median),
                 key.median < KeyToScreenTargetMs);
     printTarget("a lone ESC taken within 250 ms", format("%.1f ms", escape.median), escape.median <= EscapeTargetMs);
@@ -136,6 +148,8 @@ int main(int argc, char** argv) {
             options.keyRuns = std::stoi(value);
         } else if (name == "--start-runs") {
             options.startRuns = std::stoi(value);
+        } else if (name == "--memory-runs") {
+            options.memoryRuns = std::stoi(value);
         } else {
             std::cerr << "unknown option " << name << "\n";
             return 2;

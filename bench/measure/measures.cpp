@@ -1,6 +1,7 @@
 #include "measures.hpp"
 
 #include <algorithm>
+#include <map>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -23,7 +24,7 @@ double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 // TAVORIL.CFG, DOOR.SYS and TAVUSERS.DAT, laid afresh. The questionnaire
 // needs room for the new caller's profile: one slot fewer.
 struct DataFolder {
-    explicit DataFolder(int profiles = MaxProfiles) : DataFolder(databaseBytes(sampleProfiles(profiles))) {}
+    explicit DataFolder(int profiles = MaxProfiles) : DataFolder(databaseBytes(livedInProfiles(profiles))) {}
     explicit DataFolder(const std::string& database) {
         test::writeFile("DOOR.SYS", dropFileBytes());
         test::writeFile("TAVORIL.CFG", configBytes((dir.path() / "DOOR.SYS").string()));
@@ -39,14 +40,46 @@ std::string demoDatabase() {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The bytes today's screens took before the renderer sent only what
-// changed (same data, same keys), kept to hold the new figures against.
-namespace before {
-constexpr std::size_t FirstScreen = 1431, ViewerForward = 1169, ViewerBack = 1281, UserList = 485, EditMenu = 1348;
-constexpr std::size_t DemoFirstScreen = 1077, DemoForward = 791, DemoBack = 927, ManySteps = 240058;
-constexpr std::array<std::size_t, 9> Editors = {370, 320, 339, 348, 306, 307, 324, 314, 1128};
-constexpr std::size_t PasswordQuestion = 293, ConfigSummary = 1058, Welcome = 827;
-}  // namespace before
+// What each screen took on the same data after the same keys, kept to
+// hold the new figures against: before the renderer sent only what changed
+// (the programs of 2026-12-24), and today (main at 3e6d57c, before the
+// work on memory and start-up). Both measured with this driver.
+struct References {
+    std::size_t before, today;
+};
+References referencesOf(const std::string& screen) {
+    static const std::map<std::string, References> known = {
+        {"first screen of a visit: stand-by, then the viewer", {1426, 1288}},
+        {"viewer step forwards (\"]\")", {1164, 551}},
+        {"viewer step backwards (\"[\")", {1276, 663}},
+        {"user list page (\"L\")", {485, 444}},
+        {"edit menu after the viewer (Enter)", {1343, 698}},
+        {"demo data: first screen", {1077, 939}},
+        {"demo data: viewer step forwards (\"]\")", {791, 230}},
+        {"demo data: viewer step backwards (\"[\")", {927, 343}},
+        {"200 \"]\" in one write (99 profiles: two cards on)", {238403, 556}},
+        {"editor 1, alias", {370, 370}},
+        {"editor 2, real name", {320, 320}},
+        {"editor 3, e-mail address", {339, 339}},
+        {"editor 4, web site address", {348, 348}},
+        {"editor 5, birthday", {306, 306}},
+        {"editor 6, gender", {307, 307}},
+        {"editor 7, education", {324, 324}},
+        {"editor 8, occupation", {314, 314}},
+        {"editor 9, description", {1123, 1123}},
+        {"SYSOP password question of /CONFIG: stand-by, then the question", {293, 155}},
+        {"configuration summary after the password", {1058, 809}},
+        {"questionnaire welcome", {827, 827}},
+    };
+    const auto found = known.find(screen);
+    if (found == known.end()) throw std::runtime_error("no reference bytes for " + screen);
+    return found->second;
+}
+
+ScreenFigure screenFigure(const std::string& name, const ScreenCost& cost) {
+    const References references = referencesOf(name);
+    return {name, cost, references.before, references.today};
+}
 
 // A program in the folder, with the caller's terminal reading all it sends.
 struct Session {
@@ -99,25 +132,25 @@ std::vector<ScreenFigure> measureScreens(const Options& options) {
     std::vector<ScreenFigure> figures;
     {
         DoorVisit door(options, folder);
-        figures.push_back({"first screen of a visit: stand-by, then the viewer", door.lastCost, before::FirstScreen});
+        figures.push_back(screenFigure("first screen of a visit: stand-by, then the viewer", door.lastCost));
         door.press("]");
-        figures.push_back({"viewer step forwards (\"]\")", door.lastCost, before::ViewerForward});
+        figures.push_back(screenFigure("viewer step forwards (\"]\")", door.lastCost));
         door.press("[");
-        figures.push_back({"viewer step backwards (\"[\")", door.lastCost, before::ViewerBack});
+        figures.push_back(screenFigure("viewer step backwards (\"[\")", door.lastCost));
         door.press("L");
-        figures.push_back({"user list page (\"L\")", door.lastCost, before::UserList});
+        figures.push_back(screenFigure("user list page (\"L\")", door.lastCost));
         door.press("X");
         door.press("\r");
-        figures.push_back({"edit menu after the viewer (Enter)", door.lastCost, before::EditMenu});
+        figures.push_back(screenFigure("edit menu after the viewer (Enter)", door.lastCost));
     }
     {
         DataFolder demo(demoDatabase());
         DoorVisit door(options, demo);
-        figures.push_back({"demo data: first screen", door.lastCost, before::DemoFirstScreen});
+        figures.push_back(screenFigure("demo data: first screen", door.lastCost));
         door.press("]");
-        figures.push_back({"demo data: viewer step forwards (\"]\")", door.lastCost, before::DemoForward});
+        figures.push_back(screenFigure("demo data: viewer step forwards (\"]\")", door.lastCost));
         door.press("[");
-        figures.push_back({"demo data: viewer step backwards (\"[\")", door.lastCost, before::DemoBack});
+        figures.push_back(screenFigure("demo data: viewer step backwards (\"[\")", door.lastCost));
     }
     {
         // On 100 profiles 200 steps would come back to the same card.
@@ -125,7 +158,9 @@ std::vector<ScreenFigure> measureScreens(const Options& options) {
         DoorVisit door(options, odd);
         door.press(std::string(200, ']'));
         const std::size_t cardLeast = leastBytes(door.view.screen(), std::nullopt);
-        figures.push_back({"200 \"]\" in one write (99 profiles: two cards on)", door.lastCost, before::ManySteps, cardLeast});
+        ScreenFigure burst = screenFigure("200 \"]\" in one write (99 profiles: two cards on)", door.lastCost);
+        burst.cardLeast = cardLeast;
+        figures.push_back(burst);
     }
     static const char* const editors[] = {"alias",           "real name", "e-mail address",
                                           "web site address", "birthday",  "gender",
@@ -134,22 +169,21 @@ std::vector<ScreenFigure> measureScreens(const Options& options) {
         DoorVisit door(options, folder);
         door.press("\r");
         door.press(std::to_string(k));
-        figures.push_back({"editor " + std::to_string(k) + ", " + editors[k - 1], door.lastCost,
-                           before::Editors[static_cast<std::size_t>(k - 1)]});
+        figures.push_back(screenFigure("editor " + std::to_string(k) + ", " + editors[k - 1], door.lastCost));
     }
     {
         Session config(options, folder, "tavoril", {"/CONFIG"});
         config.settle();
-        figures.push_back({"SYSOP password question of /CONFIG: stand-by, then the question", config.lastCost,
-                           before::PasswordQuestion});
+        figures.push_back(
+            screenFigure("SYSOP password question of /CONFIG: stand-by, then the question", config.lastCost));
         config.press("QZMB\r");  // the password of configBytes
-        figures.push_back({"configuration summary after the password", config.lastCost, before::ConfigSummary});
+        figures.push_back(screenFigure("configuration summary after the password", config.lastCost));
     }
     {
         DataFolder room(MaxProfiles - 1);
         Session join(options, room, "tavjoin", {"NEWBIE"});
         join.settle();
-        figures.push_back({"questionnaire welcome", join.lastCost, before::Welcome});
+        figures.push_back(screenFigure("questionnaire welcome", join.lastCost));
     }
     return figures;
 }
@@ -233,28 +267,43 @@ std::pair<Spread, Spread> measureStartUp(const Options& options) {
     return {spreadOf(door), spreadOf(bare)};
 }
 
-std::vector<MemoryFigure> measureMemory(const Options& options) {
+namespace {
+
+// VmHWM of the door at its first wait, in the viewer, over fresh starts.
+MemorySpread doorAtTheViewer(const Options& options, const std::string& data, const std::vector<ProfileRecord>& profiles,
+                             const std::string& alias) {
+    DataFolder folder(databaseBytes(profiles));
+    std::vector<double> samples;
+    for (int i = 0; i < options.memoryRuns; ++i) {
+        Session door(options, folder, "tavoril", {alias});
+        door.settle();
+        samples.push_back(static_cast<double>(sampleProcess(door.child.pid()).peakKiB));
+    }
+    return {"tavoril waiting in the viewer, " + data, spreadOf(samples)};
+}
+
+}  // namespace
+
+std::vector<MemorySpread> measureMemory(const Options& options) {
+    std::vector<MemorySpread> figures;
+    figures.push_back(doorAtTheViewer(options, "100 lived-in profiles", livedInProfiles(), CallerAlias));
+    figures.push_back(doorAtTheViewer(options, "100 full-length profiles", fullLengthProfiles(), LongCallerAlias));
     DataFolder folder;
-    std::vector<MemoryFigure> figures;
-    {
+    std::vector<double> visit, join;
+    for (int i = 0; i < options.memoryRuns; ++i) {
         DoorVisit door(options, folder);
         for (const char* keys : {"L", "X", "]", "[", "\r", "9"}) door.press(keys);
-        MemoryFigure f{"tavoril, a visit through list, viewer, edit menu, description editor"};
-        f.peakKiB = sampleProcess(door.child.pid()).peakKiB;
-        door.child.hangUp();
-        f.maxRssKiB = door.child.waitExit().ru_maxrss;
-        figures.push_back(f);
-    }
-    {
+        visit.push_back(static_cast<double>(sampleProcess(door.child.pid()).peakKiB));
+
         DataFolder room(MaxProfiles - 1);
-        Session join(options, room, "tavjoin", {"NEWBIE"});
-        join.settle();
-        MemoryFigure f{"tavjoin, a new caller at the welcome"};
-        f.peakKiB = sampleProcess(join.child.pid()).peakKiB;
-        join.child.hangUp();
-        f.maxRssKiB = join.child.waitExit().ru_maxrss;
-        figures.push_back(f);
+        Session newCaller(options, room, "tavjoin", {"NEWBIE"});
+        newCaller.settle();
+        join.push_back(static_cast<double>(sampleProcess(newCaller.child.pid()).peakKiB));
     }
+    figures.push_back({"tavoril after a visit through list, viewer, edit menu and description editor, 100 lived-in "
+                       "profiles",
+                       spreadOf(visit)});
+    figures.push_back({"tavjoin waiting at the welcome, 99 lived-in profiles", spreadOf(join)});
     return figures;
 }
 

@@ -17,9 +17,10 @@ struct Options {
     int keyRuns = 200;                  // "]" presses timed
     int startRuns = 100;                // starts of each program timed
     int escapeRuns = 10;                // lone ESCs timed
+    int memoryRuns = 21;                // starts whose peak memory is taken
 };
 
-// Milliseconds over many runs.
+// Milliseconds (or another measure) over many runs.
 struct Spread {
     double median = 0, p90 = 0, min = 0, max = 0;
     int runs = 0;
@@ -30,6 +31,7 @@ struct ScreenFigure {
     std::string name;
     ScreenCost cost;
     std::size_t before = 0;     // what the renderer sent for it before it sent only the changes
+    std::size_t today = 0;      // what main sent for it before the work on memory and start-up
     std::size_t cardLeast = 0;  // for a burst of keys: the least of one full card
 };
 
@@ -44,10 +46,12 @@ struct SplitArrow {
     bool takenAsArrow = false;
 };
 
-struct MemoryFigure {
-    std::string program;
-    long peakKiB = 0;   // VmHWM while it waits
-    long maxRssKiB = 0; // ru_maxrss at its end
+// VmHWM in KiB, read from /proc while the program waits for a key: what
+// the program itself held at its most, and nothing of the launcher it was
+// forked from, which ru_maxrss would count.
+struct MemorySpread {
+    std::string run;
+    Spread kib;
 };
 
 std::vector<ScreenFigure> measureScreens(const Options& options);
@@ -57,6 +61,6 @@ Spread measureLoneEscape(const Options& options);
 std::vector<SplitArrow> measureSplitArrows(const Options& options);
 // The door to its first complete screen, and /bin/true to its end.
 std::pair<Spread, Spread> measureStartUp(const Options& options);
-std::vector<MemoryFigure> measureMemory(const Options& options);
+std::vector<MemorySpread> measureMemory(const Options& options);
 
 }  // namespace tavoril::bench

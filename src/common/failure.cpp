@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <utility>
 
+#include "common/file_names.hpp"
 #include "common/numbers.hpp"
 #include "common/text_file.hpp"
 
@@ -16,8 +16,7 @@ namespace {
 const FailureSite* innermostSite = nullptr;
 
 bool folderExists(const std::string& path) {
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (folder.empty()) folder = ".";
+    const std::string folder = folderOfFile(path);
     struct stat info {};
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }

@@ -11,7 +11,6 @@
 
 #include "common/failure.hpp"
 #include "common/numbers.hpp"
-#include "common/storable_text.hpp"
 
 namespace tavoril {
 
@@ -20,6 +19,20 @@ namespace {
 constexpr int CtrlZ = 26;
 
 bool validName(const std::string& name) { return !name.empty() && name.find('\0') == std::string::npos; }
+
+// The bytes a run of a line's text stops at: CR and LF end the line,
+// Ctrl-Z the data, and a NUL is read as a blank.
+constexpr std::array<bool, 256> RunStops = [] {
+    std::array<bool, 256> stops{};
+    for (const unsigned char ch : {'\r', '\n', static_cast<char>(CtrlZ), '\0'}) stops[ch] = true;
+    return stops;
+}();
+
+// One look at each byte, the first one in [from, end) that stops the run.
+const char* runEnd(const char* from, const char* end) {
+    while (from != end && !RunStops[static_cast<unsigned char>(*from)]) ++from;
+    return from;
+}
 
 }  // namespace
 
@@ -99,15 +112,18 @@ std::string InputFile::readLine() {
     // The line's bytes are taken a buffer's run at a time.
     while (peek() >= 0) {
         const char* from = buffer_.data() + pos_;
-        const char* end = buffer_.data() + length_;
-        const char* stop = std::find_if(from, end, [](char ch) { return ch == '\r' || ch == '\n' || ch == CtrlZ; });
+        const char* stop = runEnd(from, buffer_.data() + length_);
         line.append(from, stop);
         pos_ += static_cast<size_t>(stop - from);
+        const bool blank = pos_ < length_ && *stop == '\0';
+        if (blank) {
+            line += ' ';
+            advance();
+        }
         if (line.size() > MaxLineLength) fail(ErrSubscriptOutOfRange, "readLine");
-        if (stop != end) break;
+        if (pos_ < length_ && !blank) break;
     }
     skipLineEnd();
-    std::replace_if(line.begin(), line.end(), unstorable, ' ');  // only a NUL can be in it
     return line;
 }
 

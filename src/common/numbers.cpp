@@ -1,8 +1,9 @@
 #include "common/numbers.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -12,6 +13,51 @@ namespace tavoril {
 namespace {
 
 bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// A finite value as its whole part and the bits of its fraction, read from
+// the value's own bits: the roundings are integer arithmetic, exact, and
+// need no maths library.
+struct Parts {
+    bool finite = false;
+    bool negative = false;
+    std::uint64_t whole = 0;     // exact up to 2^50, IndexCeiling beyond
+    std::uint64_t rest = 0;      // the fraction's bits
+    std::uint64_t half = 0;      // what they hold at exactly .5 (0: no fraction)
+};
+
+constexpr int FloatFractionBits = 23;
+constexpr int FloatExponentBias = 127;
+// From here on a value used as an index or a count stands for "too large".
+constexpr std::uint64_t IndexCeiling = 1'000'000'000'000'000;
+
+Parts partsOf(float x) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+    const int stored = static_cast<int>((bits >> FloatFractionBits) & 0xFF);
+    Parts p;
+    p.negative = (bits >> 31) != 0;
+    p.finite = stored != 0xFF;
+    if (!p.finite) return p;
+    std::uint64_t mantissa = bits & ((std::uint32_t{1} << FloatFractionBits) - 1);
+    if (stored != 0) mantissa |= std::uint64_t{1} << FloatFractionBits;
+    // value = mantissa * 2^power
+    const int power = (stored == 0 ? 1 : stored) - FloatExponentBias - FloatFractionBits;
+    if (power >= 0) {
+        p.whole = power > 26 ? IndexCeiling : std::min(mantissa << power, IndexCeiling);
+    } else if (-power <= 40) {
+        const int shift = -power;
+        p.whole = mantissa >> shift;
+        p.rest = mantissa & ((std::uint64_t{1} << shift) - 1);
+        p.half = std::uint64_t{1} << (shift - 1);
+    } else {
+        // Below 2^-16: no whole part, and a fraction far below a half.
+        p.rest = mantissa;
+        p.half = std::uint64_t{1} << 40;
+    }
+    return p;
+}
+
+bool isNaN(float x) { return x != x; }
+bool isInfinite(float x) { return x > std::numeric_limits<float>::max() || x < -std::numeric_limits<float>::max(); }
 
 // The value's seven significant digits without trailing zeros, and the
 // decimal exponent of the first one.
@@ -48,24 +94,41 @@ std::string magnitudeText(double magnitude) {
     return digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + power;
 }
 
-// A number beyond single precision: too large saturates, too small is zero,
-// so no infinity ever reaches a count or an index.
-float saturated(const std::string& number) {
-    double wide = 0.0;
-    const bool fitsWide =
-        std::from_chars(number.data(), number.data() + number.size(), wide).ec == std::errc();
-    const bool tiny = fitsWide ? std::fabs(wide) < 1.0 : number.find("e-") != std::string::npos;
-    const float magnitude = tiny ? 0.0f : std::numeric_limits<float>::max();
-    return number[0] == '-' ? -magnitude : magnitude;
+// A plain whole number of up to seven digits, as every count and index in
+// the files is, is exact in single precision. Read with integer arithmetic
+// it needs none of the C library's decimal conversion, whose code would
+// otherwise be a good part of the memory a visit maps.
+std::optional<float> plainWhole(const std::string& number) {
+    const std::size_t first = number[0] == '-' ? 1 : 0;
+    const std::size_t digits = number.size() - first;
+    if (digits < 1 || digits > 7 || number.find_first_not_of("0123456789", first) != std::string::npos)
+        return std::nullopt;
+    long whole = 0;
+    for (std::size_t i = first; i < number.size(); ++i) whole = whole * 10 + (number[i] - '0');
+    return static_cast<float>(first == 1 ? -whole : whole);
+}
+
+// The number as a float, nearest; one beyond single precision saturates
+// and one too small for it is zero, so no infinity ever reaches a count or
+// an index. strtof reads the C locale's decimal point, the only locale the
+// programs run in.
+float readFloat(const std::string& number) {
+    if (const std::optional<float> whole = plainWhole(number)) return *whole;
+    errno = 0;
+    const float value = std::strtof(number.c_str(), nullptr);
+    if (errno == ERANGE && isInfinite(value))
+        return value < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+    return value;
 }
 
 }  // namespace
 
 std::string numberToText(float x) {
-    if (std::isnan(x)) return " NaN";
-    if (std::isinf(x)) return x < 0 ? "-INF" : " INF";
+    if (isNaN(x)) return " NaN";
+    if (isInfinite(x)) return x < 0 ? "-INF" : " INF";
     if (x == 0.0f) return " 0";
-    return (x < 0 ? "-" : " ") + magnitudeText(std::fabs(static_cast<double>(x)));
+    const double wide = x;
+    return (x < 0 ? "-" : " ") + magnitudeText(x < 0 ? -wide : wide);
 }
 
 std::string formatNumber(float x) { return numberToText(x) + " "; }
@@ -110,8 +173,8 @@ float parseNumber(std::string_view text) {
     size_t pos = 0;
     while (pos < text.size() && text[pos] == ' ') ++pos;
 
-    // The longest prefix that forms a number, rewritten for from_chars,
-    // which takes neither a plus sign nor D as the exponent letter.
+    // The longest prefix that forms a number, rewritten for strtof, which
+    // takes neither D as the exponent letter nor a number cut short.
     std::string number;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
         if (text[pos] == '-') number += '-';
@@ -134,23 +197,22 @@ float parseNumber(std::string_view text) {
         }
     }
 
-    float value = 0.0f;
-    if (std::from_chars(number.data(), number.data() + number.size(), value).ec ==
-        std::errc::result_out_of_range) {
-        value = saturated(number);
-    }
-    return value + 0.0f;  // no negative zero
+    return readFloat(number) + 0.0f;  // no negative zero
 }
 
 long roundToIndex(float x) {
-    constexpr double limit = 1e15;
-    const double value = x;
-    if (!(std::fabs(value) < limit)) return value > 0 ? std::numeric_limits<long>::max() : std::numeric_limits<long>::min();
-    double nearest = std::round(value);
-    if (std::fabs(value - std::trunc(value)) == 0.5) nearest = 2.0 * std::round(value / 2.0);
-    return static_cast<long>(nearest);
+    const Parts p = partsOf(x);
+    if (!p.finite) return isNaN(x) || p.negative ? std::numeric_limits<long>::min() : std::numeric_limits<long>::max();
+    std::uint64_t nearest = p.whole;
+    if (p.rest > p.half || (p.rest == p.half && p.half != 0 && (nearest & 1) != 0)) ++nearest;
+    if (nearest >= IndexCeiling) return p.negative ? std::numeric_limits<long>::min() : std::numeric_limits<long>::max();
+    const long magnitude = static_cast<long>(nearest);
+    return p.negative ? -magnitude : magnitude;
 }
 
-bool isWholeNumber(float x) { return std::isfinite(x) && x == std::trunc(x); }
+bool isWholeNumber(float x) {
+    const Parts p = partsOf(x);
+    return p.finite && p.rest == 0;
+}
 
 }  // namespace tavoril

@@ -9,12 +9,12 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <filesystem>
 #include <optional>
 #include <thread>
 
 #include "common/event_log.hpp"
 #include "common/failure.hpp"
+#include "common/file_names.hpp"
 
 namespace tavoril {
 
@@ -24,10 +24,6 @@ constexpr size_t FlushSize = size_t{64} * 1024;
 constexpr const char* TemporarySuffix = ".tmp";
 
 std::string temporaryPrefix(const std::string& base) { return "." + base + "."; }
-
-std::string joinPath(const std::string& folder, const std::string& name) {
-    return folder == "." ? name : (std::filesystem::path(folder) / name).string();
-}
 
 // The process id in one of our temporary names for `base`, if it is one.
 std::optional<pid_t> temporaryOwner(const std::string& entry, const std::string& base) {
@@ -63,7 +59,7 @@ void removeStaleTemporaries(const std::string& folder, const std::string& base) 
     while (const dirent* entry = ::readdir(dir)) {
         const auto owner = temporaryOwner(entry->d_name, base);
         if (!owner || *owner == ::getpid() || processAlive(*owner)) continue;
-        removeIfAbandoned(joinPath(folder, entry->d_name));
+        removeIfAbandoned(fileInFolder(folder, entry->d_name));
     }
     ::closedir(dir);
 }
@@ -171,7 +167,7 @@ void keepOwnerAndMode(int fd, const std::string& target, FileAccess access) {
 }
 
 std::string temporaryName(const std::string& folder, const std::string& base) {
-    return joinPath(folder, temporaryPrefix(base) + std::to_string(::getpid()) + TemporarySuffix);
+    return fileInFolder(folder, temporaryPrefix(base) + std::to_string(::getpid()) + TemporarySuffix);
 }
 
 // The temporary file, made afresh: -1 with errno when it cannot be.
@@ -186,19 +182,16 @@ int createNew(const std::string& temporary, mode_t mode) {
     return fd;
 }
 
-std::string folderOf(const std::filesystem::path& path) {
-    return path.parent_path().empty() ? "." : path.parent_path().string();
-}
-
 }  // namespace
 
 void SafeOutput::checkWritable(const std::string& name) {
-    const std::filesystem::path path(name);
-    const std::string temporary = temporaryName(folderOf(path), path.filename().string());
-    const int fd = createNew(temporary, 0600);
-    if (fd < 0) fail(errorForOpen(errno, temporary), "checkWritable");
-    ::close(fd);
-    ::unlink(temporary.c_str());
+    // A save makes its temporary file in the folder: that takes writing
+    // and searching it, as this process is. The kernel answers for the
+    // folder's modes, its ACL and a read-only mount alike; "/." makes a
+    // plain file in the folder's place fail as it would for the save.
+    const std::string folder = fileInFolder(folderOfFile(name), ".");
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        fail(errorForOpen(errno, name), "checkWritable");
 }
 
 SaveCalls& saveCalls() {
@@ -211,9 +204,8 @@ SafeOutput::SafeOutput(const std::string& name, FileAccess access) {
     // A symbolic link in the file's place is never written through: the
     // rename replaces the link itself, and the file it named stays as it was.
     target_ = name;
-    const std::filesystem::path path(target_);
-    base_ = path.filename().string();
-    folder_ = folderOf(path);
+    base_ = baseNameOf(target_);
+    folder_ = folderOfFile(target_);
     if (base_.empty() || base_ == "." || base_ == "..") fail(ErrBadFileName, "openOutput");
 
     struct stat info {};
@@ -292,8 +284,7 @@ void SafeOutput::failAbandoned(int code, const char* where) {
 }
 
 SaveTurn::SaveTurn(const std::string& name) {
-    const std::filesystem::path folder = std::filesystem::path(name).parent_path();
-    lock_ = std::make_unique<FolderLock>(folder.empty() ? "." : folder.string());
+    lock_ = std::make_unique<FolderLock>(folderOfFile(name));
 }
 
 SaveTurn::~SaveTurn() = default;

@@ -33,9 +33,10 @@ public:
     SafeOutput(const SafeOutput&) = delete;
     SafeOutput& operator=(const SafeOutput&) = delete;
 
-    // Fails as the constructor would when no file could be written beside
-    // `name`: a temporary is made there and removed at once, without the
-    // folder lock. What a killed check leaves is cleared by the next save.
+    // Fails as the constructor would when this process may not make a file
+    // in the folder of `name` (75 for a folder it may not write, or one on
+    // a read-only file system). Writes nothing, so a full disk shows only
+    // at the save, which then leaves the old file whole.
     static void checkWritable(const std::string& name);
 
     // A write, sync or rename that fails (a full disk is 61) drops the

@@ -46,8 +46,9 @@ struct ProfileRecord {
 };
 
 struct ProfileTable {
-    // Slots 0..100; slot 0 never holds a profile.
-    std::array<ProfileRecord, MaxProfiles + 1> profiles;
+    // Slots 0..100; slot 0 never holds a profile. On the heap: the 58 kB
+    // of records are no part of any stack frame that holds a table.
+    std::vector<ProfileRecord> profiles = std::vector<ProfileRecord>(MaxProfiles + 1);
     int count = 0;
 
     // The profiles as this run loaded them, in file order, and for each

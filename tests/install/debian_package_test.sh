@@ -36,8 +36,17 @@ grep -q -- '^-rwxr-xr-x root/root .* ./usr/bin/tavoril$' <<<"$listing" ||
 [ "$(dpkg-deb -f "$package" Package)" = tavoril ] || fail "the package is not named tavoril"
 [ -n "$(dpkg-deb -f "$package" Maintainer)" ] || fail "the package names no maintainer"
 [ -n "$(dpkg-deb -f "$package" Description)" ] || fail "the package has no description"
-if command -v dpkg-shlibdeps >/dev/null; then
-  dpkg-deb -f "$package" Depends | grep -q 'libc6' || fail "the package does not depend on the C library"
+# The release programs are linked whole and load no shared library, so the
+# package needs none; a sanitizer build loads the shared C library and
+# depends on it, as Debian names it.
+dpkg-deb -x "$package" "$work/root"
+depends=$(dpkg-deb -f "$package" Depends)
+if readelf -d "$work/root/usr/bin/tavoril" "$work/root/usr/bin/tavjoin" | grep -q NEEDED; then
+  if command -v dpkg-shlibdeps >/dev/null; then
+    grep -q 'libc6' <<<"$depends" || fail "the package does not depend on the C library its programs load"
+  fi
+elif grep -q 'lib' <<<"$depends"; then
+  fail "the package depends on a library its programs do not load: $depends"
 fi
 
 # Lintian knows Debian's rules (copyright, compressed pages, changelog,

@@ -104,5 +104,43 @@ TEST_F(SafeOutputTest, TheWaitForAHeldFolderLockHasABound) {
     ::close(holder);
 }
 
+// The check at start asks the kernel and makes nothing: the folder's
+// entries and its modification time are as they were, so a check of a
+// busy folder costs no write to its disk.
+TEST_F(SafeOutputTest, TheCheckOfTheFolderWritesNothing) {
+    writeFile("TAVUSERS.DAT", "old");
+    std::filesystem::create_directory("sub");
+    struct stat before {};
+    ASSERT_EQ(::stat(".", &before), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(failureCode([] { SafeOutput::checkWritable("TAVUSERS.DAT"); }), 0);
+    EXPECT_EQ(failureCode([] { SafeOutput::checkWritable("sub/TAVUSERS.DAT"); }), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(".", &after), 0);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(test::folderNames("."), (std::vector<std::string>{"TAVUSERS.DAT", "sub"}));
+    EXPECT_EQ(test::folderNames("sub"), std::vector<std::string>{});
+}
+
+// The reports are those a save there would give.
+TEST_F(SafeOutputTest, TheCheckReportsWhatASaveWouldMeet) {
+    writeFile("PLAIN.DAT", "a file, not a folder");
+    std::filesystem::create_directory("locked");
+    ::chmod("locked", 0500);
+    const struct {
+        const char* name;
+        int code;
+    } cases[] = {
+        {"NOFOLDER/TAVUSERS.DAT", ErrPathNotFound},
+        {"PLAIN.DAT/TAVUSERS.DAT", ErrPathNotFound},
+        // Whoever may write everywhere may write here too.
+        {"locked/TAVUSERS.DAT", ::geteuid() == 0 ? 0 : ErrPathFileAccess},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(failureCode([&] { SafeOutput::checkWritable(c.name); }), c.code) << c.name;
+    ::chmod("locked", 0700);
+}
+
 }  // namespace
 }  // namespace tavoril
