@@ -52,14 +52,39 @@ std::vector<std::string> takeArguments(int argc, char** argv) {
     return arguments;
 }
 
+// A setting of the SYSOP's that is no setting: refused before anything
+// runs, in his words, so a node set wrong never runs on a guess.
+constexpr int RefusedSettingStatus = 2;
+
+int refuseIdleSetting(const char* program, Console& con) {
+    const std::string report =
+        "TAVORIL_IDLE_MINUTES must be a whole number of minutes from 1 to 60; not started";
+    con.print(report);
+    con.newLine();
+    con.flush();
+    logFailureReport(program, report);
+    return RefusedSettingStatus;
+}
+
+// The caller's time or his idle line ended the run: his last line on the
+// bottom row, and a word to the SYSOP, who has nothing to mend.
+void endByLimit(Console& con, const LimitReached& end) {
+    con.showNotice(lastNotice(end));
+    con.flush();
+    logNotice(limitReport(con.callerName(), end));
+}
+
 }  // namespace
 
 int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body) {
     holdHangUpsToTheEnd();
     setReportingProgram(program);
-    PosixTerminal terminal;
+    const std::optional<Clock::duration> idleLimit = PosixTerminal::idleLimit();
+    PosixTerminal terminal(0, 1, idleLimit.value_or(CallerClock::DefaultIdleLimit));
     Console con(terminal, PosixTerminal::date(), takeArguments(argc, argv),
                 PosixTerminal::utf8Screens() ? WireEncoding::Utf8 : WireEncoding::Cp437);
+    if (!idleLimit) return refuseIdleSetting(program, con);
+    con.keepIdleLimit(*idleLimit);
     try {
         body(con);
         TextFile::closeAll();
@@ -70,6 +95,10 @@ int runProgram(const char* program, int argc, char** argv, const std::function<v
         return exitStatus(failure);
     } catch (const CallerGone&) {
         TextFile::abandonAll();
+        return 0;
+    } catch (const LimitReached& end) {
+        TextFile::abandonAll();
+        endByLimit(con, end);
         return 0;
     } catch (const PasswordRefused& refused) {
         TextFile::abandonAll();

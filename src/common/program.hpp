@@ -12,9 +12,12 @@ namespace tavoril {
 // Runs body on a console over stdin/stdout. A ProgramFailure prints its
 // report on a new line (and logs it under the program's name), drops every
 // output file unwritten and gives the error number as the exit status;
-// CallerGone ends quietly with status 0 and logs nothing; PasswordRefused
-// logs why and ends with status 77. The arguments are blanked in the process's own list
-// as soon as they are taken.
+// CallerGone ends quietly with status 0 and logs nothing; LimitReached
+// shows the caller's last notice, logs it as a notice and ends with
+// status 0; PasswordRefused logs why and ends with status 77; an idle
+// limit set wrong (TAVORIL_IDLE_MINUTES) is refused at once with status
+// 2. The arguments are blanked in the process's own list as soon as they
+// are taken.
 int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body);
 
 }  // namespace tavoril

@@ -32,6 +32,10 @@ constexpr UpgradeSwitch UpgradeSwitches[] = {
     {"/0.8 UPGRADE", UpgradeFrom::Version08},
 };
 
+// How the log names the SYSOP: a start by the password has it for a tail,
+// and it is never written anywhere.
+constexpr const char* TheSysop = "the SYSOP";
+
 void showStandBy(Console& con) {
     showScreenHeader(con);
     con.newLine();
@@ -72,6 +76,7 @@ bool runSwitchMode(Console& con, SessionState& state) {
     const std::string& tail = state.commandTail;
     const UpgradeSwitch* upgrade = upgradeSwitch(tail);
     if (tail != "/INSTALL" && tail != "/CONFIG" && upgrade == nullptr) return true;
+    con.nameCaller(TheSysop);
     admitSysopOfFolder(con);
     if (tail == "/INSTALL") {
         runConfigEditor(con, true);
@@ -108,6 +113,15 @@ bool isSysopStart(const DoorRun& run) {
            !namesTheCaller(state.commandTail, run.dropFile);
 }
 
+// A caller's visit keeps to the time the BBS gives him; the restart after
+// an upgrade is still the SYSOP's maintenance at his console, which keeps
+// none.
+void keepCallersLimits(DoorRun& run, bool sysopStart) {
+    run.con.nameCaller(sysopStart ? std::string(TheSysop) : quotedAlias(run.state.lookupAlias));
+    if (run.state.restartAsSysop) return;
+    if (auto left = callerTimeLeft(run.dropFile)) run.con.keepTimeLeft(*left);
+}
+
 }  // namespace
 
 SessionState initialSessionState(const Console& con) {
@@ -133,6 +147,7 @@ bool prepareVisit(DoorRun& run) {
     if (toLower437(state.commandTail) == "/import") {
         // The restart after an upgrade is the SYSOP's own: nothing more is
         // asked of him.
+        run.con.nameCaller(TheSysop);
         if (!state.restartAsSysop) admitSysop(run.con, run.config.sysopPassword);
         runImport(run.con, run.config);
         return false;
@@ -145,6 +160,7 @@ bool prepareVisit(DoorRun& run) {
     if (state.restartAsSysop) state.commandTail = run.config.sysopPassword;
 
     const bool sysopStart = isSysopStart(run);
+    keepCallersLimits(run, sysopStart);
     if (!state.callerFound && !sysopStart && !state.commandTail.empty()) {
         // Slot 101 fails here, before the count or any file changes.
         createCallerRecord(run.table, run.table.count + 1, state.lookupAlias, run.config);
@@ -167,6 +183,11 @@ void runVisit(DoorRun& run) {
         runViewer(run);
     } catch (const CallerGone&) {
         saveAfterDroppedLine(run);
+        throw;
+    } catch (const LimitReached&) {
+        // As if he had pressed X: what he confirmed is kept, and the line
+        // he was typing is not confirmed.
+        exitToBbs(run);
         throw;
     }
 }

@@ -58,6 +58,8 @@ void runQuestionnaire(Console& con) {
     // written ends the run now, before the first question. A known caller
     // writes nothing and has already left, silently, as ever.
     checkDataFolder();
+    con.nameCaller(quotedAlias(state.lookupAlias));
+    if (auto left = callerTimeLeft(dropFile)) con.keepTimeLeft(*left);
 
     // With 100 profiles stored the new slot is out of the table, which ends
     // the run before any screen.
@@ -79,8 +81,9 @@ void runQuestionnaire(Console& con) {
     askEveryField(ctx);
     reviewMenu(ctx);
 
-    // The only write of the run: a caller who hangs up before this point
-    // leaves the file as it was and meets the questionnaire at his next logon.
+    // The only write of the run: a caller who hangs up, or whose time or
+    // idle limit ends the run, before this point leaves the file as it was
+    // and meets the questionnaire at his next logon.
     showClosingText(con);
     con.flush();
     saveDatabase(table, nullptr);
