@@ -87,7 +87,7 @@ std::optional<CallerNotice> CallerClock::takeDueNotice(Clock::time_point now) {
         idleWarned_ = true;
         if (!notice || *at >= noticeAt) {
             notice = CallerNotice{"Are you still there?  Press a key, or you return to the BBS in " +
-                                      spanText(warningBefore(*idleLimit_)) + ".",
+                                      count(wholeSeconds(warningBefore(*idleLimit_)), "second") + ".",
                                   true};
         }
     }
