@@ -18,21 +18,6 @@ namespace {
 
 const std::string Script = std::string(TAVORIL_SOURCE_DIR) + "/scripts/tavoril-node";
 
-// The drop file of a fixture with one line replaced, in the fixture's own
-// line ends.
-std::string dropFileWith(const std::string& fixtureName, int lineNumber, const std::string& value) {
-    const std::string bytes = readFile(dropFixture(fixtureName));
-    const std::string end = bytes.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-    std::string out;
-    std::size_t start = 0;
-    for (int n = 1; start < bytes.size(); ++n) {
-        const std::size_t stop = bytes.find(end, start);
-        out += (n == lineNumber ? value : bytes.substr(start, stop - start)) + end;
-        start = stop + end.size();
-    }
-    return out;
-}
-
 // A data folder with a stand-in program that writes down the arguments it
 // was given, each followed by a NUL, and the idle limit it was given.
 struct StandIn {
