@@ -34,6 +34,16 @@ std::optional<long> wholeAbove0(const std::string& line) {
     return n > 0 ? std::optional<long>(n) : std::nullopt;
 }
 
+// Where a line after the fifteenth is kept, if it means something here.
+std::string* keptLine(DropFileInfo& info, int number) {
+    switch (number) {
+    case SecondsLineNumber: return &info.secondsLeft;
+    case MinutesLineNumber: return &info.minutesLeft;
+    case AliasLineNumber: return &info.callerAlias;
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
 std::optional<std::chrono::seconds> callerTimeLeft(const DropFileInfo& info) {
@@ -56,9 +66,7 @@ DropFileInfo readDropFile(const std::string& path) {
     for (int number = static_cast<int>(info.lines.size()) + 1;
          number <= AliasLineNumber && !TextFile::atEnd(DropFileNumber); ++number) {
         std::string line = TextFile::readLine(DropFileNumber);
-        if (number == SecondsLineNumber) info.secondsLeft = std::move(line);
-        if (number == MinutesLineNumber) info.minutesLeft = std::move(line);
-        if (number == AliasLineNumber) info.callerAlias = std::move(line);
+        if (std::string* kept = keptLine(info, number)) *kept = std::move(line);
     }
     TextFile::close(DropFileNumber);
     return info;
