@@ -138,4 +138,9 @@ std::string quotedAlias(std::string_view alias) {
     return quoted + '"';
 }
 
+std::string reportName(std::string_view alias, std::string_view sysopPassword) {
+    if (!sysopPassword.empty() && alias == sysopPassword) return "a caller whose alias is the SYSOP password";
+    return quotedAlias(alias);
+}
+
 }  // namespace tavoril

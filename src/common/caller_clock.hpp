@@ -89,4 +89,9 @@ std::optional<std::chrono::minutes> parseIdleMinutes(std::string_view text);
 // caller's name can never drive the SYSOP's terminal.
 std::string quotedAlias(std::string_view alias);
 
+// How a report names the caller of a visit: his alias as quotedAlias
+// gives it, but never an alias that is the SYSOP password, which no log
+// may hold.
+std::string reportName(std::string_view alias, std::string_view sysopPassword);
+
 }  // namespace tavoril

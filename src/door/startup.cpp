@@ -117,7 +117,8 @@ bool isSysopStart(const DoorRun& run) {
 // an upgrade is still the SYSOP's maintenance at his console, which keeps
 // none.
 void keepCallersLimits(DoorRun& run, bool sysopStart) {
-    run.con.nameCaller(sysopStart ? std::string(TheSysop) : quotedAlias(run.state.lookupAlias));
+    run.con.nameCaller(sysopStart ? std::string(TheSysop)
+                                  : reportName(run.state.lookupAlias, run.config.sysopPassword));
     if (run.state.restartAsSysop) return;
     if (auto left = callerTimeLeft(run.dropFile)) run.con.keepTimeLeft(*left);
 }

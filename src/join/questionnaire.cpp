@@ -58,7 +58,7 @@ void runQuestionnaire(Console& con) {
     // written ends the run now, before the first question. A known caller
     // writes nothing and has already left, silently, as ever.
     checkDataFolder();
-    con.nameCaller(quotedAlias(state.lookupAlias));
+    con.nameCaller(reportName(state.lookupAlias, config.sysopPassword));
     if (auto left = callerTimeLeft(dropFile)) con.keepTimeLeft(*left);
 
     // With 100 profiles stored the new slot is out of the table, which ends

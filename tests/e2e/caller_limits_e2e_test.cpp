@@ -49,7 +49,8 @@ TEST(CallersTimeE2e, TheDoorLeavesAsByXWhenTheTimeIsUp) {
     EXPECT_TRUE(door.rowShows(24, {{25, TimeUp}})) << door.screenText();
     EXPECT_TRUE(door.rowShows(3, {{2, "Returning to the BBS . ."}})) << door.screenText();
     EXPECT_EQ(door.waitExit(), 0);
-    EXPECT_EQ(readFile(call.folder.path() / "TAVUSERS.DAT"), database({{.alias = "ROVER"}, {.alias = "NEWBIE"}}));
+    const std::string withNewcomer = database({{.alias = "ROVER"}, {.alias = "NEWBIE"}});
+    EXPECT_EQ(readFile(call.folder.path() / "TAVUSERS.DAT"), withNewcomer);
     EXPECT_EQ(call.errors(), "tavoril: Visit of \"NEWBIE\" ended: the time left on the call was used up\n");
 }
 

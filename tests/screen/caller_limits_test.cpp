@@ -64,6 +64,22 @@ TEST(CallersTime, TheDoorLeavesAsByXKeepingOnlyWhatWasConfirmed) {
     EXPECT_EQ(screen.con.callerName(), "\"ROVER\"");
 }
 
+// The log names the caller; a start by the SYSOP password never by it.
+TEST(CallersTime, TheReportNamesTheCallerButNeverThePassword) {
+    const struct {
+        const char* tail;
+        const char* named;
+    } cases[] = {{"ROVER", "\"ROVER\""}, {"QZMB", "the SYSOP"}, {"Red\x1bRover", "\"Red?Rover\""}};
+    for (const auto& c : cases) {
+        DoorFiles files(sampleProfiles({"ROVER"}));
+        writeFile("DOOR.SYS", dropFileLeft("5", ""));
+        ScreenRun screen({c.tail});
+        screen.terminal.stayOnTheLine();
+        EXPECT_EQ(runToTheEnd(screen, [&] { runDoor(screen.con); }), CallerLimit::TimeLeft) << c.tail;
+        EXPECT_EQ(screen.con.callerName(), c.named);
+    }
+}
+
 TEST(CallersTime, TheQuestionnaireEndsWritingNothing) {
     TempDir dir;
     writeFile(ConfigFileName, configBytes());

@@ -112,6 +112,9 @@ TEST(CallerClock, LastNoticesAndReportsNameTheLimit) {
     EXPECT_EQ(limitReport(quotedAlias("ROVER"), timeUp), "Visit of \"ROVER\" ended: the time left on the call was used up");
     EXPECT_EQ(limitReport("the SYSOP", idle), "Visit of the SYSOP ended: no key for 1 minute (idle limit)");
     EXPECT_EQ(quotedAlias("Red\x1b[2J\x7fRover"), "\"Red?[2J?Rover\"");
+    EXPECT_EQ(reportName("ROVER", "QZMB"), "\"ROVER\"");
+    EXPECT_EQ(reportName("ROVER", ""), "\"ROVER\"");
+    EXPECT_EQ(reportName("QZMB", "QZMB"), "a caller whose alias is the SYSOP password");
 }
 
 TEST(CallerClock, TheIdleMinutesAreAWholeNumberFromOneToSixty) {
