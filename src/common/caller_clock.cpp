@@ -47,17 +47,19 @@ void CallerClock::keepIdleLimit(Clock::duration limit) { idleLimit_ = limit; }
 
 void CallerClock::keyCame(Clock::time_point now) {
     lastKey_ = now;
-    idleWarned_ = false;
+    idleWarnedAt_.reset();
 }
 
 std::optional<Clock::time_point> CallerClock::idleWarningAt() const {
-    if (!idleLimit_ || idleWarned_) return std::nullopt;
+    if (!idleLimit_ || idleWarnedAt_) return std::nullopt;
     return lastKey_ + *idleLimit_ - warningBefore(*idleLimit_);
 }
 
+// Never before the warning has stood for its whole time: a program busy
+// past the warning's moment (a long save) shows it at its next wait.
 std::optional<Clock::time_point> CallerClock::idleEndAt() const {
-    if (!idleLimit_) return std::nullopt;
-    return lastKey_ + *idleLimit_;
+    if (!idleLimit_ || !idleWarnedAt_) return std::nullopt;
+    return std::max(lastKey_ + *idleLimit_, *idleWarnedAt_ + warningBefore(*idleLimit_));
 }
 
 std::optional<Clock::time_point> CallerClock::nextMoment() const {
@@ -84,7 +86,7 @@ std::optional<CallerNotice> CallerClock::takeDueNotice(Clock::time_point now) {
         ++timeNoticesShown_;
     }
     if (auto at = idleWarningAt(); at && now >= *at) {
-        idleWarned_ = true;
+        idleWarnedAt_ = now;
         if (!notice || *at >= noticeAt) {
             notice = CallerNotice{"Are you still there?  Press a key, or you return to the BBS in " +
                                       count(wholeSeconds(warningBefore(*idleLimit_)), "second") + ".",
@@ -96,7 +98,7 @@ std::optional<CallerNotice> CallerClock::takeDueNotice(Clock::time_point now) {
 
 std::optional<CallerLimit> CallerClock::reached(Clock::time_point now) const {
     const bool timeUp = timeUpAt_ && now >= *timeUpAt_;
-    const bool idle = idleLimit_ && now >= *idleEndAt();
+    const bool idle = idleEndAt() && now >= *idleEndAt();
     if (timeUp && idle) return *timeUpAt_ <= *idleEndAt() ? CallerLimit::TimeLeft : CallerLimit::Idle;
     if (timeUp) return CallerLimit::TimeLeft;
     if (idle) return CallerLimit::Idle;

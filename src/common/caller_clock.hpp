@@ -4,7 +4,9 @@
 // no key. Before either ends the visit he is told on the bottom row: with
 // 5 minutes and with 1 minute of his time left (those still ahead when
 // the visit starts), and one minute before the idle limit (half the limit
-// when it is only one minute). No I/O here: the console asks what is due.
+// when it is only one minute), which never ends the visit before its
+// warning has been shown for that long. No I/O here: the console asks
+// what is due.
 
 #include <chrono>
 #include <exception>
@@ -71,7 +73,7 @@ private:
     std::optional<Clock::time_point> timeUpAt_;
     std::optional<Clock::duration> idleLimit_;
     int timeNoticesShown_ = 0;  // of TimeNotices, in order
-    bool idleWarned_ = false;
+    std::optional<Clock::time_point> idleWarnedAt_;  // since the last key
 };
 
 // The last line a caller sees when a limit has ended his visit.

@@ -103,6 +103,19 @@ TEST(CallerClock, OfNoticesDueAtOnceOnlyTheLatestIsShown) {
     EXPECT_EQ(clock.nextMoment(), Clock::time_point{} + 10min);
 }
 
+// A program busy past the idle warning's moment (a long save) shows it at
+// its next wait, and the caller still has the warning's whole minute.
+TEST(CallerClock, TheIdleWarningStandsItsWholeTimeAfterABusySpell) {
+    const Clock::time_point start{};
+    CallerClock clock(start);
+    clock.keepIdleLimit(10min);
+    EXPECT_FALSE(clock.reached(start + 11min));
+    ASSERT_TRUE(clock.takeDueNotice(start + 11min));
+    EXPECT_EQ(clock.nextMoment(), start + 12min);
+    EXPECT_FALSE(clock.reached(start + 12min - 1s));
+    EXPECT_EQ(clock.reached(start + 12min), CallerLimit::Idle);
+}
+
 TEST(CallerClock, LastNoticesAndReportsNameTheLimit) {
     const LimitReached timeUp(CallerLimit::TimeLeft, 10min);
     const LimitReached idle(CallerLimit::Idle, 1min);
