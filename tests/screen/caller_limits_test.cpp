@@ -1,7 +1,8 @@
 // A visit that runs out of the caller's time, on the in-memory caller's
 // clock: the door leaves as by X and keeps what he confirmed (not the value
 // he was still typing), the questionnaire writes nothing; without a time
-// from the BBS nothing ends a visit but the caller.
+// from the BBS, and in the SYSOP's maintenance, nothing ends a visit but
+// the caller.
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,21 @@ TEST(CallersTime, WithoutATimeFromTheBbsNothingEndsTheVisit) {
         EXPECT_EQ(elapsed(screen), 0s) << line18;
         EXPECT_TRUE(screen.rowShows(0, {{14, "Tavoril 1.0a"}, {2, " -- "}, {14, "View Profiles"}})) << line18;
     }
+}
+
+// The viewer an upgrade goes on into is still the SYSOP's maintenance at
+// his console: the drop file's time is not his.
+TEST(CallersTime, TheViewerAfterAnUpgradeKeepsNoTime) {
+    DoorFiles files(sampleProfiles({"ROVER"}));
+    writeFile("TAVORIL.CFG", crlfLines({"DOOR.SYS", "< UNDISCLOSED >", "< UNDISCLOSED >",
+                                        "High School Graduate", " ", "SYSOP", "OLDPW"}));
+    writeFile("DOOR.SYS", dropFileLeft("5", "1"));
+    ScreenRun screen({"/0.8 UPGRADE"});
+    screen.type("OLDPW\r\r");
+    screen.terminal.stayOnTheLine();
+    EXPECT_EQ(runToTheEnd(screen, [&] { runDoor(screen.con); }), std::nullopt);
+    EXPECT_EQ(screen.row(0), "Tavoril 1.0a -- View Profiles");
+    EXPECT_EQ(elapsed(screen), 0s);
 }
 
 }  // namespace
