@@ -52,8 +52,8 @@ std::vector<std::string> takeArguments(int argc, char** argv) {
     return arguments;
 }
 
-// A setting of the SYSOP's that is no setting: refused before anything
-// runs, in his words, so a node set wrong never runs on a guess.
+// A node set up wrong is refused before anything runs, rather than run
+// on a guess at what the SYSOP meant.
 constexpr int RefusedSettingStatus = 2;
 
 int refuseIdleSetting(const char* program, Console& con) {
