@@ -277,6 +277,43 @@ TEST(CallerNotice, CoversTheBottomRowUntilTheNextKeyWhichGetsOnlyThatRowBack) {
     }
 }
 
+// A client that keeps its last row for a status line has 24: the notice
+// still goes on the caller's bottom row, and the row comes back.
+TEST(CallerNotice, OnATerminalARowShortTheNoticeIsOnItsBottomRow) {
+    test::MemoryTerminal terminal;
+    Console con(terminal, "12-22-2026", {});
+    test::VtermScreen vt(false, 24);
+    terminal.onFlush = [&] {
+        vt.feed(terminal.output());
+        terminal.clearOutput();
+    };
+    con.keepTimeLeft(70s);
+    con.clearScreen();
+    for (int r = 0; r < 12; ++r) {
+        con.print("Row " + std::to_string(r + 1));
+        con.newLine();
+    }
+    con.print("Your answer?");
+    terminal.type("ab");
+    terminal.typeAfter(30s, "c");
+    terminal.type("\r");
+    bool shown = false;
+    terminal.onFlush = [&, inner = terminal.onFlush] {
+        inner();
+        if (!con.noticeShown()) return;
+        shown = true;
+        EXPECT_TRUE(test::rowShows(vt, 23, {{25, OneMinute}}));
+        EXPECT_EQ(vt.row(11), "Your answer? ab");  // the terminal's rows are the model's from the second
+        EXPECT_EQ(vt.cursorRow(), 11);
+        EXPECT_EQ(vt.cursorColumn(), 15);
+    };
+    EXPECT_EQ(con.lineInput(" "), "abc");
+    con.flush();
+    EXPECT_TRUE(shown);
+    for (int r = 0; r < 24; ++r) EXPECT_EQ(vt.row(r), con.screen().rowText(r + 1)) << "row " << r;
+    terminal.onFlush = nullptr;  // the console's last flush comes after the emulator has gone
+}
+
 // The idle warning rings the bell once; a key answers it and counts as a
 // key; silence after it ends the visit one limit after that key.
 TEST(CallerNotice, TheIdleWarningRingsAndAKeyAnswersIt) {
