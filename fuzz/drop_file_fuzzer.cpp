@@ -1,13 +1,45 @@
 // DOOR.SYS: any bytes give the first fifteen lines whole (or error 62 when
 // there are fewer, 9 for a line past the longest up to line 36); the
 // caller's name and security level are lines 10 and 15 as they stand, and
-// his alias line 36 where there is one.
+// his alias line 36 where there is one; his time left is line 18 in
+// seconds, else line 19 in minutes, where one is digits above 0.
 
 #include "data/drop_file.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "fuzz_support.hpp"
 
 using namespace tavoril;
 using namespace tavoril::fuzz;
+
+namespace {
+
+// 366 days: what a drop file says beyond it counts as that.
+constexpr long LongestCall = 366L * 24 * 60 * 60;
+
+// Digits with blanks around them, read as a number above 0.
+std::optional<long> wholeAbove0(std::string line) {
+    line.erase(0, line.find_first_not_of(' '));
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    line.erase(0, line.find_first_not_of('0'));
+    if (line.empty()) return std::nullopt;
+    return line.size() > 9 ? LongestCall : std::min(std::stol(line), LongestCall);
+}
+
+std::optional<std::chrono::seconds> timeLeft(const std::vector<std::string>& lines) {
+    if (auto s = wholeAbove0(lines.size() >= 18 ? lines[17] : "")) return std::chrono::seconds(*s);
+    if (auto m = wholeAbove0(lines.size() >= 19 ? lines[18] : ""))
+        return std::chrono::seconds(std::min(*m * 60, LongestCall));
+    return std::nullopt;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes = writeInput("DOOR.SYS", data, size);
@@ -22,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "the caller's name or level is not lines 10 and 15");
         require(info.callerAlias == (lines.size() >= 36 ? lines[35] : std::string()),
                 "the caller's alias is not line 36");
+        require(callerTimeLeft(info) == timeLeft(lines), "the time left is not line 18, else line 19");
     } catch (const ProgramFailure& failure) {
         requireCode(failure, {ErrInputPastEnd, ErrSubscriptOutOfRange});
         const bool tooLong = anyTooLong(lines, 0, 36);

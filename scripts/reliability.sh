@@ -62,6 +62,11 @@ trap 'rm -f "$table"' EXIT
   row hostile_count_lines "A count line that is no number"
   row hostile_aliases "Line ends and Ctrl-Z in the alias"
   row hostile_folder_lock "The folder lock held by another"
+  row caller_time_door "A visit with 70 s left"
+  row caller_time_questionnaire "A questionnaire with 70 s left"
+  row idle_door_alone "A door left alone, idle limit 1 minute"
+  row idle_door_answered "A door answered after the idle warning"
+  row caller_time_none "A visit the BBS gives no time"
   echo
   echo "| Fuzz target | Seconds | Inputs | Faults |"
   echo "|---|---|---|---|"

@@ -16,6 +16,10 @@ namespace {
 
 constexpr std::size_t LongestLine = 255;
 
+// The notices of the caller's limits are warnings, and blink as the
+// screens' other warning does.
+constexpr std::uint8_t NoticeColor = color::LightBlue + color::Blink;
+
 bool isLineKey(const std::string& k) {
     return k.size() == 1 && static_cast<unsigned char>(k[0]) >= 32 && k[0] != 127;
 }
@@ -28,7 +32,8 @@ Console::Console(Terminal& terminal, std::string date, std::vector<std::string> 
       date_(std::move(date)),
       arguments_(std::move(arguments)),
       renderer_(terminal, encoding),
-      keys_(encoding == WireEncoding::Utf8 ? KeyEncoding::Utf8 : KeyEncoding::Judged) {
+      keys_(encoding == WireEncoding::Utf8 ? KeyEncoding::Utf8 : KeyEncoding::Judged),
+      clock_(terminal.now()) {
     renderer_.begin();
 }
 
@@ -100,19 +105,38 @@ float Console::readNumberInput(std::string_view prompt) { return parseNumber(lin
 
 std::string Console::pollKey() {
     if (gone_) throw CallerGone();
+    keepToTheClock();
     keys_.expire(terminal_.now());
     // Keys typed ahead are answered before anything is sent, so a burst of
     // them ends in one screen; the screen goes out when there is nothing
     // left to do but wait.
     if (!keys_.hasKey()) readKeys(Clock::duration::zero());
     if (!keys_.hasKey()) {
+        if (auto notice = clock_.takeDueNotice(terminal_.now())) showNotice(*notice);
         flush();
-        std::optional<Clock::duration> timeout;
-        if (auto deadline = keys_.deadline())
-            timeout = std::max<Clock::duration>(*deadline - terminal_.now(), Clock::duration::zero());
-        readKeys(timeout);
+        readKeys(waitTimeout());
+        if (!keys_.hasKey()) keepToTheClock();
     }
     return keys_.hasKey() ? keys_.nextKey() : std::string();
+}
+
+std::optional<Clock::duration> Console::waitTimeout() {
+    std::optional<Clock::time_point> until = keys_.deadline();
+    if (auto moment = clock_.nextMoment(); moment && (!until || *moment < *until)) until = moment;
+    if (!until) return std::nullopt;
+    return std::max<Clock::duration>(*until - terminal_.now(), Clock::duration::zero());
+}
+
+void Console::keepToTheClock() {
+    if (auto limit = clock_.reached(terminal_.now())) {
+        renderer_.dropOverlay();
+        throw LimitReached(*limit, clock_.idleLimit().value_or(Clock::duration::zero()));
+    }
+}
+
+void Console::showNotice(const CallerNotice& notice) {
+    renderer_.overlayLastRow(notice.text, NoticeColor);
+    if (notice.bell) renderer_.ringBell();
 }
 
 void Console::readKeys(std::optional<Clock::duration> timeout) {
@@ -122,6 +146,12 @@ void Console::readKeys(std::optional<Clock::duration> timeout) {
     } catch (const CallerGone&) {
         lineDead();
         throw;
+    }
+    if (!bytes.empty()) {
+        // Whatever the caller sends shows he is there: a notice has been
+        // seen, and the screen under it comes back with the next flush.
+        clock_.keyCame(terminal_.now());
+        renderer_.dropOverlay();
     }
     keys_.feed(bytes, terminal_.now());
 }

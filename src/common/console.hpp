@@ -8,12 +8,17 @@
 // key with none typed ahead, so a screen goes out in one piece. When the line is dead the wait for a key that
 // finds out throws CallerGone; output after that is dropped and every
 // further wait throws it again, so nothing can loop on a dead line.
+//
+// The waits also keep the caller's limits (caller_clock): a notice due
+// goes on the bottom row over the screen and stays until the next key,
+// and a limit reached throws LimitReached.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/caller_clock.hpp"
 #include "common/key_decoder.hpp"
 #include "common/screen_model.hpp"
 #include "common/terminal.hpp"
@@ -76,6 +81,18 @@ public:
     // leading blanks removed.
     std::string readCommandTail() const;
 
+    // The caller's limits, counted on the terminal's clock from the
+    // console's start. Without them a wait lasts until a key comes.
+    void keepTimeLeft(Clock::duration left) { clock_.keepTimeLeft(left); }
+    void keepIdleLimit(Clock::duration limit) { clock_.keepIdleLimit(limit); }
+    // How the report of an end by a limit names the caller: "the SYSOP",
+    // or an alias as quotedAlias gives it.
+    void nameCaller(std::string who) { callerName_ = std::move(who); }
+    const std::string& callerName() const { return callerName_; }
+    // A notice on the bottom row, as the limits show theirs.
+    void showNotice(const CallerNotice& notice);
+    bool noticeShown() const { return renderer_.overlaid(); }
+
     const ScreenModel& screen() const { return screen_; }
     // Sends what changed on the screen since the last flush: before work
     // that keeps the caller waiting. The destructor sends the rest and
@@ -88,6 +105,10 @@ private:
     void eraseBack();
     // What the terminal brings within the timeout, fed to the decoder.
     void readKeys(std::optional<Clock::duration> timeout);
+    // How long a wait for a key may last: to the end of an ESC wait or to
+    // the caller clock's next moment, whichever comes first.
+    std::optional<Clock::duration> waitTimeout();
+    void keepToTheClock();
     void lineDead();
 
     Terminal& terminal_;
@@ -96,6 +117,8 @@ private:
     ScreenModel screen_;
     WireRenderer renderer_;
     KeyDecoder keys_;
+    CallerClock clock_;
+    std::string callerName_ = "the caller";
     int color_ = color::LightGrey;
     bool gone_ = false;
 };

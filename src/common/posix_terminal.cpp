@@ -8,7 +8,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -51,7 +50,7 @@ std::optional<int> unsentBytes(int fd) {
 }  // namespace
 
 PosixTerminal::PosixTerminal(int input, int output, Clock::duration idleLimit)
-    : input_(input), output_(output), idleLimit_(idleLimit), lastKey_(Clock::now()) {
+    : input_(input), output_(output), idleLimit_(idleLimit) {
     hangUpSeen = 0;
     try {
         catchSignals();
@@ -146,23 +145,17 @@ void PosixTerminal::flush() {
 std::string PosixTerminal::read(std::optional<Clock::duration> timeout) {
     if (dead_ || hangUpSeen) gone();
     pollfd in{input_, POLLIN, 0};
-    const Clock::duration idleLeft = std::max(lastKey_ + idleLimit_ - Clock::now(), Clock::duration::zero());
-    const timespec wait = toTimespec(timeout ? std::min(*timeout, idleLeft) : idleLeft);
-    const int ready = ppoll(&in, 1, &wait, &waitMask_);
+    timespec wait{};
+    if (timeout) wait = toTimespec(*timeout);
+    const int ready = ppoll(&in, 1, timeout ? &wait : nullptr, &waitMask_);
     if (ready < 0) {
         if (errno == EINTR && !hangUpSeen) return {};
         gone();
     }
-    if (ready == 0) {
-        if (Clock::now() >= lastKey_ + idleLimit_) gone();
-        return {};
-    }
+    if (ready == 0) return {};
     char buffer[4096];
     const ssize_t n = ::read(input_, buffer, sizeof buffer);
-    if (n > 0) {
-        lastKey_ = Clock::now();
-        return std::string(buffer, static_cast<std::size_t>(n));
-    }
+    if (n > 0) return std::string(buffer, static_cast<std::size_t>(n));
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) && !hangUpSeen) return {};
     gone();
 }
@@ -198,6 +191,12 @@ std::string PosixTerminal::date() {
     char text[16];
     std::strftime(text, sizeof text, "%m-%d-%Y", &local);
     return text;
+}
+
+std::optional<Clock::duration> PosixTerminal::idleLimit() {
+    const char* value = std::getenv("TAVORIL_IDLE_MINUTES");
+    if (value == nullptr) return CallerClock::DefaultIdleLimit;
+    return parseIdleMinutes(value);
 }
 
 bool PosixTerminal::utf8Screens() {

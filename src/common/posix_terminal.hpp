@@ -6,25 +6,27 @@
 // SIGPIPE and SIGXFSZ are ignored so that a dead line, a full disk or a
 // file-size limit is a write error rather than the end of the process.
 // Some hosts neither signal nor close the line when the caller hangs up, so
-// a line that brings no key and takes no output for IdleLimit is dead too.
+// a line that takes no output for the idle limit is dead too; one that
+// brings no key is the console's to end (its caller clock), with a word
+// to the caller first.
 // Every change is undone, in reverse order, when the object goes away.
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/caller_clock.hpp"
 #include "common/terminal.hpp"
 
 namespace tavoril {
 
 class PosixTerminal : public Terminal {
 public:
-    static constexpr std::chrono::minutes IdleLimit{10};
-
     // Only one may exist at a time: the signal handling is the process's.
     explicit PosixTerminal(int input = 0, int output = 1,
-                           Clock::duration idleLimit = IdleLimit);
+                           Clock::duration idleLimit = CallerClock::DefaultIdleLimit);
     ~PosixTerminal() override;
     PosixTerminal(const PosixTerminal&) = delete;
     PosixTerminal& operator=(const PosixTerminal&) = delete;
@@ -48,6 +50,10 @@ public:
 
     // Today's local date, "MM-DD-YYYY".
     static std::string date();
+    // How long the caller's line may bring no key on this node: the
+    // SYSOP's TAVORIL_IDLE_MINUTES, else the default; nothing when that
+    // setting is not a whole number of minutes from 1 to 60.
+    static std::optional<Clock::duration> idleLimit();
     // Whether the SYSOP has said the caller's terminal shows UTF-8
     // (TAVORIL_UTF8=1 in the environment): the arguments are the caller's
     // alias, so the environment is the one place for it.
@@ -62,7 +68,6 @@ private:
 
     int input_, output_;
     Clock::duration idleLimit_;
-    Clock::time_point lastKey_;
     std::string queued_;
     bool dead_ = false;
     bool anythingSent_ = false;

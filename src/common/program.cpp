@@ -89,15 +89,45 @@ void noteLineGoneAtStart(const PosixTerminal& terminal, bool startedOnTerminal) 
         logNotice("The line was gone before the first screen: standard input is " + standardInput());
 }
 
+// A node set up wrong is refused before anything runs, rather than run
+// on a guess at what the SYSOP meant.
+constexpr int RefusedSettingStatus = 2;
+
+int refuseIdleSetting(const char* program, Console& con) {
+    const std::string report =
+        "TAVORIL_IDLE_MINUTES must be a whole number of minutes from 1 to 60; not started";
+    con.print(report);
+    con.newLine();
+    con.flush();
+    logFailureReport(program, report);
+    return RefusedSettingStatus;
+}
+
+// The caller's time or his idle line ended the run: his last line on the
+// bottom row, and a word to the SYSOP, who has nothing to mend.
+void endByLimit(Console& con, const LimitReached& end) {
+    con.showNotice(lastNotice(end));
+    con.flush();
+    logNotice(limitReport(con.callerName(), end));
+}
+
 }  // namespace
 
 int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body) {
     holdHangUpsToTheEnd();
     setReportingProgram(program);
-    PosixTerminal terminal;  // from here a full disk or a size limit is a write error
+    const std::optional<Clock::duration> idleLimit = PosixTerminal::idleLimit();
+    // From here a full disk or a size limit is a write error.
+    PosixTerminal terminal(0, 1, idleLimit.value_or(CallerClock::DefaultIdleLimit));
     const bool startedOnTerminal = noteStartWithoutTerminal();
     Console con(terminal, PosixTerminal::date(), takeArguments(argc, argv),
                 PosixTerminal::utf8Screens() ? WireEncoding::Utf8 : WireEncoding::Cp437);
+    if (!idleLimit) {
+        const int status = refuseIdleSetting(program, con);
+        terminal.waitUntilTaken(ReportPatience);
+        return status;
+    }
+    con.keepIdleLimit(*idleLimit);
     try {
         body(con);
         TextFile::closeAll();
@@ -110,6 +140,11 @@ int runProgram(const char* program, int argc, char** argv, const std::function<v
     } catch (const CallerGone&) {
         TextFile::abandonAll();
         noteLineGoneAtStart(terminal, startedOnTerminal);
+        return 0;
+    } catch (const LimitReached& end) {
+        TextFile::abandonAll();
+        endByLimit(con, end);
+        terminal.waitUntilTaken(ReportPatience);
         return 0;
     } catch (const PasswordRefused& refused) {
         TextFile::abandonAll();

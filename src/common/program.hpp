@@ -14,9 +14,12 @@ namespace tavoril {
 // output file unwritten, waits at most 2 s for the line to take the report
 // and gives the error number as the exit status; CallerGone ends quietly
 // with status 0 and logs nothing, unless the line took not one byte;
-// PasswordRefused logs why and ends with status 77. A start without a
-// terminal on standard input is logged. The arguments are blanked in the
-// process's own list as soon as they are taken.
+// LimitReached shows the caller's last notice, logs it as a notice and
+// ends with status 0; PasswordRefused logs why and ends with status 77; an
+// idle limit set wrong (TAVORIL_IDLE_MINUTES) is refused at once with
+// status 2. A start without a terminal on standard input is logged. The
+// arguments are blanked in the process's own list as soon as they are
+// taken.
 int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body);
 
 }  // namespace tavoril

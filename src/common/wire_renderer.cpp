@@ -285,8 +285,22 @@ void WireRenderer::cursorAt(int row, int column) {
     targetColumn_ = column;
 }
 
+void WireRenderer::overlayLastRow(std::string_view text, std::uint8_t color) {
+    Row row;
+    row.fill(WireCell{' ', color});
+    for (std::size_t c = 0; c < text.size() && c < row.size(); ++c)
+        row[c] = WireCell{wireByte(static_cast<unsigned char>(text[c]), shown_.encoding), color};
+    overlay_ = row;
+}
+
 void WireRenderer::flush() {
     if (muted_) return;
+    Grid covered;
+    if (overlay_) {
+        covered = target_;
+        covered[LastRow] = *overlay_;
+    }
+    const Grid& target = overlay_ ? covered : target_;
     State from = shown_;
     from.unreliable = false;
     std::vector<Drawing> options;
@@ -298,18 +312,19 @@ void WireRenderer::flush() {
         Drawing& scrolled = options.emplace_back(Drawing{from, {}});
         scroll(scrolled.state, scrolled.bytes, scrollsPending_);
     }
-    for (Drawing& d : options) drawScreen(d, target_, targetRow_, targetColumn_);
+    for (Drawing& d : options) drawScreen(d, target, targetRow_, targetColumn_);
     // A clear and a fresh drawing cost at least the clear and a byte for
     // each visible cell: mostly a few changed cells cost less.
     if (targetKnown_ && (options.empty() || cheapest(options).state.unreliable ||
-                         cheapest(options).bytes.size() > 7 + visibleCells(target_))) {
+                         cheapest(options).bytes.size() > 7 + visibleCells(target))) {
         Drawing& fresh = options.emplace_back(Drawing{from, {}});
-        clearScreen(fresh.state, fresh.bytes, firstColor(target_, clearColor_));
-        drawScreen(fresh, target_, targetRow_, targetColumn_);
+        clearScreen(fresh.state, fresh.bytes, firstColor(target, clearColor_));
+        drawScreen(fresh, target, targetRow_, targetColumn_);
     }
     const Drawing& best = cheapest(options);
     shown_ = best.state;
-    send(best.bytes);
+    send(bell_ ? best.bytes + '\a' : best.bytes);
+    bell_ = false;
     scrollsPending_ = 0;
     terminal_.flush();
 }

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/screen_model.hpp"
 #include "common/terminal.hpp"
@@ -82,6 +83,15 @@ public:
     // the cursor where the model's is, and hands them to the terminal.
     void flush();
 
+    // A line shown over the model's last row, the rest of the row blank,
+    // until dropOverlay(): the model keeps what is under it, so the flush
+    // after that sends only that row back. The cursor stays the model's.
+    void overlayLastRow(std::string_view text, std::uint8_t color);
+    void dropOverlay() { overlay_.reset(); }
+    bool overlaid() const { return overlay_.has_value(); }
+    // A bell with the next flush.
+    void ringBell() { bell_ = true; }
+
     // What the terminal is taken to show: cells, cursor and colour.
     struct WireCell {
         unsigned char ch = 0;  // 0: unknown, or (in the target) never written
@@ -109,6 +119,8 @@ private:
     std::uint8_t clearColor_ = 7;
     bool targetKnown_ = false;  // the model has been cleared: every cell is known
     int scrollsPending_ = 0;    // the model's scrolls since the last flush or clear
+    std::optional<Grid::value_type> overlay_;
+    bool bell_ = false;
     bool begun_ = false, started_ = false, muted_ = false;
 };
 

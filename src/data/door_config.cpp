@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "common/caller_clock.hpp"
+#include "common/code_page.hpp"
 #include "common/console.hpp"
 #include "common/failure.hpp"
 #include "common/text_file.hpp"
@@ -62,6 +64,15 @@ DoorConfig installerDefaults() {
         .usersAllowedToDelete = "NO",
         .versionLine = "",
     };
+}
+
+bool isSysopPassword(std::string_view given, std::string_view password) {
+    return !password.empty() && codePageText(given) == codePageText(password);
+}
+
+std::string reportName(std::string_view alias, std::string_view sysopPassword) {
+    if (isSysopPassword(alias, sysopPassword)) return "a caller whose alias is the SYSOP password";
+    return quotedAlias(alias);
 }
 
 }  // namespace tavoril

@@ -2,6 +2,7 @@
 // TAVORIL.CFG: nine lines, each one setting taken whole, CR LF after each.
 
 #include <string>
+#include <string_view>
 
 namespace tavoril {
 
@@ -30,6 +31,20 @@ DoorConfig readConfigLines(int lines);
 // Rewrites the file, owner-only, with ". " on the console after each of
 // lines 1 to 7.
 void writeConfig(const DoorConfig& config, Console& con);
+
+// Whether `given` (the command tail or a typed answer) is the password of
+// TAVORIL.CFG. Both are taken as code page 437 text in which a UTF-8
+// sequence of a character counts as that character, so é is the same
+// password as typed on a code page 437 terminal (130), on a UTF-8 one, in
+// a tail from a UTF-8 system or written in line 7 by a UTF-8 editor. Letter
+// case counts. An empty password is never given: every empty tail would
+// be it.
+bool isSysopPassword(std::string_view given, std::string_view password);
+
+// How a report names the caller of a visit: his alias as quotedAlias
+// gives it, but never an alias that is the SYSOP password, which no log
+// may hold.
+std::string reportName(std::string_view alias, std::string_view sysopPassword);
 
 // What a fresh installation starts from; the password is a build setting.
 DoorConfig installerDefaults();

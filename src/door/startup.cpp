@@ -35,6 +35,10 @@ constexpr UpgradeSwitch UpgradeSwitches[] = {
     {"/0.8 UPGRADE", UpgradeFrom::Version08},
 };
 
+// How the log names the SYSOP: a start by the password has it for a tail,
+// and it is never written anywhere.
+constexpr const char* TheSysop = "the SYSOP";
+
 void showStandBy(Console& con) {
     showScreenHeader(con);
     con.newLine();
@@ -75,6 +79,7 @@ bool runSwitchMode(Console& con, SessionState& state) {
     const std::string& tail = state.commandTail;
     const UpgradeSwitch* upgrade = upgradeSwitch(tail);
     if (tail != "/INSTALL" && tail != "/CONFIG" && upgrade == nullptr) return true;
+    con.nameCaller(TheSysop);
     admitSysopOfFolder(con);
     if (tail == "/INSTALL") {
         runConfigEditor(con, true);
@@ -104,8 +109,17 @@ bool isSysopStart(const DoorRun& run) {
 // given as one, nor by what an upgrade's restart holds there.
 void nameCallerInLog(const DoorRun& run) {
     const std::string& tail = run.state.lookupAlias;
-    const std::string& password = run.config.sysopPassword;
-    if (!run.state.restartAsSysop && (password.empty() || tail != password)) setLoggedCaller(tail);
+    if (!run.state.restartAsSysop && !isSysopPassword(tail, run.config.sysopPassword)) setLoggedCaller(tail);
+}
+
+// A caller's visit keeps to the time the BBS gives him; the restart after
+// an upgrade is still the SYSOP's maintenance at his console, which keeps
+// none.
+void keepCallersLimits(DoorRun& run, bool sysopStart) {
+    run.con.nameCaller(sysopStart ? std::string(TheSysop)
+                                  : reportName(run.state.lookupAlias, run.config.sysopPassword));
+    if (run.state.restartAsSysop) return;
+    if (auto left = callerTimeLeft(run.dropFile)) run.con.keepTimeLeft(*left);
 }
 
 }  // namespace
@@ -133,6 +147,7 @@ bool prepareVisit(DoorRun& run) {
     if (toLower437(state.commandTail) == "/import") {
         // The restart after an upgrade is the SYSOP's own: nothing more is
         // asked of him.
+        run.con.nameCaller(TheSysop);
         if (!state.restartAsSysop) admitSysop(run.con, run.config.sysopPassword);
         runImport(run.con, run.config);
         return false;
@@ -147,6 +162,7 @@ bool prepareVisit(DoorRun& run) {
     if (state.restartAsSysop) state.commandTail = run.config.sysopPassword;
 
     const bool sysopStart = isSysopStart(run);
+    keepCallersLimits(run, sysopStart);
     if (!state.callerFound && !sysopStart && !state.commandTail.empty()) {
         // Slot 101 fails here, before the count or any file changes.
         createCallerRecord(run.table, run.table.count + 1, state.lookupAlias, run.config);
@@ -169,6 +185,11 @@ void runVisit(DoorRun& run) {
         runViewer(run);
     } catch (const CallerGone&) {
         saveAfterDroppedLine(run);
+        throw;
+    } catch (const LimitReached&) {
+        // As if he had pressed X: what he confirmed is kept, and the line
+        // he was typing is not confirmed.
+        exitToBbs(run);
         throw;
     }
 }

@@ -21,7 +21,8 @@ void handOverAfterUpgrade(SessionState& state, const std::string& sysopPassword)
 bool prepareVisit(DoorRun& run);
 
 // The viewer until the caller leaves; when his line drops, the table is
-// written silently and CallerGone goes on up.
+// written silently and CallerGone goes on up; when his time or the idle
+// limit ends the visit, it is left as by X and LimitReached goes on up.
 void runVisit(DoorRun& run);
 
 }  // namespace tavoril

@@ -30,10 +30,6 @@ std::string nameForm(std::string_view text) {
 
 }  // namespace
 
-bool isSysopPassword(std::string_view given, std::string_view password) {
-    return !password.empty() && codePageText(given) == codePageText(password);
-}
-
 bool namesTheCaller(std::string_view text, const DropFileInfo& dropFile) {
     const std::string name = nameForm(text);
     return name == nameForm(dropFile.callerAlias) || name == nameForm(dropFile.callerFullName());

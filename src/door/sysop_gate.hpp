@@ -8,18 +8,10 @@
 #include <string_view>
 
 #include "common/console.hpp"
+#include "data/door_config.hpp"
 #include "data/drop_file.hpp"
 
 namespace tavoril {
-
-// Whether `given` (the command tail or a typed answer) is the password of
-// TAVORIL.CFG. Both are taken as code page 437 text in which a UTF-8
-// sequence of a character counts as that character, so é is the same
-// password as typed on a code page 437 terminal (130), on a UTF-8 one, in
-// a tail from a UTF-8 system or written in line 7 by a UTF-8 editor. Letter
-// case counts. An empty password is never given: every empty tail would
-// be it.
-bool isSysopPassword(std::string_view given, std::string_view password);
 
 // Whether the drop file names the caller by `text`: his alias (line 36)
 // or his name (line 10). A caller may choose the password as either on

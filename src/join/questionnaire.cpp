@@ -48,9 +48,10 @@ void runQuestionnaire(Console& con) {
     QuestionnaireState state;
     state.currentYear = yearOfDate(con.date());
     state.lookupAlias = con.readCommandTail();
-    setLoggedCaller(state.lookupAlias);
 
     const DoorConfig config = readConfig();
+    // Never the SYSOP password in the log, even as a caller's alias.
+    if (!isSysopPassword(state.lookupAlias, config.sysopPassword)) setLoggedCaller(state.lookupAlias);
     const DropFileInfo dropFile = readDropFile(config.dropFilePath);
     setLoggedNode(dropFile.nodeNumber());
 
@@ -61,6 +62,8 @@ void runQuestionnaire(Console& con) {
     // written ends the run now, before the first question. A known caller
     // writes nothing and has already left, silently, as ever.
     checkDataFolder();
+    con.nameCaller(reportName(state.lookupAlias, config.sysopPassword));
+    if (auto left = callerTimeLeft(dropFile)) con.keepTimeLeft(*left);
 
     // With 100 profiles stored the new slot is out of the table, which ends
     // the run before any screen.
@@ -82,8 +85,9 @@ void runQuestionnaire(Console& con) {
     askEveryField(ctx);
     reviewMenu(ctx);
 
-    // The only write of the run: a caller who hangs up before this point
-    // leaves the file as it was and meets the questionnaire at his next logon.
+    // The only write of the run: a caller who hangs up, or whose time or
+    // idle limit ends the run, before this point leaves the file as it was
+    // and meets the questionnaire at his next logon.
     showClosingText(con);
     con.flush();
     saveDatabase(table, nullptr);

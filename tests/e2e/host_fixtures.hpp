@@ -19,6 +19,26 @@ inline std::filesystem::path dropFixture(const std::string& name) {
     return std::filesystem::path(TAVORIL_DROPFILES_DIR) / name;
 }
 
+// The drop file of a fixture with lines replaced (by number), in the
+// fixture's own line ends.
+inline std::string dropFileWith(const std::string& fixtureName, const std::map<int, std::string>& lines) {
+    const std::string bytes = readFile(dropFixture(fixtureName));
+    const std::string end = bytes.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    std::string out;
+    std::size_t start = 0;
+    for (int n = 1; start < bytes.size(); ++n) {
+        const std::size_t stop = bytes.find(end, start);
+        const auto replaced = lines.find(n);
+        out += (replaced != lines.end() ? replaced->second : bytes.substr(start, stop - start)) + end;
+        start = stop + end.size();
+    }
+    return out;
+}
+
+inline std::string dropFileWith(const std::string& fixtureName, int lineNumber, const std::string& value) {
+    return dropFileWith(fixtureName, {{lineNumber, value}});
+}
+
 // The nine lines of TAVORIL.CFG as the installer writes them, with the
 // drop-file path, line 8 and the password given.
 inline std::string configFor(const std::string& dropFilePath, const std::string& usersAllowedToDelete = "NO",

@@ -18,31 +18,20 @@ namespace {
 
 const std::string Script = std::string(TAVORIL_SOURCE_DIR) + "/scripts/tavoril-node";
 
-// The drop file of a fixture with one line replaced, in the fixture's own
-// line ends.
-std::string dropFileWith(const std::string& fixtureName, int lineNumber, const std::string& value) {
-    const std::string bytes = readFile(dropFixture(fixtureName));
-    const std::string end = bytes.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-    std::string out;
-    std::size_t start = 0;
-    for (int n = 1; start < bytes.size(); ++n) {
-        const std::size_t stop = bytes.find(end, start);
-        out += (n == lineNumber ? value : bytes.substr(start, stop - start)) + end;
-        start = stop + end.size();
-    }
-    return out;
-}
-
 // A data folder with a stand-in program that writes down the arguments it
-// was given, each followed by a NUL, and says something on standard error.
+// was given, each followed by a NUL, and the idle limit it was given, and
+// says something on standard error.
 struct StandIn {
     StandIn() {
-        writeFile(program(), "#!/bin/sh\nprintf '%s\\0' \"$@\" >received\necho 'Error 75 at pgm-ctr: x' >&2\n");
+        writeFile(program(), "#!/bin/sh\nprintf '%s\\0' \"$@\" >received\n"
+                             "printf '%s' \"${TAVORIL_IDLE_MINUTES-unset}\" >idle\n"
+                             "echo 'Error 75 at pgm-ctr: x' >&2\n");
         std::filesystem::permissions(program(), std::filesystem::perms::owner_all);
     }
     std::filesystem::path program() const { return folder.path() / "stand-in"; }
     std::filesystem::path drop() const { return folder.path() / "DOOR.SYS"; }
     std::filesystem::path received() const { return folder.path() / "received"; }
+    std::filesystem::path idle() const { return folder.path() / "idle"; }
     PtySession run(const std::vector<std::string>& options, const std::vector<std::string>& alias = {}) const {
         std::vector<std::string> words = {Script};
         words.insert(words.end(), options.begin(), options.end());
@@ -97,6 +86,28 @@ TEST(TavorilNode, TheProgramsStandardErrorStaysOffTheCallersLine) {
     }
 }
 
+// The program checks the value itself (and refuses all but 1 to 60):
+// tavoril-node only hands it on, in either form, and sets none without it.
+TEST(TavorilNode, TheIdleLimitReachesTheProgramAsItsSetting) {
+    StandIn board;
+    writeFile(board.drop(), readFile(dropFixture("synchronet-user.sys")));
+    const struct {
+        std::vector<std::string> options;
+        std::string idle;
+    } cases[] = {
+        {{"--idle", "5", "--alias-line", "10"}, "5"},
+        {{"--idle", "oops"}, "oops"},
+        {{"--alias-line", "10"}, "unset"},
+        {{}, "unset"},
+    };
+    for (const auto& c : cases) {
+        PtySession session = board.run(c.options);
+        ASSERT_EQ(session.waitExit(), 0) << session.screenText();
+        EXPECT_EQ(readFile(board.idle()), c.idle);
+        EXPECT_EQ(readFile(board.received()), "ROVER" + std::string(1, '\0'));
+    }
+}
+
 TEST(TavorilNode, RefusalsNameTheLineButNeverShowTheDropFile) {
     StandIn board;
     struct Case {
@@ -106,8 +117,9 @@ TEST(TavorilNode, RefusalsNameTheLineButNeverShowTheDropFile) {
         std::string says;
     };
     const std::vector<Case> cases = {
-        {{"--alias-line", "14"}, "ROVER", 2, "usage: tavoril-node --alias-line 10|36"},
-        {{"--alias-line"}, "ROVER", 2, "usage: tavoril-node --alias-line 10|36"},
+        {{"--alias-line", "14"}, "ROVER", 2, "usage: tavoril-node [--idle MINUTES] --alias-line 10|36"},
+        {{"--alias-line"}, "ROVER", 2, "usage: tavoril-node [--idle MINUTES] --alias-line 10|36"},
+        {{"--idle"}, "ROVER", 2, "usage: tavoril-node [--idle MINUTES] --alias-line 10|36"},
         {{"--alias-line", "36"}, " ", 2, "line 36 of " + board.drop().string() + " holds no"},
         {{"--alias-line", "36"}, "/CONFIG", 2, "is a switch of the door; not started"},
         {{"--alias-line", "36"}, "  /iMpOrT", 2, "is a switch of the door; not started"},

@@ -4,13 +4,16 @@
 // arrives when the console waits for input, unless it was typed ahead: then
 // it is already there when the console looks without waiting. When the
 // typed chunks are used up the line counts as dead, so a program under test
-// stops at the first wait past the script.
+// stops at the first wait past the script (but for the short wait that
+// settles a lone ESC). A caller who stays on the line without typing lets
+// the clock run on through every wait instead.
 
 #include <deque>
 #include <functional>
 #include <string>
 
 #include "common/failure.hpp"
+#include "common/key_decoder.hpp"
 #include "common/terminal.hpp"
 
 namespace tavoril::test {
@@ -21,6 +24,12 @@ public:
     void type(std::string bytes) { input_.push_back(Chunk{std::move(bytes), false}); }
     // A chunk that arrives together with the one before it.
     void typeAhead(std::string bytes) { input_.push_back(Chunk{std::move(bytes), true}); }
+    // A chunk typed after the caller has been quiet for `silence`.
+    void typeAfter(Clock::duration silence, std::string bytes) {
+        input_.push_back(Chunk{std::move(bytes), false, silence});
+    }
+    // Past the script the caller stays on the line and types nothing.
+    void stayOnTheLine() { lineOpen_ = true; }
     bool inputLeft() const { return !input_.empty(); }
 
     // Everything flushed to the caller so far.
@@ -37,13 +46,23 @@ public:
     std::function<void()> onFlush;
     std::string read(std::optional<Clock::duration> timeout) override {
         const bool looking = timeout == Clock::duration::zero();
+        if (!input_.empty() && !looking && input_.front().silence > Clock::duration::zero()) {
+            Chunk& next = input_.front();
+            if (timeout && *timeout < next.silence) {
+                now_ += *timeout;
+                next.silence -= *timeout;
+                return {};
+            }
+            now_ += next.silence;
+            next.silence = Clock::duration::zero();
+        }
         if (!input_.empty() && (!looking || input_.front().ahead)) {
             std::string chunk = std::move(input_.front().bytes);
             input_.pop_front();
             return chunk;
         }
         if (looking) return {};
-        if (timeout) {
+        if (timeout && (lineOpen_ || *timeout <= KeyDecoder::EscapeWait)) {
             now_ += *timeout;
             return {};
         }
@@ -55,11 +74,13 @@ private:
     struct Chunk {
         std::string bytes;
         bool ahead;
+        Clock::duration silence{};
     };
     std::deque<Chunk> input_;
     std::string queued_;
     std::string output_;
     Clock::time_point now_{};
+    bool lineOpen_ = false;
 };
 
 }  // namespace tavoril::test

@@ -105,21 +105,6 @@ TEST(PosixTerminal, ATimeoutWithNothingTypedGivesNothing) {
     EXPECT_EQ(terminal.read(std::chrono::milliseconds(0)), "");
 }
 
-// A host that keeps the line open after the caller left sends no key ever
-// again; the wait ends as a dead line once the idle limit has passed since
-// the last key, and every key starts the limit afresh.
-TEST(PosixTerminal, ALineWithoutKeysForTheIdleLimitIsACallerGone) {
-    Pty pty;
-    PosixTerminal terminal(pty.slave, pty.slave, std::chrono::milliseconds(300));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    pty.send("a");
-    EXPECT_EQ(terminal.read(std::nullopt), "a");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(terminal.read(std::chrono::milliseconds(0)), "");
-    EXPECT_THROW(terminal.read(std::nullopt), CallerGone);
-    EXPECT_THROW(terminal.read(std::nullopt), CallerGone);
-}
-
 TEST(PosixTerminal, AClosedLineIsACallerGoneEveryTime) {
     Pty pty;
     PosixTerminal terminal(pty.slave, pty.slave);
