@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/loaded_profiles.hpp"
+
 namespace tavoril {
 
 class Console;
@@ -54,7 +56,7 @@ struct ProfileTable {
     // slot the place its profile had there (0: made by this run). A save
     // takes this run's own changes from them. A table that never came from
     // the file has no snapshot, and its save replaces the file.
-    std::optional<std::vector<ProfileRecord>> asLoaded;
+    std::optional<LoadedProfiles> asLoaded;
     std::array<int, MaxProfiles + 1> origin{};
 
     // Any index outside 0..100 ends the program with error 9.
