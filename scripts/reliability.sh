@@ -52,6 +52,12 @@ trap 'rm -f "$table"' EXIT
   row overlap_deletion "Overlap: a deletion against open visits"
   row overlap_many_new "Overlap: many new callers at once"
   row overlap_nodes "Overlap: three nodes, random think times"
+  row overlap_rename_edit "Overlap: a rename against an edit, both orders"
+  row overlap_rename_deletion "Overlap: a rename against a deletion, both orders"
+  row overlap_two_fields "Overlap: two fields of one profile from two nodes, both orders"
+  row overlap_twins "Overlap: twins, one deleted and the other edited, both orders"
+  row overlap_import_visit "Overlap: an import against a visit, both orders"
+  row overlap_unread_terminal "Overlap: a save whose terminal is never read"
   row dropped_line_door "Line dropped during a visit"
   row dropped_line_questionnaire "Line dropped during the questionnaire"
   row control_bytes_sysop "Hostile profile fields, SYSOP's screens"
@@ -61,7 +67,10 @@ trap 'rm -f "$table"' EXIT
   row hostile_node_fifo "A FIFO as the drop file given to tavoril-node"
   row hostile_count_lines "A count line that is no number"
   row hostile_aliases "Line ends and Ctrl-Z in the alias"
-  row hostile_folder_lock "The folder lock held by another"
+  row hostile_folder_lock "The lock file held by a process of the programs' user"
+  if [ -f "$figures/hostile_other_user_lock.txt" ]; then
+    row hostile_other_user_lock "Another user holding the folder and trying the lock file"
+  fi
   echo
   echo "| Fuzz target | Seconds | Inputs | Faults |"
   echo "|---|---|---|---|"
