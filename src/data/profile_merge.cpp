@@ -121,44 +121,70 @@ private:
     std::vector<Replaced> replaced_;
 };
 
+std::vector<bool> editedHere(const std::vector<LoadedProfile>& loaded) {
+    std::vector<bool> edited(loaded.size());
+    for (std::size_t k = 0; k < loaded.size(); ++k) edited[k] = loaded[k].change == OwnChange::Edited;
+    return edited;
+}
+
+class Merge {
+public:
+    Merge(const ProfileTable& table, const std::vector<ProfileRecord>& current)
+        : table_(table), current_(current),
+          base_(table.asLoaded ? table.asLoaded->all() : std::vector<ProfileRecord>{}),
+          loaded_(ownChanges(table, base_)), place_(pairWithCurrent(base_, editedHere(loaded_), current)) {
+        merged_.newIndex.assign(static_cast<std::size_t>(table.count) + 1, 0);
+    }
+
+    MergedDatabase run() {
+        std::vector<int> loadedAt(current_.size(), -1);
+        for (std::size_t k = 0; k < base_.size(); ++k) {
+            if (place_[k] >= 0) loadedAt[static_cast<std::size_t>(place_[k])] = static_cast<int>(k);
+        }
+        for (std::size_t j = 0; j < current_.size(); ++j) fromFile(j, loadedAt[j]);
+        for (int slot = 1; slot <= table_.count; ++slot) appendedIfOwn(slot);
+        return std::move(merged_);
+    }
+
+private:
+    // The file's j-th record, which is loaded profile k (-1: none).
+    void fromFile(std::size_t j, int k) {
+        if (k < 0) {
+            keep(current_[j], 0);
+            return;
+        }
+        const LoadedProfile& own = loaded_[static_cast<std::size_t>(k)];
+        if (own.change == OwnChange::Kept) keep(current_[j], own.slot);
+        if (own.change == OwnChange::Edited) {
+            const ProfileRecord& base = base_[static_cast<std::size_t>(k)];
+            keep(FieldMerge(base, table_[own.slot], current_[j]).run(merged_.conflicts), own.slot);
+        }
+    }
+
+    // Made here, or edited here and gone from the file.
+    void appendedIfOwn(int slot) {
+        const auto k = static_cast<std::size_t>(originOf(table_, slot, base_.size()));
+        const bool madeHere = k == 0;
+        if (madeHere || (place_[k - 1] < 0 && loaded_[k - 1].change == OwnChange::Edited)) keep(table_[slot], slot);
+    }
+
+    void keep(const ProfileRecord& record, int slot) {
+        merged_.profiles.push_back(record);
+        if (slot != 0) merged_.newIndex[static_cast<std::size_t>(slot)] = static_cast<int>(merged_.profiles.size());
+    }
+
+    const ProfileTable& table_;
+    const std::vector<ProfileRecord>& current_;
+    const std::vector<ProfileRecord> base_;
+    const std::vector<LoadedProfile> loaded_;
+    const std::vector<int> place_;
+    MergedDatabase merged_;
+};
+
 }  // namespace
 
 MergedDatabase mergeOwnChanges(const ProfileTable& table, const std::vector<ProfileRecord>& current) {
-    const std::vector<ProfileRecord> base = table.asLoaded ? table.asLoaded->all() : std::vector<ProfileRecord>{};
-    const std::vector<LoadedProfile> loaded = ownChanges(table, base);
-    std::vector<bool> editedHere(base.size());
-    for (std::size_t k = 0; k < base.size(); ++k) editedHere[k] = loaded[k].change == OwnChange::Edited;
-    const std::vector<int> place = pairWithCurrent(base, editedHere, current);
-
-    std::vector<int> loadedAt(current.size(), -1);
-    for (std::size_t k = 0; k < base.size(); ++k) {
-        if (place[k] >= 0) loadedAt[static_cast<std::size_t>(place[k])] = static_cast<int>(k);
-    }
-
-    MergedDatabase merged;
-    merged.newIndex.assign(static_cast<std::size_t>(table.count) + 1, 0);
-    auto keep = [&](const ProfileRecord& record, int slot) {
-        merged.profiles.push_back(record);
-        if (slot != 0) merged.newIndex[static_cast<std::size_t>(slot)] = static_cast<int>(merged.profiles.size());
-    };
-    for (std::size_t j = 0; j < current.size(); ++j) {
-        if (loadedAt[j] < 0) {
-            keep(current[j], 0);
-            continue;
-        }
-        const auto k = static_cast<std::size_t>(loadedAt[j]);
-        const LoadedProfile& own = loaded[k];
-        if (own.change == OwnChange::Kept) keep(current[j], own.slot);
-        if (own.change == OwnChange::Edited) {
-            keep(FieldMerge(base[k], table[own.slot], current[j]).run(merged.conflicts), own.slot);
-        }
-    }
-    for (int slot = 1; slot <= table.count; ++slot) {
-        const auto k = static_cast<std::size_t>(originOf(table, slot, base.size()));
-        const bool madeHere = k == 0;
-        if (madeHere || (place[k - 1] < 0 && loaded[k - 1].change == OwnChange::Edited)) keep(table[slot], slot);
-    }
-    return merged;
+    return Merge(table, current).run();
 }
 
 }  // namespace tavoril

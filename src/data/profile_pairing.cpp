@@ -84,7 +84,7 @@ private:
         const ProfileRecord& now = current_[j];
         const long own = editedHere_[k] ? OwnWeight : 0;
         if (was == now) return EqualWeight + own;
-        if (was.alias != now.alias && (aliases_.count(now.alias) != 0 || !shareATellingValue(was, now))) {
+        if (was.alias != now.alias && (aliases_.contains(now.alias) || !shareATellingValue(was, now))) {
             return Unpaired;
         }
         return FieldWeight * fieldsInCommon(was, now) + own;

@@ -45,8 +45,9 @@ void rememberAsLoaded(ProfileTable& table) {
 std::vector<ProfileRecord> currentFile() {
     auto current = std::make_unique<ProfileTable>();
     loadDatabase(*current, "");
-    const auto first = current->profiles.begin() + 1;
-    return {std::make_move_iterator(first), std::make_move_iterator(first + current->count)};
+    std::vector<ProfileRecord> profiles;
+    for (int i = 1; i <= current->count; ++i) profiles.push_back(std::move((*current)[i]));
+    return profiles;
 }
 
 void writeProfiles(const std::vector<ProfileRecord>& profiles) {

@@ -13,10 +13,10 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <csignal>
 #include <fstream>
 #include <functional>
-#include <tuple>
 #include <map>
 #include <memory>
 #include <thread>
@@ -29,6 +29,7 @@ namespace tavoril::test {
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 const std::string SysopPassword = "QZMB";  // configFor's
 const std::string Occupation = "Do you wish to change this information";
@@ -159,10 +160,7 @@ public:
                 if (!step(node)) return false;
             } while (node.next + 1 < node.visits.front().actions.size());
         }
-        for (const std::size_t n : order) {
-            if (!step(nodes_[n])) return false;
-        }
-        return true;
+        return std::all_of(order.begin(), order.end(), [&](std::size_t n) { return step(nodes_[n]); });
     }
 
     const DoorFolder& folder() const { return data_; }
@@ -364,10 +362,12 @@ Profile with(Profile profile, const std::function<void(Profile&)>& change) {
 // the deletion brings it back (the later save wins).
 TEST(Overlap, ARenameAgainstAnEditAndAgainstADeletion) {
     const std::vector<Profile> stored = numberedProfiles(3);
-    const auto [one, two, three] = std::tuple(stored[0], stored[1], stored[2]);
-    const Profile roamer = with(two, [](Profile& p) { p.alias = "ROAMER"; });
+    const Profile& one = stored[0];
+    const Profile& three = stored[2];
+    const Profile roamer = with(stored[1], [](Profile& p) { p.alias = "ROAMER"; });
+    const Profile sailor = with(roamer, [](Profile& p) { p.occupation = "Sailor"; });
     inBothOrders("overlap_rename_edit", stored, sysopRenames("USER2", "ROAMER"), newOccupation("USER2", "Sailor"),
-                 [&](bool) { return std::vector<Profile>{one, with(roamer, [](Profile& p) { p.occupation = "Sailor"; }), three}; });
+                 [&](bool) { return std::vector<Profile>{one, sailor, three}; });
     inBothOrders("overlap_rename_deletion", stored, sysopRenames("USER2", "ROAMER"), sysopDeletes("USER2"),
                  [&](bool renameFirst) {
                      return renameFirst ? std::vector<Profile>{one, three} : std::vector<Profile>{one, three, roamer};
@@ -381,7 +381,8 @@ TEST(Overlap, TwoFieldsOfOneProfileFromTwoNodes) {
         p.occupation = "Sailor";
     });
     inBothOrders("overlap_two_fields", stored, sysopSetsEmail("USER2", "new@example.org"),
-                 newOccupation("USER2", "Sailor"), [&](bool) { return std::vector<Profile>{stored[0], both, stored[2]}; });
+                 newOccupation("USER2", "Sailor"),
+                 [&](bool) { return std::vector<Profile>{stored[0], both, stored[2]}; });
 }
 
 // Two identical profiles (one new caller on two nodes at once): the SYSOP
@@ -389,8 +390,9 @@ TEST(Overlap, TwoFieldsOfOneProfileFromTwoNodes) {
 TEST(Overlap, TwinsOneDeletedTheOtherEdited) {
     const Profile twin = with(numberedProfiles(1)[0], [](Profile& p) { p.alias = "TWIN"; });
     const Profile other = numberedProfiles(2)[1];
+    const Profile sailor = with(twin, [](Profile& p) { p.occupation = "Sailor"; });
     inBothOrders("overlap_twins", {twin, twin, other}, sysopDeletes("TWIN"), newOccupation("TWIN", "Sailor"),
-                 [&](bool) { return std::vector<Profile>{with(twin, [](Profile& p) { p.occupation = "Sailor"; }), other}; });
+                 [&](bool) { return std::vector<Profile>{sailor, other}; });
 }
 
 // What the process has read so far, files and keys together.
@@ -403,11 +405,26 @@ long charactersRead(pid_t pid) {
     return -1;
 }
 
+// Holds the lock until the import has read the password, NEWUSER.DAT and
+// the database, then stops the import where it waits for the lock.
+void importHeldAtItsSave(PtySession& admin, const DoorFolder& data) {
+    const int lock = ::open((data.path() / "TAVORIL.LCK").c_str(), O_RDONLY | O_CREAT, 0600);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    const long before = charactersRead(admin.pid());
+    const auto toRead = static_cast<long>(fs::file_size(data.path() / "NEWUSER.DAT") + data.database().size() +
+                                          SysopPassword.size() + 1);
+    admin.send(SysopPassword + "\r");
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (charactersRead(admin.pid()) - before < toRead && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(2ms);
+    }
+    ::kill(admin.pid(), SIGSTOP);
+    ::close(lock);
+}
+
 // /import updates a caller's e-mail address while he changes his
 // occupation in the door. The import runs through without a pause, so for
-// the door to save in between, the import is held at its save: the lock
-// is taken here, the import, once it has read both files, stopped while
-// it waits for it, and let go on after the door has saved.
+// the door to save in between, the import is held at its save.
 TEST(Overlap, AnImportAgainstAVisit) {
     Figures figures = overlapFigures("overlap_import_visit");
     const std::vector<Profile> stored = numberedProfiles(3);
@@ -415,14 +432,13 @@ TEST(Overlap, AnImportAgainstAVisit) {
         p.email = "new@example.org";
         p.occupation = "Sailor";
     });
-    const std::string newUsers = "ALIAS\r\nUSER2\r\nEMAIL\r\nnew@example.org\r\nEND\r\n";
+    const Visit visit = newOccupation("USER2", "Sailor");
     for (int round = 0, all = scaledRuns(1); round < all; ++round) {
         for (const bool importFirst : {true, false}) {
             SCOPED_TRACE(importFirst ? "the import saves first" : "the door saves first");
             DoorFolder data(stored);
-            writeFile(data.path() / "NEWUSER.DAT", newUsers);
+            writeFile(data.path() / "NEWUSER.DAT", "ALIAS\r\nUSER2\r\nEMAIL\r\nnew@example.org\r\nEND\r\n");
             PtySession door("tavoril", {"USER2"}, data.path());
-            const Visit visit = newOccupation("USER2", "Sailor");
             for (std::size_t i = 0; i + 1 < visit.actions.size(); ++i) {
                 ASSERT_TRUE(visit.actions[i](door)) << door.screenText();
             }
@@ -430,28 +446,16 @@ TEST(Overlap, AnImportAgainstAVisit) {
             ASSERT_TRUE(admin.waitForText("Enter the SYSOP password:")) << admin.screenText();
             if (importFirst) {
                 admin.send(SysopPassword + "\r");
-                ASSERT_TRUE(admin.waitForText("Import complete.")) << admin.screenText();
-                EXPECT_EQ(admin.waitExit(), 0);
-                door.send("X");
-                EXPECT_EQ(door.waitExit(), 0);
             } else {
-                const int lock = ::open((data.path() / "TAVORIL.LCK").c_str(), O_RDONLY | O_CREAT, 0600);
-                ASSERT_EQ(::flock(lock, LOCK_EX), 0);
-                const long before = charactersRead(admin.pid());
-                const auto files = static_cast<long>(newUsers.size() + data.database().size() + SysopPassword.size() + 1);
-                admin.send(SysopPassword + "\r");
-                const auto until = std::chrono::steady_clock::now() + 10s;
-                while (charactersRead(admin.pid()) - before < files && std::chrono::steady_clock::now() < until) {
-                    std::this_thread::sleep_for(2ms);
-                }
-                ::kill(admin.pid(), SIGSTOP);
-                ::close(lock);
+                importHeldAtItsSave(admin, data);
                 door.send("X");
                 EXPECT_EQ(door.waitExit(), 0) << door.screenText();
                 ::kill(admin.pid(), SIGCONT);
-                ASSERT_TRUE(admin.waitForText("Import complete.")) << admin.screenText();
-                EXPECT_EQ(admin.waitExit(), 0);
             }
+            ASSERT_TRUE(admin.waitForText("Import complete.")) << admin.screenText();
+            EXPECT_EQ(admin.waitExit(), 0);
+            if (importFirst) door.send("X");
+            EXPECT_EQ(door.waitExit(), 0);
             figures["runs"] += 2;
             ++figures["faults"];
             const auto profiles = profilesIn(data.database());
