@@ -3,8 +3,12 @@
 // profile while another caller is in, many new callers at the same moment,
 // and nodes working through visits with random think times. The visits'
 // steps are taken in a random order across the nodes, so their loads and
-// saves overlap every way. Afterwards the database holds every confirmed
-// change and every new profile, none lost and none twice, in a whole file.
+// saves overlap every way. Then two changes of one profile, both loaded
+// before either saves and saved in each order: a rename against an edit
+// and against a deletion, two fields from two nodes, twins, an import
+// against a visit; and a save whose terminal is never read. Afterwards the
+// database holds every confirmed change and every new profile, none lost
+// and none twice, in a whole file.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
