@@ -89,7 +89,9 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias,
 // and the result gives, for each slot 1..count it had, the profile's new
 // index (0: gone). A table that was never loaded replaces the file. With a
 // console, ". " is shown for each profile written and two line ends after
-// the last; without, nothing.
+// the last, once the save has let go of its lock; without, nothing. Each
+// field it overwrote although another node had changed it is reported
+// (logNotice).
 std::vector<int> saveDatabase(ProfileTable& table, Console* progress);
 
 // Ends the program with the save's own report (75 for a folder it may not

@@ -139,5 +139,19 @@ TEST_F(SafeOutputTest, TheLockFileIsOpenToItsOwnerAlone) {
     std::filesystem::remove(LockFileName);
 }
 
+// Made by root (the SYSOP at the console), the lock file still belongs to
+// the folder's owner, the BBS's user, whose saves must open it.
+TEST_F(SafeOutputTest, ALockFileRootMakesBelongsToTheFoldersOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a file for another user needs root";
+    ASSERT_EQ(::chown(".", 65534, 65534), 0);
+    TextFile::openOutput(1, "TAVUSERS.DAT");
+    TextFile::close(1);
+    struct stat info {};
+    ASSERT_EQ(::lstat(LockFileName, &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
 }  // namespace
 }  // namespace tavoril
