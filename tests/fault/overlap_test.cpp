@@ -399,6 +399,24 @@ TEST(Overlap, TwinsOneDeletedTheOtherEdited) {
                  [&](bool) { return std::vector<Profile>{sailor, other}; });
 }
 
+// The save lock taken here, as another node's save holds it for a moment.
+class SaveLock {
+public:
+    explicit SaveLock(const fs::path& folder)
+        : fd_(::open((folder / "TAVORIL.LCK").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600)) {}
+    ~SaveLock() { letGo(); }
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+    bool take() const { return fd_ >= 0 && ::flock(fd_, LOCK_EX) == 0; }
+    void letGo() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
 // What the process has read so far, files and keys together.
 long charactersRead(pid_t pid) {
     std::ifstream io("/proc/" + std::to_string(pid) + "/io");
@@ -412,18 +430,18 @@ long charactersRead(pid_t pid) {
 // Holds the lock until the import has read the password, NEWUSER.DAT and
 // the database, then stops the import where it waits for the lock.
 void importHeldAtItsSave(PtySession& admin, const DoorFolder& data) {
-    const int lock = ::open((data.path() / "TAVORIL.LCK").c_str(), O_RDONLY | O_CREAT, 0600);
-    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    SaveLock lock(data.path());
+    ASSERT_TRUE(lock.take());
     const long before = charactersRead(admin.pid());
     const auto toRead = static_cast<long>(fs::file_size(data.path() / "NEWUSER.DAT") + data.database().size() +
                                           SysopPassword.size() + 1);
     admin.send(SysopPassword + "\r");
-    const auto until = std::chrono::steady_clock::now() + 10s;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (charactersRead(admin.pid()) - before < toRead && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(2ms);
     }
     ::kill(admin.pid(), SIGSTOP);
-    ::close(lock);
+    lock.letGo();
 }
 
 // /import updates a caller's e-mail address while he changes his
@@ -483,13 +501,13 @@ TEST(Overlap, ASaveWhoseTerminalIsNeverReadLetsTheLockGo) {
     ASSERT_TRUE(stalled.waitForText("View Profiles")) << stalled.screenText();
     ASSERT_TRUE(other.waitForText("View Profiles")) << other.screenText();
 
-    const int lock = ::open((data.path() / "TAVORIL.LCK").c_str(), O_RDONLY | O_CREAT, 0600);
-    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    SaveLock lock(data.path());
+    ASSERT_TRUE(lock.take());
     stalled.send("X");
     ASSERT_TRUE(stalled.waitForText("Returning to the BBS")) << stalled.screenText();
     stalled.fillOutput();
-    ::close(lock);
-    const auto until = std::chrono::steady_clock::now() + 10s;
+    lock.letGo();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (data.database().find("NEWONE") == std::string::npos && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(2ms);
     }
