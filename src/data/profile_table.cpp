@@ -163,12 +163,14 @@ std::vector<int> saveDatabase(ProfileTable& table, Console* progress) {
     // The caller sees where he is while the save waits its turn.
     if (progress != nullptr) progress->flush();
     MergedDatabase merged = mergeAndWrite(table);
-    for (const std::string& conflict : merged.conflicts) logNotice(conflict);
-    if (progress != nullptr) showProgress(*progress, merged.profiles.size());
-
+    // The table is what was written before anything is shown, so nothing
+    // that happens on the way can make a second save add it again.
     std::copy(merged.profiles.begin(), merged.profiles.end(), table.profiles.begin() + 1);
     table.count = static_cast<int>(merged.profiles.size());
     rememberAsLoaded(table);
+
+    for (const std::string& conflict : merged.conflicts) logNotice(conflict);
+    if (progress != nullptr) showProgress(*progress, merged.profiles.size());
     return std::move(merged.newIndex);
 }
 
