@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "common/numbers.hpp"
+#include "common/text_file.hpp"
 
 namespace tavoril::fuzz {
 
@@ -69,7 +70,9 @@ std::string readFile(const std::string& name) {
 
 std::set<std::string> folderEntries() {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) names.insert(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        if (entry.path().filename() != LockFileName) names.insert(entry.path().filename().string());
+    }
     return names;
 }
 

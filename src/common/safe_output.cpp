@@ -86,14 +86,59 @@ void rememberHeld(int fd, bool locked) {
     held = HeldFolder{info.st_dev, info.st_ino, 0, locked};
 }
 
+// The rename is kept only once the folder itself is synced.
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    saveCalls().fsync(fd);
+    ::close(fd);
+}
+
+// A lock file the programs made belongs to the folder's owner, the BBS's
+// user, even when root made it: otherwise his saves could not open it.
+void giveToFolderOwner(int fd, const std::string& folder) {
+    struct stat owner {};
+    if (::stat(folder.c_str(), &owner) == 0) (void)::fchown(fd, owner.st_uid, owner.st_gid);
+    ::fchmod(fd, S_IRUSR | S_IWUSR);
+}
+
+// The folder's lock file, made when missing: -1 with errno when it cannot
+// be opened (its folder cannot be written, say); fails with 75 for a link
+// or anything but a regular file in its place.
+int openLockFile(const std::string& folder) {
+    const std::string path = fileInFolder(folder, LockFileName);
+    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
+    const bool made = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), flags);
+    if (fd < 0) {
+        if (errno == ELOOP) fail(ErrPathFileAccess, "folder lock");
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        fail(ErrPathFileAccess, "folder lock");
+    }
+    if (made) {
+        giveToFolderOwner(fd, folder);
+    } else if ((info.st_mode & 0077) != 0) {
+        ::fchmod(fd, S_IRUSR | S_IWUSR);  // closed to others, where it is ours
+    }
+    return fd;
+}
+
 }  // namespace
 
-// An exclusive lock on the folder itself, so that two savers of the same
-// folder take turns and no lock file is left in it. Where the file system
-// has no locks the rename alone still replaces the file in one step.
+// An exclusive lock on the folder's lock file, so that two savers of the
+// same folder take turns. The file is made for the programs' own user
+// alone (0600), so no other local user can open it, let alone hold it;
+// a link or anything but a regular file in its place is refused (75).
+// Where the file system has no locks the rename alone still replaces the
+// file in one step.
 //
-// Another saver holds it for the few milliseconds of a rename; anyone who
-// can read the folder can hold it for ever, so the wait has a bound and
+// Another saver holds it for the few milliseconds of a rename; a process
+// of the same user could hold it for ever, so the wait has a bound and
 // then fails (75: the file cannot be written now). A hang-up does not cut
 // the wait short: a save is what a hang-up starts, and the bound ends the
 // wait soon enough (before a host that kills 10 s after its SIGHUP).
@@ -102,8 +147,7 @@ public:
     static constexpr std::chrono::seconds Patience{5};
     static constexpr std::chrono::milliseconds Pause{20};
 
-    explicit FolderLock(const std::string& folder)
-        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), openError_(fd_ < 0 ? errno : 0) {
+    explicit FolderLock(const std::string& folder) : fd_(openLockFile(folder)), openError_(fd_ < 0 ? errno : 0) {
         if (fd_ < 0) return;
         if (sameFolder(fd_)) {
             locked_ = held.locked;
@@ -124,7 +168,6 @@ public:
 
     int openError() const { return openError_; }
     bool locked() const { return locked_; }
-    void sync() const { saveCalls().fsync(fd_); }
 
 private:
     // False where the file system has no locks; fails when the bound passes.
@@ -267,7 +310,7 @@ void SafeOutput::commit() {
     if (::close(fd) != 0) failAbandoned(errorForWrite(errno), "close");
     if (saveCalls().rename(temporary_.c_str(), target_.c_str()) != 0) failAbandoned(errorForWrite(errno), "close");
     temporary_.clear();
-    lock.sync();
+    syncFolder(folder_);
 }
 
 void SafeOutput::abandon() noexcept {

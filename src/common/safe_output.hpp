@@ -2,9 +2,9 @@
 // One text file being written without ever touching the old one: the bytes
 // go to a temporary file beside it (".TAVUSERS.DAT.<pid>.tmp"), and commit()
 // syncs it and renames it over the old file under an exclusive lock on the
-// folder (waited for at most a few seconds, then 75). Until then the old
-// file stays as it was, and a failure removes the temporary file. A link
-// in the old file's place is replaced, never written through.
+// folder's lock file (waited for at most a few seconds, then 75). Until
+// then the old file stays as it was, and a failure removes the temporary
+// file. A link in the old file's place is replaced, never written through.
 
 #include <cstdio>
 #include <string>

@@ -10,8 +10,10 @@
 //
 // Output never touches the old file until close(): it goes to a temporary
 // file in the same folder, which close() syncs and renames over the old one
-// under an exclusive lock on the folder. A crash, a full disk or a second
-// node saving at the same moment leaves either the old file or the new one.
+// under an exclusive lock on the folder's lock file, TAVORIL.LCK (made
+// when missing, open to the programs' user alone). A crash, a full disk or
+// a second node saving at the same moment leaves either the old file or
+// the new one.
 // A SaveTurn holds that lock across a read and the write that follows it.
 //
 // A file number outside 1..2 is error 9; opening a number that is in use,
@@ -30,6 +32,10 @@ enum class FileAccess {
 };
 
 class FolderLock;
+
+// In every folder the programs save into; empty, and safe to delete while
+// no program runs.
+inline constexpr const char* LockFileName = "TAVORIL.LCK";
 
 // The saver's turn on the folder of `name`, held until it ends: no other
 // program saves into that folder meanwhile, so a file read and then written

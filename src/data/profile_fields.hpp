@@ -1,6 +1,6 @@
 #pragma once
 // The eight one-line fields of a profile in the order of TAVUSERS.DAT, with
-// what a new record holds in each and how the files from outside name and
+// their names, what a new record holds in each and how the files from outside name and
 // carry them: the import's keywords and the oldest versions' records.
 
 #include <cstddef>
@@ -22,6 +22,7 @@ struct NewValue {
 
 struct ProfileField {
     std::string ProfileRecord::*member;
+    std::string_view name;       // in the reports of a save
     NewValue newValue;
     std::string_view keyword;    // in NEWUSER.DAT
     bool keywordCapitals;        // the import stores the value in capitals
@@ -30,14 +31,16 @@ struct ProfileField {
 };
 
 inline constexpr ProfileField ProfileFields[] = {
-    {&ProfileRecord::alias, {}, "ALIAS", true, 0, true},
-    {&ProfileRecord::realName, {Confidential}, "REALNAME", true, MaxFieldLength, true},
-    {&ProfileRecord::birthday, {{}, &DoorConfig::defaultBirthday}, "BIRTHDAY", false, 20, true},
-    {&ProfileRecord::gender, {{}, &DoorConfig::defaultGender}, "GENDER", false, 0, true},
-    {&ProfileRecord::education, {{}, &DoorConfig::defaultEducation}, "EDUCATION", false, MaxFieldLength, true},
-    {&ProfileRecord::email, {NoneGiven}, "EMAIL", false, MaxFieldLength, false},
-    {&ProfileRecord::webAddress, {NoneGiven}, "URL", false, MaxFieldLength, false},
-    {&ProfileRecord::occupation, {{}, &DoorConfig::defaultOccupation}, "OCCUPATION", false, MaxFieldLength, true},
+    {&ProfileRecord::alias, "alias", {}, "ALIAS", true, 0, true},
+    {&ProfileRecord::realName, "real name", {Confidential}, "REALNAME", true, MaxFieldLength, true},
+    {&ProfileRecord::birthday, "birthday", {{}, &DoorConfig::defaultBirthday}, "BIRTHDAY", false, 20, true},
+    {&ProfileRecord::gender, "gender", {{}, &DoorConfig::defaultGender}, "GENDER", false, 0, true},
+    {&ProfileRecord::education, "education", {{}, &DoorConfig::defaultEducation}, "EDUCATION", false, MaxFieldLength,
+     true},
+    {&ProfileRecord::email, "e-mail", {NoneGiven}, "EMAIL", false, MaxFieldLength, false},
+    {&ProfileRecord::webAddress, "web site", {NoneGiven}, "URL", false, MaxFieldLength, false},
+    {&ProfileRecord::occupation, "occupation", {{}, &DoorConfig::defaultOccupation}, "OCCUPATION", false,
+     MaxFieldLength, true},
 };
 
 static_assert(std::size(ProfileFields) + DescriptionLines == ProfileLines);

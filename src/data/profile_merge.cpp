@@ -1,31 +1,38 @@
 #include "data/profile_merge.hpp"
 
-#include <algorithm>
+#include "data/profile_fields.hpp"
+#include "data/profile_pairing.hpp"
 
 namespace tavoril {
 
 // What a save does when another program saved the file after this run
-// loaded it. This run knows the profiles as it loaded them and, from the
-// slots' origins, which of them it edited, which it deleted and which
-// profiles it made.
+// loaded it. Each profile then has three versions: as this run loaded it
+// (the base), as this run holds it, and as the file holds it now.
 //
-// - "The same profile" in the file now is the first record, in file order
-//   and not yet taken, that equals the loaded one in all 18 lines; so two
-//   identical profiles stay two. Every other record is left as it is and
-//   where it is.
-// - Edited here: this run's version takes the profile's place. Deleted
-//   here: the profile is taken out. Made here: appended, in table order.
-// - Changed by both runs: the profile no longer has the loaded lines, so it
-//   is looked for once more as the first record not taken with the loaded
-//   alias between the places of its loaded neighbours (other programs edit
-//   in place and append only at the end). If found, this save, the later
-//   one, wins for that profile alone: its edit replaces the other version,
-//   its deletion removes it.
-// - Edited here, deleted by the other run (not found either way): the edit
-//   is appended again. The caller confirmed it on his screen, and losing it
-//   unseen is the worse loss; a deletion is easily made again.
-// - Deleted by both, or deleted here and not found: nothing to take out.
-// - Untouched here: whatever the file holds now stays.
+// - Pairing (profile_pairing.cpp), as diff3 pairs lines: first the longest
+//   common subsequence of whole equal records, so untouched and identical
+//   profiles keep their order and identity; then, inside each gap between
+//   those, the remaining loaded profiles with the remaining records by
+//   likeness, in order (other programs edit in place, delete, and append
+//   only at the end). A record with another alias may still be the same
+//   profile, renamed, but only where it has the alias of no loaded profile
+//   and shares a value with it that no new profile holds by itself (a real
+//   name, an address, a description): a new caller's record, appended
+//   where a deleted one stood, shares the defaults alone. Where it cannot
+//   tell, the profile counts as not found. Of equal twins, the one this
+//   run edited is the one found.
+// - Found, untouched here: the file's version stays. Found and edited
+//   here: field by field (the nine of the edit menu, the description's ten
+//   lines as one), a field changed on one side only takes that change,
+//   one changed on both sides takes this save's value, the later one; each
+//   such field is reported. Found and deleted here: taken out, whatever
+//   the other run changed (the later save wins).
+// - Not found and edited here: the other run deleted it, and this edit,
+//   saved later, brings it back at the end. The caller confirmed it on his
+//   screen; a deletion is easily made again.
+// - Not found and deleted or untouched here: nothing to do.
+// - Made here: appended, in table order. Records nobody here loaded stay
+//   as they are and where they are.
 // - More than 100 profiles after the merge: the save fails with error 9
 //   before anything is written (profile_table.cpp), so what the others
 //   saved stays whole and only this run's new profile is not stored.
@@ -38,8 +45,7 @@ enum class OwnChange { Kept, Edited, Deleted };
 
 struct LoadedProfile {
     OwnChange change = OwnChange::Deleted;
-    int slot = 0;   // where it is in the run's table now
-    int place = 0;  // where it is in the file now (0: not found)
+    int slot = 0;  // where it is in the run's table now
 };
 
 int originOf(const ProfileTable& table, int slot, std::size_t loadedCount) {
@@ -47,108 +53,138 @@ int originOf(const ProfileTable& table, int slot, std::size_t loadedCount) {
     return origin > 0 && static_cast<std::size_t>(origin) <= loadedCount ? origin : 0;
 }
 
-std::vector<LoadedProfile> ownChanges(const ProfileTable& table, const std::vector<ProfileRecord>& asLoaded) {
-    std::vector<LoadedProfile> loaded(asLoaded.size() + 1);
+std::vector<LoadedProfile> ownChanges(const ProfileTable& table, const std::vector<ProfileRecord>& base) {
+    std::vector<LoadedProfile> loaded(base.size());
     for (int slot = 1; slot <= table.count; ++slot) {
-        const int k = originOf(table, slot, asLoaded.size());
+        const int k = originOf(table, slot, base.size());
         if (k == 0) continue;
-        const bool same = table[slot] == asLoaded[static_cast<std::size_t>(k - 1)];
-        loaded[static_cast<std::size_t>(k)] = {same ? OwnChange::Kept : OwnChange::Edited, slot, 0};
+        const bool same = table[slot] == base[static_cast<std::size_t>(k - 1)];
+        loaded[static_cast<std::size_t>(k - 1)] = {same ? OwnChange::Kept : OwnChange::Edited, slot};
     }
     return loaded;
 }
 
-class Matcher {
-public:
-    Matcher(const std::vector<ProfileRecord>& asLoaded, const std::vector<ProfileRecord>& current,
-            std::vector<LoadedProfile>& loaded)
-        : asLoaded_(asLoaded), current_(current), loaded_(loaded), taken_(current.size() + 1, false) {}
-
-    void byContent() {
-        for (std::size_t k = 1; k < loaded_.size(); ++k) {
-            const ProfileRecord& was = asLoaded_[k - 1];
-            take(k, 1, current_.size() + 1, [&](const ProfileRecord& now) { return now == was; });
-        }
+std::string printable(std::string text) {
+    for (char& ch : text) {
+        if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = '?';
     }
+    return text;
+}
 
-    void byAliasBetweenNeighbours() {
-        for (std::size_t k = 1; k < loaded_.size(); ++k) {
-            if (loaded_[k].place != 0) continue;
-            const std::string& alias = asLoaded_[k - 1].alias;
-            take(k, placeBefore(k) + 1, placeAfter(k),
-                 [&](const ProfileRecord& now) { return now.alias == alias; });
+// The description's lines up to its last one that holds anything.
+std::string joined(const std::array<std::string, DescriptionLines>& lines) {
+    std::size_t used = lines.size();
+    while (used > 1 && lines[used - 1].find_first_not_of(' ') == std::string::npos) --used;
+    std::string text = lines[0];
+    for (std::size_t i = 1; i < used; ++i) text += " / " + lines[i];
+    return text;
+}
+
+class FieldMerge {
+public:
+    FieldMerge(const ProfileRecord& base, const ProfileRecord& ours, const ProfileRecord& theirs)
+        : base_(base), ours_(ours), theirs_(theirs), merged_(ours) {}
+
+    ProfileRecord run(std::vector<std::string>& conflicts) {
+        for (const ProfileField& field : ProfileFields) take(field.member, field.name);
+        take(&ProfileRecord::description, "description");
+        for (const Replaced& r : replaced_) {
+            conflicts.push_back("Profile " + printable(merged_.alias) + ", " + std::string(r.field) +
+                                ": another node's \"" + printable(r.value) + "\" replaced by this save's");
         }
+        return merged_;
     }
 
 private:
-    // The first record in [from, to) not yet taken that fits.
-    template <class Fits>
-    void take(std::size_t k, std::size_t from, std::size_t to, Fits fits) {
-        for (std::size_t j = from; j < to; ++j) {
-            if (taken_[j] || !fits(current_[j - 1])) continue;
-            taken_[j] = true;
-            loaded_[k].place = static_cast<int>(j);
+    struct Replaced {
+        std::string_view field;
+        std::string value;
+    };
+
+    template <class Value>
+    void take(Value ProfileRecord::*member, std::string_view name) {
+        if (ours_.*member == base_.*member) merged_.*member = theirs_.*member;
+        if (ours_.*member == base_.*member || theirs_.*member == base_.*member || ours_.*member == theirs_.*member) {
             return;
         }
-    }
-
-    std::size_t placeBefore(std::size_t k) const {
-        for (std::size_t i = k; i-- > 1;) {
-            if (loaded_[i].place != 0) return static_cast<std::size_t>(loaded_[i].place);
+        if constexpr (std::is_same_v<Value, std::string>) {
+            replaced_.push_back({name, theirs_.*member});
+        } else {
+            replaced_.push_back({name, joined(theirs_.*member)});
         }
-        return 0;
     }
 
-    std::size_t placeAfter(std::size_t k) const {
-        for (std::size_t i = k + 1; i < loaded_.size(); ++i) {
-            if (loaded_[i].place != 0) return static_cast<std::size_t>(loaded_[i].place);
+    const ProfileRecord& base_;
+    const ProfileRecord& ours_;
+    const ProfileRecord& theirs_;
+    ProfileRecord merged_;
+    std::vector<Replaced> replaced_;
+};
+
+std::vector<bool> editedHere(const std::vector<LoadedProfile>& loaded) {
+    std::vector<bool> edited(loaded.size());
+    for (std::size_t k = 0; k < loaded.size(); ++k) edited[k] = loaded[k].change == OwnChange::Edited;
+    return edited;
+}
+
+class Merge {
+public:
+    Merge(const ProfileTable& table, const std::vector<ProfileRecord>& current)
+        : table_(table), current_(current),
+          base_(table.asLoaded ? table.asLoaded->all() : std::vector<ProfileRecord>{}),
+          loaded_(ownChanges(table, base_)), place_(pairWithCurrent(base_, editedHere(loaded_), current)) {
+        merged_.newIndex.assign(static_cast<std::size_t>(table.count) + 1, 0);
+    }
+
+    MergedDatabase run() {
+        std::vector<int> loadedAt(current_.size(), -1);
+        for (std::size_t k = 0; k < base_.size(); ++k) {
+            if (place_[k] >= 0) loadedAt[static_cast<std::size_t>(place_[k])] = static_cast<int>(k);
         }
-        return current_.size() + 1;
+        for (std::size_t j = 0; j < current_.size(); ++j) fromFile(j, loadedAt[j]);
+        for (int slot = 1; slot <= table_.count; ++slot) appendedIfOwn(slot);
+        return std::move(merged_);
     }
 
-    const std::vector<ProfileRecord>& asLoaded_;
+private:
+    // The file's j-th record, which is loaded profile k (-1: none).
+    void fromFile(std::size_t j, int k) {
+        if (k < 0) {
+            keep(current_[j], 0);
+            return;
+        }
+        const LoadedProfile& own = loaded_[static_cast<std::size_t>(k)];
+        if (own.change == OwnChange::Kept) keep(current_[j], own.slot);
+        if (own.change == OwnChange::Edited) {
+            const ProfileRecord& base = base_[static_cast<std::size_t>(k)];
+            keep(FieldMerge(base, table_[own.slot], current_[j]).run(merged_.conflicts), own.slot);
+        }
+    }
+
+    // Made here, or edited here and gone from the file.
+    void appendedIfOwn(int slot) {
+        const auto k = static_cast<std::size_t>(originOf(table_, slot, base_.size()));
+        const bool madeHere = k == 0;
+        if (madeHere || (place_[k - 1] < 0 && loaded_[k - 1].change == OwnChange::Edited)) keep(table_[slot], slot);
+    }
+
+    void keep(const ProfileRecord& record, int slot) {
+        merged_.profiles.push_back(record);
+        if (slot != 0) merged_.newIndex[static_cast<std::size_t>(slot)] = static_cast<int>(merged_.profiles.size());
+    }
+
+    const ProfileTable& table_;
     const std::vector<ProfileRecord>& current_;
-    std::vector<LoadedProfile>& loaded_;
-    std::vector<bool> taken_;
+    const std::vector<ProfileRecord> base_;
+    const std::vector<LoadedProfile> loaded_;
+    const std::vector<int> place_;
+    MergedDatabase merged_;
 };
 
 }  // namespace
 
 MergedDatabase mergeOwnChanges(const ProfileTable& table, const std::vector<ProfileRecord>& current) {
-    static const std::vector<ProfileRecord> none;
-    const std::vector<ProfileRecord>& asLoaded = table.asLoaded ? *table.asLoaded : none;
-    std::vector<LoadedProfile> loaded = ownChanges(table, asLoaded);
-    Matcher matcher(asLoaded, current, loaded);
-    matcher.byContent();
-    matcher.byAliasBetweenNeighbours();
-
-    std::vector<std::size_t> loadedAt(current.size() + 1, 0);
-    for (std::size_t k = 1; k < loaded.size(); ++k) {
-        if (loaded[k].place != 0) loadedAt[static_cast<std::size_t>(loaded[k].place)] = k;
-    }
-
-    MergedDatabase merged;
-    merged.newIndex.assign(static_cast<std::size_t>(table.count) + 1, 0);
-    auto keep = [&](const ProfileRecord& record, int slot) {
-        merged.profiles.push_back(record);
-        if (slot != 0) merged.newIndex[static_cast<std::size_t>(slot)] = static_cast<int>(merged.profiles.size());
-    };
-    for (std::size_t j = 1; j <= current.size(); ++j) {
-        const std::size_t k = loadedAt[j];
-        if (k == 0) {
-            keep(current[j - 1], 0);
-        } else if (loaded[k].change == OwnChange::Kept) {
-            keep(current[j - 1], loaded[k].slot);
-        } else if (loaded[k].change == OwnChange::Edited) {
-            keep(table[loaded[k].slot], loaded[k].slot);
-        }
-    }
-    for (int slot = 1; slot <= table.count; ++slot) {
-        const int k = originOf(table, slot, asLoaded.size());
-        const LoadedProfile& was = loaded[static_cast<std::size_t>(k)];
-        if (k == 0 || (was.change == OwnChange::Edited && was.place == 0)) keep(table[slot], slot);
-    }
-    return merged;
+    return Merge(table, current).run();
 }
 
 }  // namespace tavoril

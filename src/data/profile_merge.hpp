@@ -3,6 +3,7 @@
 // left it, when several nodes work on one folder. The rules, conflicts
 // included, are written down in profile_merge.cpp.
 
+#include <string>
 #include <vector>
 
 #include "data/profile_table.hpp"
@@ -14,6 +15,9 @@ struct MergedDatabase {
     // For each slot 1..count of the run's table, the index its profile has
     // in `profiles` (0: gone). Entry 0 is unused.
     std::vector<int> newIndex;
+    // A report for each field this save overwrote although another node
+    // had changed it too.
+    std::vector<std::string> conflicts;
 };
 
 // `current` is the file as it is now; `table` has its snapshot.

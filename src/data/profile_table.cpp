@@ -6,6 +6,7 @@
 
 #include "common/console.hpp"
 #include "common/failure.hpp"
+#include "common/failure_log.hpp"
 #include "common/numbers.hpp"
 #include "common/text_file.hpp"
 #include "data/door_config.hpp"
@@ -34,7 +35,8 @@ void checkIndex(long index) {
 // What the save merges from: the profiles as they are now, each in its own
 // place.
 void rememberAsLoaded(ProfileTable& table) {
-    table.asLoaded.emplace(table.profiles.begin() + 1, table.profiles.begin() + 1 + table.count);
+    table.asLoaded.emplace();
+    for (int i = 1; i <= table.count; ++i) table.asLoaded->add(table[i]);
     for (size_t i = 0; i < table.origin.size(); ++i) {
         table.origin[i] = i <= static_cast<size_t>(table.count) ? static_cast<int>(i) : 0;
     }
@@ -43,15 +45,16 @@ void rememberAsLoaded(ProfileTable& table) {
 std::vector<ProfileRecord> currentFile() {
     auto current = std::make_unique<ProfileTable>();
     loadDatabase(*current, "");
-    return std::move(*current->asLoaded);
+    std::vector<ProfileRecord> profiles;
+    for (int i = 1; i <= current->count; ++i) profiles.push_back(std::move((*current)[i]));
+    return profiles;
 }
 
-void writeProfiles(const std::vector<ProfileRecord>& profiles, Console* progress) {
+void writeProfiles(const std::vector<ProfileRecord>& profiles) {
     TextFile::openOutput(DatabaseFileNumber, DatabaseFileName, FileAccess::Shared);
     TextFile::writeNumber(DatabaseFileNumber, static_cast<float>(profiles.size()));
     TextFile::endLine(DatabaseFileNumber);
     for (const ProfileRecord& profile : profiles) {
-        if (progress != nullptr) progress->progressMark();
         for (const std::string* field : profile.fields()) {
             TextFile::writeText(DatabaseFileNumber, *field);
             TextFile::endLine(DatabaseFileNumber);
@@ -69,6 +72,24 @@ MergedDatabase asItIs(const ProfileTable& table) {
         whole.newIndex.push_back(i);
     }
     return whole;
+}
+
+// The file is read and written in one turn, so no other save can come in
+// between. Nothing goes to the caller's terminal meanwhile: a line that
+// stops reading would hold every other node's saves.
+MergedDatabase mergeAndWrite(const ProfileTable& table) {
+    const SaveTurn turn(DatabaseFileName);
+    MergedDatabase merged = table.asLoaded ? mergeOwnChanges(table, currentFile()) : asItIs(table);
+    if (merged.profiles.size() > static_cast<size_t>(MaxProfiles)) fail(ErrSubscriptOutOfRange, "saveDatabase");
+    writeProfiles(merged.profiles);
+    return merged;
+}
+
+void showProgress(Console& progress, std::size_t written) {
+    for (std::size_t i = 0; i < written; ++i) progress.progressMark(Console::MarkSent::WithScreen);
+    progress.newLine();
+    progress.newLine();
+    progress.flush();
 }
 
 }  // namespace
@@ -139,27 +160,18 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch m
 std::vector<int> saveDatabase(ProfileTable& table, Console* progress) {
     const FailureSite site("saveDatabase");
     checkIndex(table.count);
-    std::vector<int> newIndex;
     // The caller sees where he is while the save waits its turn.
     if (progress != nullptr) progress->flush();
-    {
-        // The file is read and written in one turn, so no other save can
-        // come in between.
-        const SaveTurn turn(DatabaseFileName);
-        MergedDatabase merged = table.asLoaded ? mergeOwnChanges(table, currentFile()) : asItIs(table);
-        if (merged.profiles.size() > static_cast<size_t>(MaxProfiles)) fail(ErrSubscriptOutOfRange, "saveDatabase");
-        writeProfiles(merged.profiles, progress);
+    MergedDatabase merged = mergeAndWrite(table);
+    // The table is what was written before anything is shown, so nothing
+    // that happens on the way can make a second save add it again.
+    std::copy(merged.profiles.begin(), merged.profiles.end(), table.profiles.begin() + 1);
+    table.count = static_cast<int>(merged.profiles.size());
+    rememberAsLoaded(table);
 
-        std::copy(merged.profiles.begin(), merged.profiles.end(), table.profiles.begin() + 1);
-        table.count = static_cast<int>(merged.profiles.size());
-        rememberAsLoaded(table);
-        newIndex.swap(merged.newIndex);
-    }
-    if (progress != nullptr) {
-        progress->newLine();
-        progress->newLine();
-    }
-    return newIndex;
+    for (const std::string& conflict : merged.conflicts) logNotice(conflict);
+    if (progress != nullptr) showProgress(*progress, merged.profiles.size());
+    return std::move(merged.newIndex);
 }
 
 void checkDataFolder() {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/loaded_profiles.hpp"
+
 namespace tavoril {
 
 class Console;
@@ -55,7 +57,7 @@ struct ProfileTable {
     // slot the place its profile had there (0: made by this run). A save
     // takes this run's own changes from them. A table that never came from
     // the file has no snapshot, and its save replaces the file.
-    std::optional<std::vector<ProfileRecord>> asLoaded;
+    std::optional<LoadedProfiles> asLoaded;
     std::array<int, MaxProfiles + 1> origin{};
 
     // Any index outside 0..100 ends the program with error 9.
@@ -88,7 +90,9 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias,
 // and the result gives, for each slot 1..count it had, the profile's new
 // index (0: gone). A table that was never loaded replaces the file. With a
 // console, ". " is shown for each profile written and two line ends after
-// the last; without, nothing.
+// the last, once the save has let go of its lock; without, nothing. Each
+// field it overwrote although another node had changed it is reported
+// (logNotice).
 std::vector<int> saveDatabase(ProfileTable& table, Console* progress);
 
 // Ends the program with the save's own report (75 for a folder it may not

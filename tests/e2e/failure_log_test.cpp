@@ -217,6 +217,33 @@ TEST(FailureLog, ALogThatCannotBeWrittenCostsTheVisitNothing) {
     }
 }
 
+// Two nodes, one caller's occupation: the later save's value stands, and
+// the SYSOP reads which value of the other node's it replaced.
+TEST(FailureLog, AFieldTwoNodesChangedIsLoggedWithTheValueReplaced) {
+    if (geteuid() != 0) GTEST_SKIP() << "a /dev/log of the test's own needs root";
+    SysopsSide sysop;
+    DataFolder data(true);
+    PtySession earlier("tavoril", {"ROVER"}, data.folder.path());
+    PtySession later = start(sysop.logging(sysop.erring("tavoril", {"ROVER"})), data.folder.path());
+    if (!later.waitForText("View Profiles")) {
+        if (later.waitExit() == CannotBeDone) GTEST_SKIP() << later.screenText();
+        FAIL() << later.screenText();
+    }
+    ASSERT_TRUE(earlier.waitForText("View Profiles")) << earlier.screenText();
+    for (auto [door, job] : {std::pair{&earlier, "Welder"}, std::pair{&later, "Sailor"}}) {
+        door->send(std::string("\r8y\r") + job + "\ry\r");
+        ASSERT_TRUE(door->waitForText(std::string("[8] Occupation: ") + job)) << door->screenText();
+        door->send("\x1bX");
+        ASSERT_EQ(door->waitExit(), 0) << door->screenText();
+    }
+    const std::string notice = "Profile ROVER, occupation: another node's \"Welder\" replaced by this save's";
+    const std::vector<std::string> logged = sysop.logged();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_TRUE(endsWith(logged[0], "]: " + notice)) << logged[0];
+    EXPECT_EQ(sysop.errors(), "tavoril: " + notice + "\n");
+    EXPECT_NE(readFile(data.folder.path() / "TAVUSERS.DAT").find("\r\nSailor\r\n"), std::string::npos);
+}
+
 TEST(FailureLog, StandardErrorGetsTheReportUnlessItIsTheCallersTerminal) {
     for (const char* program : {"tavoril", "tavjoin"}) {
         {

@@ -1,13 +1,16 @@
 #include "pty_session.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <stdexcept>
+#include <thread>
 
 #include "host_line.hpp"
 
@@ -72,6 +75,22 @@ int PtySession::pump(std::chrono::milliseconds wait) {
     output_ += bytes;
     screen_.feed(bytes);
     return static_cast<int>(n);
+}
+
+void PtySession::fillOutput() {
+    const int line = open(ptsname(master_), O_WRONLY | O_NONBLOCK | O_NOCTTY);
+    if (line < 0) throw std::runtime_error("could not open the line's program side");
+    // The kernel moves what is written on to the master's side a moment
+    // later, which makes room again: filled until a round finds none.
+    const std::string nuls(4096, '\0');
+    for (bool room = true; room;) {
+        room = false;
+        for (const std::size_t size : {nuls.size(), std::size_t{1}}) {
+            while (write(line, nuls.data(), size) > 0) room = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    close(line);
 }
 
 bool PtySession::ended() {

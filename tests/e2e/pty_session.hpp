@@ -101,6 +101,10 @@ public:
     void crash();
     // The line drops as other hosts do it: the pty's master side is closed.
     void dropLine();
+    // The caller's client stops reading: the line's output is filled to the
+    // brim (with NULs, which no terminal shows), so the program's next write
+    // waits until a wait of this session reads again.
+    void fillOutput();
 
     // Waits for the program to end, reading its output meanwhile. Gives the
     // exit status, -n when signal n ended it, nothing if it still runs.

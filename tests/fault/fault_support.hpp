@@ -60,7 +60,7 @@ private:
 };
 
 // The data files of a door's folder.
-inline const std::vector<std::string> DataFiles = {"DOOR.SYS", "TAVORIL.CFG", "TAVUSERS.DAT"};
+inline const std::vector<std::string> DataFiles = {"DOOR.SYS", "TAVORIL.CFG", "TAVORIL.LCK", "TAVUSERS.DAT"};
 
 // The names in the folder other than `expected` and the SYSOP's log: what
 // a save left beside the data files (a crash in the middle of one may

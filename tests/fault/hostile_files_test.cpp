@@ -1,7 +1,7 @@
 // The data folder as a careless SYSOP or a nosy local user leaves it: a
 // link in a data file's place, a FIFO or a device where a file should be,
 // a line without end, a count line that is no number, a caller's alias
-// holding line ends, a folder lock somebody else holds. Each program either
+// holding line ends, a save lock somebody else holds. Each program either
 // ends at once with its report and writes nothing, or goes on with the
 // database intact: it never blocks, never writes outside the folder, and
 // never saves a file it cannot read back.
@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -213,14 +215,15 @@ TEST(HostileFiles, LineEndsAndCtrlZInTheAliasAreStoredAsBlanks) {
     }
 }
 
-// Anyone who can read the data folder can take its lock and keep it. A
-// save waits some seconds for it and then gives up with its report,
+// A process of the programs' own user can take the lock file and keep it.
+// A save waits some seconds for it and then gives up with its report,
 // leaving the old file; a save the lock lets go in time goes through, even
 // when the caller hangs up while it waits.
-// The folder's lock as another local user can take it: held from the start.
+// The lock as such a process takes it: held from the start.
 class HeldLock {
 public:
-    explicit HeldLock(const fs::path& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY)) {
+    explicit HeldLock(const fs::path& folder)
+        : fd_(::open((folder / "TAVORIL.LCK").c_str(), O_RDONLY | O_CREAT, 0600)) {
         EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
     }
     ~HeldLock() { ::close(fd_); }
@@ -263,6 +266,54 @@ TEST(HostileFiles, AFolderLockHeldByAnotherEndsTheSaveWithAReport) {
         EXPECT_EQ(data.database(), database({Rover, Profile{.alias = "NEWBIE"}}));
         if (data.database() != database({Rover, Profile{.alias = "NEWBIE"}})) ++figures["files_lost"];
     }
+}
+
+// Another local user who may read the data folder takes the folder lock
+// of earlier versions and tries the lock file, and keeps what he got: a
+// save goes through as if he were not there.
+TEST(HostileFiles, AnotherUserCannotHoldUpASave) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a process of another user needs root";
+    Figures figures = hostileFigures("hostile_other_user_lock");
+    DoorFolder data({Rover});
+    fs::permissions(data.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    {
+        PtySession door("tavoril", {"ROVER"}, data.path());  // its save makes the lock file
+        ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+        door.send("X");
+        ASSERT_EQ(door.waitExit(), 0);
+    }
+    int answer[2];
+    ASSERT_EQ(::pipe(answer), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+        const int folder = ::open(data.path().c_str(), O_RDONLY | O_DIRECTORY);
+        const bool folderLocked = folder >= 0 && ::flock(folder, LOCK_EX) == 0;
+        const int lock = ::open((data.path() / "TAVORIL.LCK").c_str(), O_RDONLY);
+        const bool lockTaken = lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0;
+        const char got[2] = {folderLocked ? 'F' : '-', lockTaken ? 'L' : '-'};
+        if (::write(answer[1], got, 2) != 2) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(answer[1]);
+    char got[3] = {};
+    EXPECT_EQ(::read(answer[0], got, 2), 2);
+    ::close(answer[0]);
+    EXPECT_STREQ(got, "F-") << "the folder locked, the lock file not even opened";
+
+    PtySession door("tavoril", {"NEWBIE"}, data.path());
+    ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+    door.send("X");
+    ++figures["faults"];
+    ++figures["runs"];
+    EXPECT_EQ(door.waitExit(), 0) << door.screenText();
+    EXPECT_EQ(data.database(), database({Rover, Profile{.alias = "NEWBIE"}}));
+    if (data.database() != database({Rover, Profile{.alias = "NEWBIE"}})) ++figures["files_lost"];
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
 }
 
 }  // namespace

@@ -3,13 +3,23 @@
 // profile while another caller is in, many new callers at the same moment,
 // and nodes working through visits with random think times. The visits'
 // steps are taken in a random order across the nodes, so their loads and
-// saves overlap every way. Afterwards the database holds every confirmed
-// change and every new profile, none lost and none twice, in a whole file.
+// saves overlap every way. Then two changes of one profile, both loaded
+// before either saves and saved in each order: a rename against an edit
+// and against a deletion, two fields from two nodes, twins, an import
+// against a visit; and a save whose terminal is never read. Afterwards the
+// database holds every confirmed change and every new profile, none lost
+// and none twice, in a whole file.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
+#include <csignal>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +33,7 @@ namespace tavoril::test {
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 
 const std::string SysopPassword = "QZMB";  // configFor's
 const std::string Occupation = "Do you wish to change this information";
@@ -68,9 +79,9 @@ Visit newOccupation(const std::string& alias, const std::string& job) {
             [=](Expected& e) { e[alias].occupation = job; }};
 }
 
-// The SYSOP scrolls to the profile and deletes it.
-Visit sysopDeletes(const std::string& alias) {
-    const Action seek = [=](PtySession& s) {
+// The SYSOP scrolls forward to the first profile with the alias.
+Action seek(const std::string& alias) {
+    return [=](PtySession& s) {
         for (int i = 0; i <= 101; ++i) {
             if (s.row(2) == "User: " + alias) return true;
             const std::string before = s.row(2);
@@ -79,10 +90,35 @@ Visit sysopDeletes(const std::string& alias) {
         }
         return false;
     };
+}
+
+// The SYSOP scrolls to the profile and deletes it.
+Visit sysopDeletes(const std::string& alias) {
     return {"tavoril", SysopPassword,
-            {keys("", "Delete: D"), seek, keys("D", "ABSOLUTELY SURE"), keys("Y\r", "View Profiles"),
+            {keys("", "Delete: D"), seek(alias), keys("D", "ABSOLUTELY SURE"), keys("Y\r", "View Profiles"),
              keys("X", "Returning to the BBS")},
             [=](Expected& e) { e.erase(alias); }};
+}
+
+// The SYSOP gives the profile another alias.
+Visit sysopRenames(const std::string& alias, const std::string& newAlias) {
+    return {"tavoril", SysopPassword,
+            {keys("", "Delete: D"), seek(alias), keys("\r", "Which option"),
+             keys("1", "What should the new alias be"), keys(newAlias + "\r", "the new alias " + newAlias),
+             keys("y\r", "[1] User: " + newAlias), keys("\x1b", "View Profiles"), keys("X", "Returning to the BBS")},
+            [](Expected&) {}};
+}
+
+// The SYSOP sets the profile's e-mail address.
+Visit sysopSetsEmail(const std::string& alias, const std::string& address) {
+    return {"tavoril", SysopPassword,
+            {keys("", "Delete: D"), seek(alias), keys("\r", "Which option"),
+             keys("3", "Do you wish to change this information"),
+             keys("Y\r", "Do you currently have an internet email address"),
+             keys("Y\r", "What should the new email address be?"), keys(address + "\r", "as your email address."),
+             keys("Y\r", "[3] Email Address: " + address), keys("\x1b", "View Profiles"),
+             keys("X", "Returning to the BBS")},
+            [](Expected&) {}};
 }
 
 Visit joins(const std::string& alias) {
@@ -120,6 +156,22 @@ public:
         }
     }
 
+    // Every node's visit up to its last step, so that each has loaded the
+    // file; then the last steps, in `order`: the saves come in that order.
+    bool runSavingInOrder(const std::vector<std::size_t>& order) {
+        for (Node& node : nodes_) {
+            do {
+                if (!step(node)) return false;
+            } while (node.next + 1 < node.visits.front().actions.size());
+        }
+        return std::all_of(order.begin(), order.end(), [&](std::size_t n) { return step(nodes_[n]); });
+    }
+
+    const DoorFolder& folder() const { return data_; }
+
+    // What the file must end with, in place of the visits' effects.
+    void expect(const std::vector<Profile>& profiles) { result_ = profiles; }
+
     // Counts what the file lost or doubled against every confirmed change.
     void check() {
         const std::string file = data_.database();
@@ -131,6 +183,8 @@ public:
         }
         std::vector<std::string> want;
         for (const auto& [alias, profile] : expected_) want.push_back(profile.lines());
+        if (result_) want.clear();
+        for (const Profile& profile : result_.value_or(std::vector<Profile>{})) want.push_back(profile.lines());
         std::vector<std::string> have = *profiles;
         std::sort(want.begin(), want.end());
         std::sort(have.begin(), have.end());
@@ -186,6 +240,7 @@ private:
 
     DoorFolder data_;
     Expected expected_;
+    std::optional<std::vector<Profile>> result_;
     Figures& figures_;
     std::vector<Node> nodes_;
 };
@@ -278,6 +333,196 @@ TEST(Overlap, SeveralNodesWithRandomThinkTimes) {
     }
     ASSERT_TRUE(board.run(random, 20ms));
     board.check();
+}
+
+// Two visits that both load the file before either saves, saved in each
+// order; `result` says what the file must then hold.
+using Result = std::function<std::vector<Profile>(bool firstSavesFirst)>;
+
+void inBothOrders(const std::string& test, const std::vector<Profile>& stored, const Visit& first,
+                  const Visit& second, const Result& result) {
+    Figures figures = overlapFigures(test);
+    for (int round = 0, all = scaledRuns(1); round < all; ++round) {
+        for (const bool firstSavesFirst : {true, false}) {
+            SCOPED_TRACE(firstSavesFirst ? "the first saves first" : "the second saves first");
+            Board board(stored, figures);
+            board.addNode({first});
+            board.addNode({second});
+            board.expect(result(firstSavesFirst));
+            ASSERT_TRUE(board.runSavingInOrder(firstSavesFirst ? std::vector<std::size_t>{0, 1}
+                                                               : std::vector<std::size_t>{1, 0}));
+            board.check();
+        }
+    }
+}
+
+Profile with(Profile profile, const std::function<void(Profile&)>& change) {
+    change(profile);
+    return profile;
+}
+
+// One caller's profile under one alias, with both changes, whoever saves
+// last; a deletion saved after the rename removes it, a rename saved after
+// the deletion brings it back (the later save wins).
+TEST(Overlap, ARenameAgainstAnEditAndAgainstADeletion) {
+    const std::vector<Profile> stored = numberedProfiles(3);
+    const Profile& one = stored[0];
+    const Profile& three = stored[2];
+    const Profile roamer = with(stored[1], [](Profile& p) { p.alias = "ROAMER"; });
+    const Profile sailor = with(roamer, [](Profile& p) { p.occupation = "Sailor"; });
+    inBothOrders("overlap_rename_edit", stored, sysopRenames("USER2", "ROAMER"), newOccupation("USER2", "Sailor"),
+                 [&](bool) { return std::vector<Profile>{one, sailor, three}; });
+    inBothOrders("overlap_rename_deletion", stored, sysopRenames("USER2", "ROAMER"), sysopDeletes("USER2"),
+                 [&](bool renameFirst) {
+                     return renameFirst ? std::vector<Profile>{one, three} : std::vector<Profile>{one, three, roamer};
+                 });
+}
+
+TEST(Overlap, TwoFieldsOfOneProfileFromTwoNodes) {
+    const std::vector<Profile> stored = numberedProfiles(3);
+    const Profile both = with(stored[1], [](Profile& p) {
+        p.email = "new@example.org";
+        p.occupation = "Sailor";
+    });
+    inBothOrders("overlap_two_fields", stored, sysopSetsEmail("USER2", "new@example.org"),
+                 newOccupation("USER2", "Sailor"),
+                 [&](bool) { return std::vector<Profile>{stored[0], both, stored[2]}; });
+}
+
+// Two identical profiles (one new caller on two nodes at once): the SYSOP
+// deletes the first, the caller, whose own is the last, edits his.
+TEST(Overlap, TwinsOneDeletedTheOtherEdited) {
+    const Profile twin = with(numberedProfiles(1)[0], [](Profile& p) { p.alias = "TWIN"; });
+    const Profile other = numberedProfiles(2)[1];
+    const Profile sailor = with(twin, [](Profile& p) { p.occupation = "Sailor"; });
+    inBothOrders("overlap_twins", {twin, twin, other}, sysopDeletes("TWIN"), newOccupation("TWIN", "Sailor"),
+                 [&](bool) { return std::vector<Profile>{sailor, other}; });
+}
+
+// The save lock taken here, as another node's save holds it for a moment.
+class SaveLock {
+public:
+    explicit SaveLock(const fs::path& folder)
+        : fd_(::open((folder / "TAVORIL.LCK").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600)) {}
+    ~SaveLock() { letGo(); }
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+    bool take() const { return fd_ >= 0 && ::flock(fd_, LOCK_EX) == 0; }
+    void letGo() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+// What the process has read so far, files and keys together.
+long charactersRead(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    for (long value = 0; io >> key >> value;) {
+        if (key == "rchar:") return value;
+    }
+    return -1;
+}
+
+// Holds the lock until the import has read the password, NEWUSER.DAT and
+// the database, then stops the import where it waits for the lock.
+void importHeldAtItsSave(PtySession& admin, const DoorFolder& data) {
+    SaveLock lock(data.path());
+    ASSERT_TRUE(lock.take());
+    const long before = charactersRead(admin.pid());
+    const auto toRead = static_cast<long>(fs::file_size(data.path() / "NEWUSER.DAT") + data.database().size() +
+                                          SysopPassword.size() + 1);
+    admin.send(SysopPassword + "\r");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (charactersRead(admin.pid()) - before < toRead && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(2ms);
+    }
+    ::kill(admin.pid(), SIGSTOP);
+    lock.letGo();
+}
+
+// /import updates a caller's e-mail address while he changes his
+// occupation in the door. The import runs through without a pause, so for
+// the door to save in between, the import is held at its save.
+TEST(Overlap, AnImportAgainstAVisit) {
+    Figures figures = overlapFigures("overlap_import_visit");
+    const std::vector<Profile> stored = numberedProfiles(3);
+    const Profile both = with(stored[1], [](Profile& p) {
+        p.email = "new@example.org";
+        p.occupation = "Sailor";
+    });
+    const Visit visit = newOccupation("USER2", "Sailor");
+    for (int round = 0, all = scaledRuns(1); round < all; ++round) {
+        for (const bool importFirst : {true, false}) {
+            SCOPED_TRACE(importFirst ? "the import saves first" : "the door saves first");
+            DoorFolder data(stored);
+            writeFile(data.path() / "NEWUSER.DAT", "ALIAS\r\nUSER2\r\nEMAIL\r\nnew@example.org\r\nEND\r\n");
+            PtySession door("tavoril", {"USER2"}, data.path());
+            for (std::size_t i = 0; i + 1 < visit.actions.size(); ++i) {
+                ASSERT_TRUE(visit.actions[i](door)) << door.screenText();
+            }
+            PtySession admin("tavoril", {"/import"}, data.path());
+            ASSERT_TRUE(admin.waitForText("Enter the SYSOP password:")) << admin.screenText();
+            if (importFirst) {
+                admin.send(SysopPassword + "\r");
+            } else {
+                importHeldAtItsSave(admin, data);
+                door.send("X");
+                EXPECT_EQ(door.waitExit(), 0) << door.screenText();
+                ::kill(admin.pid(), SIGCONT);
+            }
+            ASSERT_TRUE(admin.waitForText("Import complete.")) << admin.screenText();
+            EXPECT_EQ(admin.waitExit(), 0);
+            if (importFirst) door.send("X");
+            EXPECT_EQ(door.waitExit(), 0);
+            figures["runs"] += 2;
+            ++figures["faults"];
+            const auto profiles = profilesIn(data.database());
+            const std::vector<std::string> want = {stored[0].lines(), both.lines(), stored[2].lines()};
+            EXPECT_EQ(profiles, want);
+            figures["profiles_expected"] += 3;
+            if (profiles != want) ++figures["profiles_lost_or_unchanged"];
+        }
+    }
+}
+
+// A caller's client that stops reading while his save runs: the save's
+// marks wait for him, the lock does not. The marks are held back here
+// until the line is full, and the other node's save still goes through.
+TEST(Overlap, ASaveWhoseTerminalIsNeverReadLetsTheLockGo) {
+    Figures figures = overlapFigures("overlap_unread_terminal");
+    const std::vector<Profile> stored = numberedProfiles(3);
+    DoorFolder data(stored);
+    PtySession stalled("tavoril", {"NEWONE"}, data.path());
+    PtySession other("tavoril", {"NEWTWO"}, data.path());
+    ASSERT_TRUE(stalled.waitForText("View Profiles")) << stalled.screenText();
+    ASSERT_TRUE(other.waitForText("View Profiles")) << other.screenText();
+
+    SaveLock lock(data.path());
+    ASSERT_TRUE(lock.take());
+    stalled.send("X");
+    ASSERT_TRUE(stalled.waitForText("Returning to the BBS")) << stalled.screenText();
+    stalled.fillOutput();
+    lock.letGo();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (data.database().find("NEWONE") == std::string::npos && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(2ms);
+    }
+
+    other.send("X");
+    EXPECT_EQ(other.waitExit(), 0) << other.screenText();
+    EXPECT_EQ(stalled.waitExit(), 0);
+    EXPECT_EQ(stalled.row(3), "Returning to the BBS . . . .") << "a mark for each of the 4 profiles it wrote";
+    figures["runs"] += 2;
+    ++figures["faults"];
+    const std::vector<Profile> want = {stored[0], stored[1], stored[2], Profile{.alias = "NEWONE"},
+                                       Profile{.alias = "NEWTWO"}};
+    EXPECT_EQ(data.database(), database(want));
+    figures["profiles_expected"] += 5;
+    if (data.database() != database(want)) ++figures["profiles_lost_or_unchanged"];
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST(ExitToBbs, ShowsAMarkPerProfileAndWritesExactlyTheTable) {
         const std::map<std::string, std::string> expected = {
             {"DOOR.SYS", dropFileBytes()},
             {"TAVORIL.CFG", configBytes()},
+            {"TAVORIL.LCK", ""},
             {"TAVUSERS.DAT", databaseBytes(sampleProfiles(Three))}};
         EXPECT_EQ(folderContents(), expected) << key;
     }

@@ -276,8 +276,8 @@ TEST_F(ProfileTableTest, AMergeThatCannotBeWrittenLeavesTheOthersFile) {
         writeFile(DatabaseFileName, c.fileNow);
         EXPECT_EQ(failureCode([&] { saveDatabase(table, nullptr); }), c.code);
         EXPECT_EQ(readFile(DatabaseFileName), c.fileNow);
-        // No temporary file was begun.
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 1);
+        // No temporary file was begun: the file and the lock file alone.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 2);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,20 +78,20 @@ TEST_F(SafeOutputTest, TheFileIsSyncedBeforeItsRenameAndTheFolderAfter) {
                      }));
 }
 
-// Anyone who can read the data folder can hold its lock. The save waits
-// a few seconds for it, then fails (75) and leaves the old file whole and
-// nothing beside it; a lock let go within the wait holds nothing up.
+// A process of the programs' own user can hold the lock file. The save
+// waits a few seconds for it, then fails (75) and leaves the old file whole
+// and nothing beside it but the lock file; a lock let go within the wait
+// holds nothing up.
 TEST_F(SafeOutputTest, TheWaitForAHeldFolderLockHasABound) {
     writeFile("TAVUSERS.DAT", "old");
-    const int holder = ::open(".", O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(holder, 0);
-
     TextFile::openOutput(1, "TAVUSERS.DAT");
     TextFile::writeText(1, "new");
+    const int holder = ::open(LockFileName, O_RDONLY);
+    ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     EXPECT_EQ(failureCode([] { TextFile::close(1); }), ErrPathFileAccess);
     EXPECT_EQ(readFile("TAVUSERS.DAT"), "old");
-    EXPECT_EQ(test::folderNames("."), std::vector<std::string>{"TAVUSERS.DAT"});
+    EXPECT_EQ(test::folderNames("."), (std::vector<std::string>{LockFileName, "TAVUSERS.DAT"}));
 
     std::thread letGo([holder] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -140,6 +141,54 @@ TEST_F(SafeOutputTest, TheCheckReportsWhatASaveWouldMeet) {
     for (const auto& c : cases)
         EXPECT_EQ(failureCode([&] { SafeOutput::checkWritable(c.name); }), c.code) << c.name;
     ::chmod("locked", 0700);
+}
+
+// The lock file is the programs' user's alone: made 0600, an older one
+// open to others closed to them, and no link or special file taken for it.
+TEST_F(SafeOutputTest, TheLockFileIsOpenToItsOwnerAlone) {
+    const auto saveFails = [] {
+        return failureCode([] {
+            TextFile::openOutput(1, "TAVUSERS.DAT");
+            TextFile::close(1);
+        });
+    };
+    const auto mode = [] {
+        struct stat info {};
+        return ::lstat(LockFileName, &info) == 0 ? info.st_mode & 07777 : 0;
+    };
+    const mode_t previous = ::umask(0);
+    EXPECT_EQ(saveFails(), 0);
+    EXPECT_EQ(mode(), 0600u);
+    ::chmod(LockFileName, 0666);
+    EXPECT_EQ(saveFails(), 0);
+    EXPECT_EQ(mode(), 0600u);
+    ::umask(previous);
+
+    writeFile("elsewhere", "");
+    for (const auto& plant : {std::function<int()>([] { return ::symlink("elsewhere", LockFileName); }),
+                              std::function<int()>([] { return ::symlink("nowhere", LockFileName); }),
+                              std::function<int()>([] { return ::mkfifo(LockFileName, 0600); }),
+                              std::function<int()>([] { return ::mkdir(LockFileName, 0700); })}) {
+        std::filesystem::remove(LockFileName);
+        ASSERT_EQ(plant(), 0);
+        EXPECT_EQ(saveFails(), ErrPathFileAccess);
+        EXPECT_EQ(readFile("elsewhere"), "");
+    }
+    std::filesystem::remove(LockFileName);
+}
+
+// Made by root (the SYSOP at the console), the lock file still belongs to
+// the folder's owner, the BBS's user, whose saves must open it.
+TEST_F(SafeOutputTest, ALockFileRootMakesBelongsToTheFoldersOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making a file for another user needs root";
+    ASSERT_EQ(::chown(".", 65534, 65534), 0);
+    TextFile::openOutput(1, "TAVUSERS.DAT");
+    TextFile::close(1);
+    struct stat info {};
+    ASSERT_EQ(::lstat(LockFileName, &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 }  // namespace

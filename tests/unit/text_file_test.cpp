@@ -26,10 +26,11 @@ using test::failureCode;
 using test::readFile;
 using test::writeFile;
 
+// Beside the folder's lock file, which a save makes and leaves on purpose.
 std::vector<std::string> folderEntries(const std::string& folder = ".") {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
+        if (entry.path().filename() != LockFileName) names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
     return names;

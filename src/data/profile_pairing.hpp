@@ -1,0 +1,18 @@
+#pragma once
+// Which record of the database file, as other programs left it, is which
+// profile this run loaded: the pairing a save's merge works on
+// (profile_merge.cpp says how it decides).
+
+#include <vector>
+
+#include "data/profile_table.hpp"
+
+namespace tavoril {
+
+// For each loaded profile (from 0), the place (from 0) of its record in
+// `current`, or -1 where it is gone or cannot be told. `editedHere` marks
+// the loaded profiles this run changed.
+std::vector<int> pairWithCurrent(const std::vector<ProfileRecord>& loaded, const std::vector<bool>& editedHere,
+                                 const std::vector<ProfileRecord>& current);
+
+}  // namespace tavoril
