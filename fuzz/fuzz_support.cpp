@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/event_log.hpp"
 #include "common/numbers.hpp"
 #include "common/text_file.hpp"
 
@@ -71,7 +72,10 @@ std::string readFile(const std::string& name) {
 std::set<std::string> folderEntries() {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        if (entry.path().filename() != LockFileName) names.insert(entry.path().filename().string());
+        // The lock file and the SYSOP's log are the folder's own, not the
+        // run's output.
+        const std::string name = entry.path().filename().string();
+        if (name != LockFileName && name != EventLogName && name != OldEventLogName) names.insert(name);
     }
     return names;
 }

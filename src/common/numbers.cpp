@@ -31,7 +31,7 @@ constexpr int FloatExponentBias = 127;
 constexpr std::uint64_t IndexCeiling = 1'000'000'000'000'000;
 
 Parts partsOf(float x) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+    const auto bits = std::bit_cast<std::uint32_t>(x);
     const int stored = static_cast<int>((bits >> FloatFractionBits) & 0xFF);
     Parts p;
     p.negative = (bits >> 31) != 0;

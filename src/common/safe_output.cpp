@@ -326,9 +326,7 @@ void SafeOutput::failAbandoned(int code, const char* where) {
     fail(code, where);
 }
 
-SaveTurn::SaveTurn(const std::string& name) {
-    lock_ = std::make_unique<FolderLock>(folderOfFile(name));
-}
+SaveTurn::SaveTurn(const std::string& name) : lock_(std::make_unique<FolderLock>(folderOfFile(name))) {}
 
 SaveTurn::~SaveTurn() = default;
 
