@@ -6,7 +6,6 @@
 
 #include "admin/config_text_editor.hpp"
 #include "admin/config_text_screens.hpp"
-#include "admin/installer.hpp"
 #include "admin/maintenance_screens.hpp"
 #include "common/coloured_text.hpp"
 #include "common/failure_log.hpp"
@@ -115,16 +114,15 @@ void writeConfiguration(Console& con, const DoorConfig& config) {
 
 }  // namespace
 
-void runConfigEditor(Console& con, bool installMode) {
-    DoorConfig config = installMode ? installerDefaults() : readConfigLines(EditorLines);
+void editConfig(Console& con, DoorConfig config) {
     config.versionLine.clear();
     runSummary(con, config);
     writeConfiguration(con, config);
-    if (installMode) {
-        runInstaller(con);
-    } else {
-        TextFile::closeAll();
-    }
+}
+
+void runConfigure(Console& con) {
+    editConfig(con, readConfigLines(EditorLines));
+    TextFile::closeAll();
 }
 
 }  // namespace tavoril

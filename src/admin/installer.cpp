@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "admin/config_editor.hpp"
 #include "admin/maintenance_screens.hpp"
 #include "common/coloured_text.hpp"
 #include "common/failure.hpp"
@@ -88,7 +89,8 @@ ProfileRecord sampleProfile() {
     return sample;
 }
 
-void runInstaller(Console& con) {
+void runInstall(Console& con) {
+    editConfig(con, installerDefaults());
     if (askAbsolutelySure(con, " INSTALL TAVORIL ", EraseWarning) == Answer::Yes) {
         install(con);
     } else {

@@ -17,7 +17,8 @@ void handOverAfterUpgrade(SessionState& state, const std::string& sysopPassword)
 
 // From the reading of the configuration to the SYSOP test: the files read,
 // the caller's profile found or made, his rights decided. False when the
-// tail chose the import, which ends the program.
+// tail is a switch matched once the configuration is read (the import):
+// its mode has ended the program's work.
 bool prepareVisit(DoorRun& run);
 
 // The viewer until the caller leaves; when his line drops, the table is

@@ -7,6 +7,9 @@
 #include "common/coloured_text.hpp"
 #include "common/failure.hpp"
 #include "common/screen_elements.hpp"
+#include "common/text_file.hpp"
+#include "data/door_config.hpp"
+#include "door/stand_by.hpp"
 
 namespace tavoril {
 
@@ -26,6 +29,15 @@ std::string nameForm(std::string_view text) {
     const std::size_t first = name.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     return toLower437(std::string_view(name).substr(first, name.find_last_not_of(' ') + 1 - first));
+}
+
+// The password is line 7 both of TAVORIL.CFG and of the seven-line file
+// that versions 0.4 to 0.8 kept under the same name.
+constexpr int PasswordLines = 7;
+
+void askThenStandBy(Console& con, const std::string& password) {
+    askSysopPassword(con, password);
+    showStandBy(con);
 }
 
 }  // namespace
@@ -53,6 +65,14 @@ void askSysopPassword(Console& con, const std::string& password) {
         refuse(con, "A maintenance switch was refused: not the SYSOP password",
                {"That is not the SYSOP password.  Nothing has been changed."});
     }
+}
+
+void admitSysop(const DoorRun& run, SwitchPoint point) {
+    if (point == SwitchPoint::AfterConfig) {
+        if (!run.state.restartAsSysop) askThenStandBy(run.con, run.config.sysopPassword);
+        return;
+    }
+    if (TextFile::exists(ConfigFileName)) askThenStandBy(run.con, readConfigLines(PasswordLines).sysopPassword);
 }
 
 }  // namespace tavoril

@@ -1,6 +1,6 @@
 #pragma once
-// The SYSOP password: how it is told from what a caller gives, and the
-// question asked before a maintenance mode may touch a folder that is
+// The SYSOP gate: how the password is told from what a caller gives, and
+// the question asked before a maintenance mode may touch a folder that is
 // already set up. The BBS passes the caller's alias as the command tail,
 // and an alias can spell any switch or the password itself.
 
@@ -9,6 +9,8 @@
 
 #include "common/console.hpp"
 #include "data/drop_file.hpp"
+#include "door/door_switches.hpp"
+#include "door/session_state.hpp"
 
 namespace tavoril {
 
@@ -35,5 +37,14 @@ bool namesTheCaller(std::string_view text, const DropFileInfo& dropFile);
 // answer could be told apart from none: the screen says how the SYSOP
 // sets one instead.
 void askSysopPassword(Console& con, const std::string& password);
+
+// Before the mode of a switch matched at `point`: the password asked for,
+// then the stand-by screen the mode's own screens start from. Before any
+// file is read it is line 7 of the folder's TAVORIL.CFG; a folder without
+// one is a first installation (or an upgrade from versions that kept
+// none), with nobody to ask. Once the configuration is read it is that
+// configuration's, and the restart after an upgrade, the SYSOP's own, is
+// asked nothing more.
+void admitSysop(const DoorRun& run, SwitchPoint point);
 
 }  // namespace tavoril

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "admin/config_editor.hpp"
+#include "admin/installer.hpp"
 #include "admin_fixtures.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_table.hpp"
@@ -62,7 +63,7 @@ std::string marks(int n) {
 
 bool install(ScreenRun& s, const std::vector<std::string>& keys) {
     for (const auto& k : keys) s.type(k);
-    return s.run([&] { runConfigEditor(s.con, true); });
+    return s.run([&] { runInstall(s.con); });
 }
 
 TEST(Installer, EmptyFolderGetsTheDefaultsAndTheSampleDatabase) {
