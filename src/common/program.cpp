@@ -25,10 +25,6 @@ void reportFailure(const char* program, Console& con, const ProgramFailure& fail
     logFailureReport(program, report);
 }
 
-// Not an error number of the report: nothing failed, the mode was refused.
-// 77 is "permission denied" where exit statuses have names.
-constexpr int RefusedStatus = 77;
-
 // The error number is the exit status a BBS keeps as the door's errorlevel.
 int exitStatus(const ProgramFailure& failure) {
     const int code = failure.code();
@@ -111,12 +107,12 @@ int runProgram(const char* program, int argc, char** argv, const std::function<v
         TextFile::abandonAll();
         noteLineGoneAtStart(terminal, startedOnTerminal);
         return 0;
-    } catch (const PasswordRefused& refused) {
+    } catch (const RunRefused& refused) {
         TextFile::abandonAll();
         con.flush();
         logFailureReport(program, refused.what());
         terminal.waitUntilTaken(ReportPatience);
-        return RefusedStatus;
+        return refused.status();
     } catch (const std::exception&) {
         // Nothing the programs mean to end on, but the files and the
         // caller's terminal are still put right on the way out.

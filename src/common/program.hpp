@@ -14,7 +14,7 @@ namespace tavoril {
 // output file unwritten, waits at most 2 s for the line to take the report
 // and gives the error number as the exit status; CallerGone ends quietly
 // with status 0 and logs nothing, unless the line took not one byte;
-// PasswordRefused logs why and ends with status 77. A start without a
+// RunRefused logs why and ends with its own status. A start without a
 // terminal on standard input is logged. The arguments are blanked in the
 // process's own list as soon as they are taken.
 int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body);

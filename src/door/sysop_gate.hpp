@@ -8,11 +8,24 @@
 #include <string_view>
 
 #include "common/console.hpp"
+#include "common/failure.hpp"
 #include "data/drop_file.hpp"
 #include "door/door_switches.hpp"
 #include "door/session_state.hpp"
 
 namespace tavoril {
+
+// A maintenance mode was asked for and the SYSOP password was not given:
+// the program ends with nothing written and `why` in the log, since a
+// caller who tried a switch sees his screen overdrawn by the board's menu,
+// and so would the SYSOP if it went nowhere else. Never the answer typed.
+// Its status is no error number of a failure report, as nothing failed:
+// 77 is "permission denied" where exit statuses have names.
+class PasswordRefused : public RunRefused {
+public:
+    static constexpr int Status = 77;
+    explicit PasswordRefused(const char* why) : RunRefused(Status, why) {}
+};
 
 // Whether `given` (the command tail or a typed answer) is the password of
 // TAVORIL.CFG. Both are taken as code page 437 text in which a UTF-8
