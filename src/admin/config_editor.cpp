@@ -10,7 +10,6 @@
 #include "common/coloured_text.hpp"
 #include "common/failure_log.hpp"
 #include "common/screen_elements.hpp"
-#include "common/text_file.hpp"
 #include "editors/editor_elements.hpp"
 
 namespace tavoril {
@@ -122,7 +121,6 @@ void editConfig(Console& con, DoorConfig config) {
 
 void runConfigure(Console& con) {
     editConfig(con, readConfigLines(EditorLines));
-    TextFile::closeAll();
 }
 
 }  // namespace tavoril

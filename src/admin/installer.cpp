@@ -96,7 +96,6 @@ void runInstall(Console& con) {
     } else {
         abortInstall(con);
     }
-    TextFile::closeAll();
 }
 
 }  // namespace tavoril

@@ -70,7 +70,7 @@ private:
     const FailureSite* outer_;
 };
 
-// Drops every open file (TextFile::abandonAll) and throws the failure.
+// Throws the failure; main() drops every file left open.
 [[noreturn]] void fail(int code, const std::string& where);
 
 // The error number that an errno of opening `path` stands for. A missing

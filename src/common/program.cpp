@@ -85,6 +85,29 @@ void noteLineGoneAtStart(const PosixTerminal& terminal, bool startedOnTerminal) 
         logNotice("The line was gone before the first screen: standard input is " + standardInput());
 }
 
+// The end of a run cut short, by what it threw (being handled now).
+int endCutShort(const char* program, Console& con, PosixTerminal& terminal, bool startedOnTerminal) {
+    try {
+        throw;
+    } catch (const ProgramFailure& failure) {
+        reportFailure(program, con, failure);
+        terminal.waitUntilTaken(ReportPatience);
+        return exitStatus(failure);
+    } catch (const CallerGone&) {
+        noteLineGoneAtStart(terminal, startedOnTerminal);
+        return 0;
+    } catch (const RunRefused& refused) {
+        con.flush();
+        logFailureReport(program, refused.what());
+        terminal.waitUntilTaken(ReportPatience);
+        return refused.status();
+    } catch (const std::exception&) {
+        // Nothing the programs mean to end on, but the files and the
+        // caller's terminal are still put right on the way out.
+        return 1;
+    }
+}
+
 }  // namespace
 
 int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body) {
@@ -98,26 +121,11 @@ int runProgram(const char* program, int argc, char** argv, const std::function<v
         body(con);
         TextFile::closeAll();
         return 0;
-    } catch (const ProgramFailure& failure) {
-        reportFailure(program, con, failure);
+    } catch (...) {
+        // However the run was cut short, nothing more reaches a file: what
+        // is still open is dropped here, the old files left as they were.
         TextFile::abandonAll();
-        terminal.waitUntilTaken(ReportPatience);
-        return exitStatus(failure);
-    } catch (const CallerGone&) {
-        TextFile::abandonAll();
-        noteLineGoneAtStart(terminal, startedOnTerminal);
-        return 0;
-    } catch (const RunRefused& refused) {
-        TextFile::abandonAll();
-        con.flush();
-        logFailureReport(program, refused.what());
-        terminal.waitUntilTaken(ReportPatience);
-        return refused.status();
-    } catch (const std::exception&) {
-        // Nothing the programs mean to end on, but the files and the
-        // caller's terminal are still put right on the way out.
-        TextFile::abandonAll();
-        return 1;
+        return endCutShort(program, con, terminal, startedOnTerminal);
     }
 }
 

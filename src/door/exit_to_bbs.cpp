@@ -35,7 +35,6 @@ void exitToBbs(DoorRun& run) {
     run.con.print("Returning to the BBS ");
     saveAndFollow(run, &run.con);
     run.tableSaved = true;
-    TextFile::closeAll();
 }
 
 void saveAfterDroppedLine(DoorRun& run) {
