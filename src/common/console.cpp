@@ -29,7 +29,7 @@ Console::Console(Terminal& terminal, std::string date, std::vector<std::string> 
       arguments_(std::move(arguments)),
       renderer_(terminal, encoding),
       keys_(encoding == WireEncoding::Utf8 ? KeyEncoding::Utf8 : KeyEncoding::Judged) {
-    renderer_.begin();
+    renderer_.turnAutowrapOffWithFirstOutput();
 }
 
 Console::~Console() { renderer_.end(); }

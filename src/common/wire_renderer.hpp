@@ -59,9 +59,9 @@ public:
         shown_.encoding = encoding;
     }
 
-    // Autowrap off; sent with the first output, so a program that writes
-    // nothing sends nothing.
-    void begin();
+    // Asks for autowrap off, sent only with the first output: a program
+    // that writes nothing sends nothing.
+    void turnAutowrapOffWithFirstOutput();
     // What is pending, then colours reset and autowrap back on.
     void end();
     // The line is dead: nothing is sent any more.
@@ -109,7 +109,7 @@ private:
     std::uint8_t clearColor_ = 7;
     bool targetKnown_ = false;  // the model has been cleared: every cell is known
     int scrollsPending_ = 0;    // the model's scrolls since the last flush or clear
-    bool begun_ = false, started_ = false, muted_ = false;
+    bool autowrapOffAsked_ = false, autowrapOffSent_ = false, muted_ = false;
 };
 
 }  // namespace tavoril
