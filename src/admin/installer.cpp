@@ -50,8 +50,6 @@ void install(Console& con) {
     printColoured(con, {{color::Green, "Files successfully installed!"}, LineEnd, LineEnd,
                         {color::Green, "To edit the configuration, type "},
                         {color::LightGreen, "TAVORIL /CONFIG"}, LineEnd, LineEnd});
-    // What the program ends in.
-    con.setColor(color::White);
 }
 
 void abortInstall(Console& con) {

@@ -119,7 +119,8 @@ UpgradeResult runUpgrade(Console& con, UpgradeFrom from) {
     std::string password = convertConfiguration(con, from);
     logEvent("Upgrade from version " + versionName(from) + " done:" + converted + " the configuration converted");
     showUpgradeComplete(con);
-    // The colour the restarted door starts in.
+    // The restarted start-up is in 2, as the first one is after its
+    // stand-by line: a failure report at the restart is in it.
     con.setColor(color::Green);
     return {true, password};
 }

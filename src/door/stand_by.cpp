@@ -1,5 +1,6 @@
 #include "door/stand_by.hpp"
 
+#include "common/coloured_text.hpp"
 #include "common/screen_elements.hpp"
 
 namespace tavoril {
@@ -7,8 +8,7 @@ namespace tavoril {
 void showStandBy(Console& con) {
     showScreenHeader(con);
     con.newLine();
-    con.print("Please stand by . . .");
-    con.newLine();
+    printColoured(con, {{color::Green, "Please stand by . . ."}, LineEnd});
 }
 
 }  // namespace tavoril

@@ -17,8 +17,7 @@ namespace {
 
 void refuse(Console& con, const char* why, std::initializer_list<std::string_view> lines) {
     con.newLine();
-    con.setColor(color::Green);
-    printLines(con, lines);
+    printLines(con, color::Green, lines);
     throw PasswordRefused(why);
 }
 

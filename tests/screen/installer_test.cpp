@@ -82,7 +82,6 @@ TEST(Installer, EmptyFolderGetsTheDefaultsAndTheSampleDatabase) {
                 "To edit the configuration, type TAVORIL /CONFIG", ""});
     EXPECT_TRUE(s.rowShows(4, {{2, "Files successfully installed!"}}));
     EXPECT_TRUE(s.rowShows(6, {{2, "To edit the configuration, type "}, {10, "TAVORIL /CONFIG"}}));
-    EXPECT_EQ(s.con.color(), 15);
     const std::string& wire = s.terminal.output();
     EXPECT_THAT(wire, HasSubstr("Installing . . . please stand by . . ."));
     EXPECT_THAT(wire, HasSubstr(marks(20)));
