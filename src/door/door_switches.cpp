@@ -19,7 +19,7 @@ enum class LetterCase { Exact, Any };
 struct DoorSwitch {
     std::string_view text;
     LetterCase letterCase;
-    bool needsPassword;
+    bool needsPassword;  // every mode yet: each writes the folder's files
     SwitchEnd (*mode)(DoorRun& run);
     SwitchPoint matchedAt;
 };
@@ -42,6 +42,10 @@ SwitchEnd upgrade(DoorRun& run) {
     return SwitchEnd::Restart;
 }
 
+constexpr auto upgradeFrom01 = upgrade<UpgradeFrom::Version01>;
+constexpr auto upgradeFrom04 = upgrade<UpgradeFrom::Version04>;
+constexpr auto upgradeFrom08 = upgrade<UpgradeFrom::Version08>;
+
 SwitchEnd import(DoorRun& run) {
     runImport(run.con, run.config);
     return SwitchEnd::ProgramEnds;
@@ -53,9 +57,9 @@ SwitchEnd import(DoorRun& run) {
 constexpr DoorSwitch DoorSwitches[] = {
     {"/INSTALL", LetterCase::Exact, true, install, SwitchPoint::BeforeAnyFile},
     {"/CONFIG", LetterCase::Exact, true, configure, SwitchPoint::BeforeAnyFile},
-    {"/0.1 UPGRADE", LetterCase::Exact, true, upgrade<UpgradeFrom::Version01>, SwitchPoint::BeforeAnyFile},
-    {"/0.4 UPGRADE", LetterCase::Exact, true, upgrade<UpgradeFrom::Version04>, SwitchPoint::BeforeAnyFile},
-    {"/0.8 UPGRADE", LetterCase::Exact, true, upgrade<UpgradeFrom::Version08>, SwitchPoint::BeforeAnyFile},
+    {"/0.1 UPGRADE", LetterCase::Exact, true, upgradeFrom01, SwitchPoint::BeforeAnyFile},
+    {"/0.4 UPGRADE", LetterCase::Exact, true, upgradeFrom04, SwitchPoint::BeforeAnyFile},
+    {"/0.8 UPGRADE", LetterCase::Exact, true, upgradeFrom08, SwitchPoint::BeforeAnyFile},
     {"/import", LetterCase::Any, true, import, SwitchPoint::AfterConfig},
 };
 
