@@ -7,7 +7,6 @@
 #include "admin/installer.hpp"
 #include "admin/upgrades.hpp"
 #include "common/case_conv.hpp"
-#include "door/startup.hpp"
 #include "door/sysop_gate.hpp"
 
 namespace tavoril {
@@ -77,10 +76,25 @@ const DoorSwitch* findSwitch(const std::string& tail, SwitchPoint point) {
 
 }  // namespace
 
+void handOverAfterUpgrade(SessionState& state, const std::string& sysopPassword) {
+    state.currentUserIndex = 0;
+    state.viewedIndex = 0;
+    state.sysopMode = false;
+    state.callerFound = false;
+    state.restartAsSysop = true;
+    state.commandTail = sysopPassword;
+}
+
 SwitchEnd runSwitch(DoorRun& run, SwitchPoint point) {
     const DoorSwitch* chosen = findSwitch(run.state.commandTail, point);
     if (chosen == nullptr) return SwitchEnd::NoSwitch;
-    if (chosen->needsPassword) admitSysop(run, point);
+    if (chosen->needsPassword) {
+        if (point == SwitchPoint::BeforeAnyFile) {
+            admitSysopOfFolder(run.con);
+        } else {
+            admitSysopOfConfig(run);
+        }
+    }
     return chosen->mode(run);
 }
 

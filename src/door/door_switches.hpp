@@ -4,6 +4,8 @@
 // tail and an alias can spell any of them, so a mode asks for the SYSOP
 // password first (sysop_gate.hpp).
 
+#include <string>
+
 #include "door/session_state.hpp"
 
 namespace tavoril {
@@ -18,6 +20,10 @@ enum class SwitchEnd {
     ProgramEnds,  // the mode has ended the program's work
     Restart,      // an upgrade: start-up resumes at reading the configuration
 };
+
+// What an upgrade leaves for the restart: nothing found, no rights yet, and
+// the password it has just written as the tail.
+void handOverAfterUpgrade(SessionState& state, const std::string& sysopPassword);
 
 // The mode of the switch the tail spells at `point`, once the password is
 // given; NoSwitch when it spells none.

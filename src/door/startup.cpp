@@ -45,15 +45,6 @@ SessionState initialSessionState(const Console& con) {
     return state;
 }
 
-void handOverAfterUpgrade(SessionState& state, const std::string& sysopPassword) {
-    state.currentUserIndex = 0;
-    state.viewedIndex = 0;
-    state.sysopMode = false;
-    state.callerFound = false;
-    state.restartAsSysop = true;
-    state.commandTail = sysopPassword;
-}
-
 bool prepareVisit(DoorRun& run) {
     SessionState& state = run.state;
     run.config = readConfig();

@@ -2,18 +2,12 @@
 // Start-up of the door, in the steps that tests and the restart after an
 // upgrade enter one by one.
 
-#include <string>
-
 #include "door/session_state.hpp"
 
 namespace tavoril {
 
 // The state a run starts with: the command tail and the year of the date.
 SessionState initialSessionState(const Console& con);
-
-// What an upgrade leaves for the restart: nothing found, no rights yet, and
-// the password it has just written as the tail.
-void handOverAfterUpgrade(SessionState& state, const std::string& sysopPassword);
 
 // From the reading of the configuration to the SYSOP test: the files read,
 // the caller's profile found or made, his rights decided. False when the

@@ -66,12 +66,13 @@ void askSysopPassword(Console& con, const std::string& password) {
     }
 }
 
-void admitSysop(const DoorRun& run, SwitchPoint point) {
-    if (point == SwitchPoint::AfterConfig) {
-        if (!run.state.restartAsSysop) askThenStandBy(run.con, run.config.sysopPassword);
-        return;
-    }
-    if (TextFile::exists(ConfigFileName)) askThenStandBy(run.con, readConfigLines(PasswordLines).sysopPassword);
+void admitSysopOfFolder(Console& con) {
+    if (!TextFile::exists(ConfigFileName)) return;
+    askThenStandBy(con, readConfigLines(PasswordLines).sysopPassword);
+}
+
+void admitSysopOfConfig(const DoorRun& run) {
+    if (!run.state.restartAsSysop) askThenStandBy(run.con, run.config.sysopPassword);
 }
 
 }  // namespace tavoril

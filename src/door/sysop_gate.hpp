@@ -10,7 +10,6 @@
 #include "common/console.hpp"
 #include "common/failure.hpp"
 #include "data/drop_file.hpp"
-#include "door/door_switches.hpp"
 #include "door/session_state.hpp"
 
 namespace tavoril {
@@ -51,13 +50,15 @@ bool namesTheCaller(std::string_view text, const DropFileInfo& dropFile);
 // sets one instead.
 void askSysopPassword(Console& con, const std::string& password);
 
-// Before the mode of a switch matched at `point`: the password asked for,
-// then the stand-by screen the mode's own screens start from. Before any
-// file is read it is line 7 of the folder's TAVORIL.CFG; a folder without
-// one is a first installation (or an upgrade from versions that kept
-// none), with nobody to ask. Once the configuration is read it is that
-// configuration's, and the restart after an upgrade, the SYSOP's own, is
-// asked nothing more.
-void admitSysop(const DoorRun& run, SwitchPoint point);
+// Before the mode of a switch: the password asked for, then the stand-by
+// screen the mode's own screens start from.
+//
+// Before any file is read: line 7 of the folder's TAVORIL.CFG. A folder
+// without one is a first installation (or an upgrade from versions that
+// kept none), with nobody to ask.
+void admitSysopOfFolder(Console& con);
+// Once the configuration is read: its password. The restart after an
+// upgrade is the SYSOP's own, and is asked nothing more.
+void admitSysopOfConfig(const DoorRun& run);
 
 }  // namespace tavoril
