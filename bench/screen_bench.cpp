@@ -116,7 +116,7 @@ void ConfigurationSummary(benchmark::State& state) {
     test::writeFile("TAVORIL.CFG", configBytes("/bbs/node1/DOOR.SYS"));
     ScreenTerminal terminal;
     Console con(terminal, "12-22-2026", {"/CONFIG"});
-    drawUntilWait(state, terminal, [&] { runConfigEditor(con, false); });
+    drawUntilWait(state, terminal, [&] { runConfigure(con); });
 }
 BENCHMARK(ConfigurationSummary)->Unit(benchmark::kMicrosecond);
 

@@ -6,12 +6,10 @@
 
 #include "admin/config_text_editor.hpp"
 #include "admin/config_text_screens.hpp"
-#include "admin/installer.hpp"
 #include "admin/maintenance_screens.hpp"
 #include "common/coloured_text.hpp"
 #include "common/failure_log.hpp"
 #include "common/screen_elements.hpp"
-#include "common/text_file.hpp"
 #include "editors/editor_elements.hpp"
 
 namespace tavoril {
@@ -115,16 +113,14 @@ void writeConfiguration(Console& con, const DoorConfig& config) {
 
 }  // namespace
 
-void runConfigEditor(Console& con, bool installMode) {
-    DoorConfig config = installMode ? installerDefaults() : readConfigLines(EditorLines);
+void editConfig(Console& con, DoorConfig config) {
     config.versionLine.clear();
     runSummary(con, config);
     writeConfiguration(con, config);
-    if (installMode) {
-        runInstaller(con);
-    } else {
-        TextFile::closeAll();
-    }
+}
+
+void runConfigure(Console& con) {
+    editConfig(con, readConfigLines(EditorLines));
 }
 
 }  // namespace tavoril

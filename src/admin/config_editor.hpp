@@ -2,12 +2,16 @@
 // The SYSOP's editor of the configuration, with its summary screen.
 
 #include "common/console.hpp"
+#include "data/door_config.hpp"
 
 namespace tavoril {
 
-// /CONFIG (installMode false) and /INSTALL (installMode true: the
-// installer's defaults, then the installer's confirmation). Both end the
-// program when they return.
-void runConfigEditor(Console& con, bool installMode);
+// The summary screen and its setting screens on `config`, then the
+// configuration written with an empty version line.
+void editConfig(Console& con, DoorConfig config);
+
+// /CONFIG: the editor on lines 1 to 8 of TAVORIL.CFG. The program ends
+// when it returns.
+void runConfigure(Console& con);
 
 }  // namespace tavoril

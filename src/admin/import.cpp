@@ -194,7 +194,6 @@ void runImport(Console& con, const DoorConfig& config) {
     con.newLine();
     say(con, "Import complete.");
     con.newLine();
-    TextFile::closeAll();
 }
 
 }  // namespace tavoril

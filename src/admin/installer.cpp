@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "admin/config_editor.hpp"
 #include "admin/maintenance_screens.hpp"
 #include "common/coloured_text.hpp"
 #include "common/failure.hpp"
@@ -49,8 +50,6 @@ void install(Console& con) {
     printColoured(con, {{color::Green, "Files successfully installed!"}, LineEnd, LineEnd,
                         {color::Green, "To edit the configuration, type "},
                         {color::LightGreen, "TAVORIL /CONFIG"}, LineEnd, LineEnd});
-    // What the program ends in.
-    con.setColor(color::White);
 }
 
 void abortInstall(Console& con) {
@@ -88,13 +87,13 @@ ProfileRecord sampleProfile() {
     return sample;
 }
 
-void runInstaller(Console& con) {
+void runInstall(Console& con) {
+    editConfig(con, installerDefaults());
     if (askAbsolutelySure(con, " INSTALL TAVORIL ", EraseWarning) == Answer::Yes) {
         install(con);
     } else {
         abortInstall(con);
     }
-    TextFile::closeAll();
 }
 
 }  // namespace tavoril

@@ -1,6 +1,6 @@
 #pragma once
-// The installer's own steps, after the configuration editor has written
-// the configuration from the installer's defaults.
+// The installer: the configuration editor on the installer's defaults,
+// then its own confirmation and the fresh database.
 
 #include "common/console.hpp"
 #include "data/profile_table.hpp"
@@ -10,7 +10,9 @@ namespace tavoril {
 // The profile a fresh database holds, so the first caller has one to see.
 ProfileRecord sampleProfile();
 
-// The confirmation, then the sample database or the abort message.
-void runInstaller(Console& con);
+// /INSTALL: the configuration written from the installer's defaults, then
+// the confirmation and the sample database or the abort message. The
+// program ends when it returns.
+void runInstall(Console& con);
 
 }  // namespace tavoril

@@ -7,7 +7,6 @@
 #include "common/coloured_text.hpp"
 #include "common/failure_log.hpp"
 #include "common/screen_elements.hpp"
-#include "common/text_file.hpp"
 #include "data/profile_table.hpp"
 #include "editors/editor_elements.hpp"
 
@@ -112,7 +111,6 @@ UpgradeResult runUpgrade(Console& con, UpgradeFrom from) {
     if (from != UpgradeFrom::Version08) {
         if (askAbsolutelySure(con, " UPGRADE TAVORIL ", versionNotice(from)) != Answer::Yes) {
             showUpgradeAborted(con);
-            TextFile::closeAll();
             logEvent("Upgrade from version " + versionName(from) + " aborted");
             return {};
         }
@@ -121,8 +119,8 @@ UpgradeResult runUpgrade(Console& con, UpgradeFrom from) {
     std::string password = convertConfiguration(con, from);
     logEvent("Upgrade from version " + versionName(from) + " done:" + converted + " the configuration converted");
     showUpgradeComplete(con);
-    TextFile::closeAll();
-    // The colour the restarted door starts in.
+    // The restarted start-up is in 2, as the first one is after its
+    // stand-by line: a failure report at the restart is in it.
     con.setColor(color::Green);
     return {true, password};
 }

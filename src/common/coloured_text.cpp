@@ -23,13 +23,6 @@ void printLabelled(Console& con, std::string_view label, std::string_view value,
     printColoured(con, {{color::Green, label}, {color::LightCyan, value}, {color::Green, tail}});
 }
 
-void printLines(Console& con, std::initializer_list<std::string_view> lines) {
-    for (std::string_view line : lines) {
-        con.print(line);
-        con.newLine();
-    }
-}
-
 void printLines(Console& con, int color, std::initializer_list<std::string_view> lines) {
     for (std::string_view line : lines) printColoured(con, {{color, line}, LineEnd});
 }

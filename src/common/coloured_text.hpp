@@ -23,19 +23,19 @@ inline constexpr ColouredText LineEnd{color::LightGrey, {}, ColouredText::Kind::
 // a stored value.
 inline constexpr ColouredText ValueSlot{color::LightCyan, {}, ColouredText::Kind::Value};
 
-// A line end leaves the colour as it is.
+// A line end leaves the colour as it is. The last run's colour stays set,
+// and only what has no colour of its own is drawn in it: the progress
+// marks that follow a line, and a failure report.
 void printColoured(Console& con, std::span<const ColouredText> pieces,
                    std::string_view value = {});
 void printColoured(Console& con, std::initializer_list<ColouredText> pieces,
                    std::string_view value = {});
 
 // How a screen shows a stored value: the label in 2, the value in 11, the
-// tail in 2, which stays set.
+// tail in 2.
 void printLabelled(Console& con, std::string_view label, std::string_view value,
                    std::string_view tail = {});
 
-// Each text, then a line end, in the colour set now.
-void printLines(Console& con, std::initializer_list<std::string_view> lines);
 // Each text, then a line end, all in `color`.
 void printLines(Console& con, int color, std::initializer_list<std::string_view> lines);
 

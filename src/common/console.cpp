@@ -34,7 +34,7 @@ Console::Console(Terminal& terminal, std::string date, std::vector<std::string> 
       renderer_(terminal, encoding),
       keys_(encoding == WireEncoding::Utf8 ? KeyEncoding::Utf8 : KeyEncoding::Judged),
       clock_(terminal.now()) {
-    renderer_.begin();
+    renderer_.turnAutowrapOffWithFirstOutput();
 }
 
 Console::~Console() { renderer_.end(); }

@@ -7,7 +7,6 @@
 
 #include "common/file_names.hpp"
 #include "common/numbers.hpp"
-#include "common/text_file.hpp"
 
 namespace tavoril {
 
@@ -33,11 +32,7 @@ const char* FailureSite::current() { return innermostSite != nullptr ? innermost
 
 void fail(int code, const std::string& where) {
     const char* site = FailureSite::current();
-    ProgramFailure failure(code, site != nullptr ? std::string(site) : where);
-    // The program ends here: nothing more may reach a file, and no open
-    // file number may linger for whoever catches this (main, or a test).
-    TextFile::abandonAll();
-    throw failure;
+    throw ProgramFailure(code, site != nullptr ? std::string(site) : where);
 }
 
 int errorForOpen(int err, const std::string& path) {

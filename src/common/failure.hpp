@@ -38,17 +38,17 @@ public:
     const char* what() const noexcept override { return "caller gone"; }
 };
 
-// A maintenance mode was asked for and the SYSOP password was not given.
-// The screen has said so; main() ends the program with nothing written and
-// logs `why` for the SYSOP, as a failure report is: a caller who tried a
-// switch sees his screen overdrawn by the board's menu, and so would the
-// SYSOP if it went nowhere else. Never the answer typed.
-class PasswordRefused : public std::exception {
+// The run was refused, not failed: the screen has said why. main() ends
+// the program with `status` and nothing written, and logs `why` as a
+// failure report is, for whoever reads the log rather than the screen.
+class RunRefused : public std::exception {
 public:
-    explicit PasswordRefused(const char* why) : why_(why) {}
+    RunRefused(int status, const char* why) : status_(status), why_(why) {}
+    int status() const { return status_; }
     const char* what() const noexcept override { return why_; }
 
 private:
+    int status_;
     const char* why_;
 };
 
@@ -70,7 +70,7 @@ private:
     const FailureSite* outer_;
 };
 
-// Drops every open file (TextFile::abandonAll) and throws the failure.
+// Throws the failure; main() drops every file left open.
 [[noreturn]] void fail(int code, const std::string& where);
 
 // The error number that an errno of opening `path` stands for. A missing

@@ -25,10 +25,6 @@ void reportFailure(const char* program, Console& con, const ProgramFailure& fail
     logFailureReport(program, report);
 }
 
-// Not an error number of the report: nothing failed, the mode was refused.
-// 77 is "permission denied" where exit statuses have names.
-constexpr int RefusedStatus = 77;
-
 // The error number is the exit status a BBS keeps as the door's errorlevel.
 int exitStatus(const ProgramFailure& failure) {
     const int code = failure.code();
@@ -111,6 +107,33 @@ void endByLimit(Console& con, const LimitReached& end) {
     logNotice(limitReport(con.callerName(), end));
 }
 
+// The end of a run cut short, by what it threw (being handled now).
+int endCutShort(const char* program, Console& con, PosixTerminal& terminal, bool startedOnTerminal) {
+    try {
+        throw;
+    } catch (const ProgramFailure& failure) {
+        reportFailure(program, con, failure);
+        terminal.waitUntilTaken(ReportPatience);
+        return exitStatus(failure);
+    } catch (const CallerGone&) {
+        noteLineGoneAtStart(terminal, startedOnTerminal);
+        return 0;
+    } catch (const LimitReached& end) {
+        endByLimit(con, end);
+        terminal.waitUntilTaken(ReportPatience);
+        return 0;
+    } catch (const RunRefused& refused) {
+        con.flush();
+        logFailureReport(program, refused.what());
+        terminal.waitUntilTaken(ReportPatience);
+        return refused.status();
+    } catch (const std::exception&) {
+        // Nothing the programs mean to end on, but the files and the
+        // caller's terminal are still put right on the way out.
+        return 1;
+    }
+}
+
 }  // namespace
 
 int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body) {
@@ -132,31 +155,11 @@ int runProgram(const char* program, int argc, char** argv, const std::function<v
         body(con);
         TextFile::closeAll();
         return 0;
-    } catch (const ProgramFailure& failure) {
-        reportFailure(program, con, failure);
+    } catch (...) {
+        // However the run was cut short, nothing more reaches a file: what
+        // is still open is dropped here, the old files left as they were.
         TextFile::abandonAll();
-        terminal.waitUntilTaken(ReportPatience);
-        return exitStatus(failure);
-    } catch (const CallerGone&) {
-        TextFile::abandonAll();
-        noteLineGoneAtStart(terminal, startedOnTerminal);
-        return 0;
-    } catch (const LimitReached& end) {
-        TextFile::abandonAll();
-        endByLimit(con, end);
-        terminal.waitUntilTaken(ReportPatience);
-        return 0;
-    } catch (const PasswordRefused& refused) {
-        TextFile::abandonAll();
-        con.flush();
-        logFailureReport(program, refused.what());
-        terminal.waitUntilTaken(ReportPatience);
-        return RefusedStatus;
-    } catch (const std::exception&) {
-        // Nothing the programs mean to end on, but the files and the
-        // caller's terminal are still put right on the way out.
-        TextFile::abandonAll();
-        return 1;
+        return endCutShort(program, con, terminal, startedOnTerminal);
     }
 }
 

@@ -16,7 +16,6 @@ void drawScreenHeader(Console& con, std::span<const ColouredText> product,
     printColoured(con, product);
     con.newLine();
     printColoured(con, {{color::Yellow, notice}, LineEnd, {color::Red, hyphens(34)}, LineEnd});
-    con.setColor(color::Green);
 }
 
 void drawTitleBar(Console& con, std::span<const ColouredText> product,
@@ -37,7 +36,6 @@ void showTitleBar(Console& con, std::string_view subtitle) {
 
 void showHeadingTitle(Console& con, std::string_view title) {
     printColoured(con, {{color::Green, title}, LineEnd, {color::Red, hyphens(34)}, LineEnd});
-    con.setColor(color::Green);
 }
 
 void showMenuKey(Console& con, char key) {

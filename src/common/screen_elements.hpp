@@ -22,11 +22,11 @@ void drawScreenHeader(Console& con, std::span<const ColouredText> product,
 void drawTitleBar(Console& con, std::span<const ColouredText> product,
                   std::string_view subtitle);
 
-// Clear; "Tavoril 1.0a" and the notice line in 14; 34 hyphens in 4; leaves 2.
+// Clear; "Tavoril 1.0a" and the notice line in 14; 34 hyphens in 4.
 void showScreenHeader(Console& con);
-// Clear; "Tavoril 1.0a -- subtitle"; 77 hyphens in 4, which stays set.
+// Clear; "Tavoril 1.0a -- subtitle"; 77 hyphens in 4.
 void showTitleBar(Console& con, std::string_view subtitle);
-// Under a header: the title in 2, 34 hyphens in 4; leaves 2.
+// Under a header: the title in 2, 34 hyphens in 4.
 void showHeadingTitle(Console& con, std::string_view title);
 // "[key] ", the brackets in 14 and the key in 10: how a menu shows its keys.
 void showMenuKey(Console& con, char key);

@@ -17,8 +17,9 @@
 // A SaveTurn holds that lock across a read and the write that follows it.
 //
 // A file number outside 1..2 is error 9; opening a number that is in use,
-// or reading from an output file (and the reverse), is error 75. Any
-// failure drops every open file at once, so the numbers are free again.
+// or reading from an output file (and the reverse), is error 75. A run cut
+// short by a failure or a hang-up drops every file it left open at once
+// (runProgram), so nothing half-written is committed.
 
 #include <memory>
 #include <string>

@@ -248,12 +248,12 @@ unsigned char wireByte(unsigned char ch, WireEncoding encoding) {
     return ch < 32 || ch == 127 ? ' ' : ch;
 }
 
-void WireRenderer::begin() { begun_ = true; }
+void WireRenderer::turnAutowrapOffWithFirstOutput() { autowrapOffAsked_ = true; }
 
 void WireRenderer::send(const std::string& bytes) {
     if (bytes.empty()) return;
-    if (begun_ && !started_) terminal_.write("\x1b[?7l");
-    started_ = started_ || begun_;
+    if (autowrapOffAsked_ && !autowrapOffSent_) terminal_.write("\x1b[?7l");
+    autowrapOffSent_ = autowrapOffSent_ || autowrapOffAsked_;
     terminal_.write(bytes);
 }
 
@@ -332,10 +332,10 @@ void WireRenderer::flush() {
 void WireRenderer::end() {
     if (muted_) return;
     flush();
-    if (!started_) return;
+    if (!autowrapOffSent_) return;
     terminal_.write("\x1b[0m\x1b[?7h");
     terminal_.flush();
-    started_ = false;
+    autowrapOffSent_ = false;
     shown_.color.reset();
 }
 

@@ -60,9 +60,9 @@ public:
         shown_.encoding = encoding;
     }
 
-    // Autowrap off; sent with the first output, so a program that writes
-    // nothing sends nothing.
-    void begin();
+    // Asks for autowrap off, sent only with the first output: a program
+    // that writes nothing sends nothing.
+    void turnAutowrapOffWithFirstOutput();
     // What is pending, then colours reset and autowrap back on.
     void end();
     // The line is dead: nothing is sent any more.
@@ -121,7 +121,7 @@ private:
     int scrollsPending_ = 0;    // the model's scrolls since the last flush or clear
     std::optional<Grid::value_type> overlay_;
     bool bell_ = false;
-    bool begun_ = false, started_ = false, muted_ = false;
+    bool autowrapOffAsked_ = false, autowrapOffSent_ = false, muted_ = false;
 };
 
 }  // namespace tavoril

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/coloured_text.hpp"
 #include "common/screen_elements.hpp"
 #include "common/text_file.hpp"
 
@@ -32,10 +33,10 @@ void saveAndFollow(DoorRun& run, Console* progress) {
 
 void exitToBbs(DoorRun& run) {
     showScreenHeader(run.con);
-    run.con.print("Returning to the BBS ");
+    // The save's marks follow in the same colour.
+    printColoured(run.con, {{color::Green, "Returning to the BBS "}});
     saveAndFollow(run, &run.con);
     run.tableSaved = true;
-    TextFile::closeAll();
 }
 
 void saveAfterDroppedLine(DoorRun& run) {

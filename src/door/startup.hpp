@@ -2,8 +2,6 @@
 // Start-up of the door, in the steps that tests and the restart after an
 // upgrade enter one by one.
 
-#include <string>
-
 #include "door/session_state.hpp"
 
 namespace tavoril {
@@ -11,13 +9,10 @@ namespace tavoril {
 // The state a run starts with: the command tail and the year of the date.
 SessionState initialSessionState(const Console& con);
 
-// What an upgrade leaves for the restart: nothing found, no rights yet, and
-// the password it has just written as the tail.
-void handOverAfterUpgrade(SessionState& state, const std::string& sysopPassword);
-
 // From the reading of the configuration to the SYSOP test: the files read,
 // the caller's profile found or made, his rights decided. False when the
-// tail chose the import, which ends the program.
+// tail is a switch matched once the configuration is read (the import):
+// its mode has ended the program's work.
 bool prepareVisit(DoorRun& run);
 
 // The viewer until the caller leaves; when his line drops, the table is

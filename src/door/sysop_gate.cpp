@@ -7,6 +7,9 @@
 #include "common/coloured_text.hpp"
 #include "common/failure.hpp"
 #include "common/screen_elements.hpp"
+#include "common/text_file.hpp"
+#include "data/door_config.hpp"
+#include "door/stand_by.hpp"
 
 namespace tavoril {
 
@@ -14,8 +17,7 @@ namespace {
 
 void refuse(Console& con, const char* why, std::initializer_list<std::string_view> lines) {
     con.newLine();
-    con.setColor(color::Green);
-    printLines(con, lines);
+    printLines(con, color::Green, lines);
     throw PasswordRefused(why);
 }
 
@@ -26,6 +28,15 @@ std::string nameForm(std::string_view text) {
     const std::size_t first = name.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     return toLower437(std::string_view(name).substr(first, name.find_last_not_of(' ') + 1 - first));
+}
+
+// The password is line 7 both of TAVORIL.CFG and of the seven-line file
+// that versions 0.4 to 0.8 kept under the same name.
+constexpr int PasswordLines = 7;
+
+void askThenStandBy(Console& con, const std::string& password) {
+    askSysopPassword(con, password);
+    showStandBy(con);
 }
 
 }  // namespace
@@ -49,6 +60,15 @@ void askSysopPassword(Console& con, const std::string& password) {
         refuse(con, "A maintenance switch was refused: not the SYSOP password",
                {"That is not the SYSOP password.  Nothing has been changed."});
     }
+}
+
+void admitSysopOfFolder(Console& con) {
+    if (!TextFile::exists(ConfigFileName)) return;
+    askThenStandBy(con, readConfigLines(PasswordLines).sysopPassword);
+}
+
+void admitSysopOfConfig(const DoorRun& run) {
+    if (!run.state.restartAsSysop) askThenStandBy(run.con, run.config.sysopPassword);
 }
 
 }  // namespace tavoril

@@ -1,6 +1,6 @@
 #pragma once
-// The SYSOP password: how it is told from what a caller gives, and the
-// question asked before a maintenance mode may touch a folder that is
+// The SYSOP gate: how the password is told from what a caller gives, and
+// the question asked before a maintenance mode may touch a folder that is
 // already set up. The BBS passes the caller's alias as the command tail,
 // and an alias can spell any switch or the password itself.
 
@@ -8,10 +8,28 @@
 #include <string_view>
 
 #include "common/console.hpp"
+#include "common/failure.hpp"
 #include "data/door_config.hpp"
 #include "data/drop_file.hpp"
+#include "door/session_state.hpp"
 
 namespace tavoril {
+
+// A maintenance mode was asked for and the SYSOP password was not given:
+// the program ends with nothing written and `why` in the log, since a
+// caller who tried a switch sees his screen overdrawn by the board's menu,
+// and so would the SYSOP if it went nowhere else. Never the answer typed.
+// Its status is no error number of a failure report, as nothing failed:
+// 77 is "permission denied" where exit statuses have names.
+class PasswordRefused : public RunRefused {
+public:
+    static constexpr int Status = 77;
+    explicit PasswordRefused(const char* why) : RunRefused(Status, why) {}
+};
+
+// How reports name the SYSOP: a start by the password has it for a tail,
+// and it is never written anywhere.
+inline constexpr const char* SysopInReports = "the SYSOP";
 
 // Whether the drop file names the caller by `text`: his alias (line 36)
 // or his name (line 10). A caller may choose the password as either on
@@ -27,5 +45,16 @@ bool namesTheCaller(std::string_view text, const DropFileInfo& dropFile);
 // answer could be told apart from none: the screen says how the SYSOP
 // sets one instead.
 void askSysopPassword(Console& con, const std::string& password);
+
+// Before the mode of a switch: the password asked for, then the stand-by
+// screen the mode's own screens start from.
+//
+// Before any file is read: line 7 of the folder's TAVORIL.CFG. A folder
+// without one is a first installation (or an upgrade from versions that
+// kept none), with nobody to ask.
+void admitSysopOfFolder(Console& con);
+// Once the configuration is read: its password. The restart after an
+// upgrade is the SYSOP's own, and is asked nothing more.
+void admitSysopOfConfig(const DoorRun& run);
 
 }  // namespace tavoril

@@ -16,10 +16,7 @@ enum class PageChoice { NextPage, Search, Abort };
 
 PageChoice pagePause(Console& con) {
     using namespace color;
-    con.setColor(Red);
-    con.print("<--- <MORE> --->");
-    con.newLine();
-    printColoured(con, {{White, "Press "}, {LightGreen, "<ENTER>"}, {White, " to continue, "},
+    printColoured(con, {{Red, "<--- <MORE> --->"}, LineEnd, {White, "Press "}, {LightGreen, "<ENTER>"}, {White, " to continue, "},
                         {LightGreen, "S"}, {White, " to stop here, or "}, {LightGreen, "X"},
                         {White, " to abort."}});
     con.newLine();
@@ -31,26 +28,17 @@ PageChoice pagePause(Console& con) {
     }
 }
 
-void startPage(Console& con) {
-    showTitleBar(con, "List Users");
-    con.setColor(color::Cyan);
-}
-
 // False when the caller aborted at a page pause.
 bool listProfiles(DoorRun& run) {
     Console& con = run.con;
-    startPage(con);
+    showTitleBar(con, "List Users");
     int lines = 0;
     for (int i = 1; i <= run.table.count; ++i) {
         const ProfileRecord& profile = run.table[i];
-        con.setColor(color::Cyan);
-        con.print(profile.alias);
-        con.newLine();
+        printColoured(con, {{color::Cyan, profile.alias}, LineEnd});
         ++lines;
         if (profile.realName != Confidential) {
-            con.setColor(color::LightCyan);
-            con.print(profile.realName);
-            con.newLine();
+            printColoured(con, {{color::LightCyan, profile.realName}, LineEnd});
             ++lines;
         }
         if (lines < PageLines) continue;
@@ -60,7 +48,7 @@ bool listProfiles(DoorRun& run) {
             case PageChoice::Search:
                 return true;
             case PageChoice::NextPage:
-                startPage(con);
+                showTitleBar(con, "List Users");
                 lines = 0;
                 break;
         }
@@ -70,10 +58,7 @@ bool listProfiles(DoorRun& run) {
 
 std::string askWhichUser(Console& con) {
     using namespace color;
-    con.setColor(Red);
-    con.print(hyphens(77));
-    con.newLine();
-    printColoured(con, {{White, "Which user to view ("}, {LightGreen, "<ENTER>"},
+    printColoured(con, {{Red, hyphens(77)}, LineEnd, {White, "Which user to view ("}, {LightGreen, "<ENTER>"},
                         {White, " to abort)?"}});
     con.setColor(Yellow);
     return con.lineInput(" ");
@@ -92,10 +77,7 @@ int findProfile(const ProfileTable& table, const std::string& answer) {
 
 void reportNoMatch(Console& con) {
     con.newLine();
-    con.setColor(color::Green);
-    con.print("No matches found.");
-    con.newLine();
-    con.newLine();
+    printColoured(con, {{color::Green, "No matches found."}, LineEnd, LineEnd});
     waitForEnter(con);
 }
 

@@ -34,7 +34,6 @@ void showLegend(DoorRun& run) {
         printColoured(con, {{Red, " | "}, {Cyan, "Edit: "}, {LightGreen, "< ENTER >"},
                             {Red, " | "}});
     }
-    con.setColor(Cyan);
 }
 
 void drawViewer(DoorRun& run) {

@@ -9,7 +9,7 @@
 namespace tavoril {
 
 // Clear; "Tavoril " in 14, "(1.0)" in 15; the notice line in 14; 34
-// hyphens in 4; leaves 2.
+// hyphens in 4.
 void showQuestionnaireHeader(Console& con);
 // Clear; "Tavoril " 14, "1.0" 15, " -- " 2, subtitle 14; 77 hyphens in 4.
 void showQuestionnaireTitleBar(Console& con, std::string_view subtitle);

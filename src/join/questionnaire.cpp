@@ -30,8 +30,7 @@ void askEveryField(EditorContext& ctx) {
 // profile is registered.
 void showClosingText(Console& con) {
     showQuestionnaireHeader(con);
-    con.setColor(color::Green);
-    printLines(con, {
+    printLines(con, color::Green, {
         "Thanks for your help.  Your profile is now registered with the BBS.",
         "",
         "If you have any questions about this program, please contact the SYSOP",

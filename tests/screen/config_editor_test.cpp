@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "admin/config_editor.hpp"
+#include "admin/installer.hpp"
 #include "admin_fixtures.hpp"
 #include "data/door_config.hpp"
 #include "editor_rows.hpp"
@@ -43,7 +44,7 @@ struct Session {
 // Runs the editor on a fresh console through the typed keys.
 void runEditor(Session& session, bool installMode, const std::vector<std::string>& keys) {
     for (const auto& k : keys) session.screen.type(k);
-    session.ended = session.screen.run([&] { runConfigEditor(session.screen.con, installMode); });
+    session.ended = session.screen.run([&] { installMode ? runInstall(session.screen.con) : runConfigure(session.screen.con); });
 }
 
 std::vector<std::string> configLines() { return splitCrlf(readFile(ConfigFileName)); }
@@ -107,13 +108,13 @@ TEST(ConfigSummary, MissingOrShortFileEndsWithNothingWritten) {
     TempDir dir;
     {
         Session s;
-        EXPECT_EQ(failureOf(s.screen, [&] { runConfigEditor(s.screen.con, false); }), 53);
+        EXPECT_EQ(failureOf(s.screen, [&] { runConfigure(s.screen.con); }), 53);
         EXPECT_FALSE(fileExists(ConfigFileName));
     }
     const std::string seven = joinCrlf({StoredConfig.begin(), StoredConfig.begin() + 7});
     writeFile(ConfigFileName, seven);
     Session s;
-    EXPECT_EQ(failureOf(s.screen, [&] { runConfigEditor(s.screen.con, false); }), 62);
+    EXPECT_EQ(failureOf(s.screen, [&] { runConfigure(s.screen.con); }), 62);
     EXPECT_EQ(readFile(ConfigFileName), seven);
 }
 

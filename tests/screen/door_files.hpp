@@ -10,6 +10,7 @@
 #include "common/failure.hpp"
 #include "common/text_file.hpp"
 #include "door/door.hpp"
+#include "door/door_switches.hpp"
 #include "door/startup.hpp"
 #include "door_run.hpp"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "admin/config_editor.hpp"
+#include "admin/installer.hpp"
 #include "admin_fixtures.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_table.hpp"
@@ -62,7 +63,7 @@ std::string marks(int n) {
 
 bool install(ScreenRun& s, const std::vector<std::string>& keys) {
     for (const auto& k : keys) s.type(k);
-    return s.run([&] { runConfigEditor(s.con, true); });
+    return s.run([&] { runInstall(s.con); });
 }
 
 TEST(Installer, EmptyFolderGetsTheDefaultsAndTheSampleDatabase) {
@@ -81,7 +82,6 @@ TEST(Installer, EmptyFolderGetsTheDefaultsAndTheSampleDatabase) {
                 "To edit the configuration, type TAVORIL /CONFIG", ""});
     EXPECT_TRUE(s.rowShows(4, {{2, "Files successfully installed!"}}));
     EXPECT_TRUE(s.rowShows(6, {{2, "To edit the configuration, type "}, {10, "TAVORIL /CONFIG"}}));
-    EXPECT_EQ(s.con.color(), 15);
     const std::string& wire = s.terminal.output();
     EXPECT_THAT(wire, HasSubstr("Installing . . . please stand by . . ."));
     EXPECT_THAT(wire, HasSubstr(marks(20)));

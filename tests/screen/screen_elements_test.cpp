@@ -10,7 +10,7 @@ namespace {
 using test::colouredBlanks;
 using test::ScreenRun;
 
-TEST(ScreenHeader, ClearsAndShowsTheThreeLinesThenGreen) {
+TEST(ScreenHeader, ClearsAndShowsTheThreeLines) {
     ScreenRun s;
     s.con.print("old text");
     s.con.newLine();
@@ -24,7 +24,6 @@ TEST(ScreenHeader, ClearsAndShowsTheThreeLinesThenGreen) {
     EXPECT_TRUE(s.rowShows(2, {{color::Red, std::string(34, '-')}}));
     EXPECT_EQ(s.con.screen().row(), 3);
     EXPECT_EQ(s.con.screen().column(), 0);
-    EXPECT_EQ(s.con.color(), color::Green);
 }
 
 TEST(TitleBar, ClearsAndShowsTheSubtitleOverSeventySevenHyphens) {

@@ -73,7 +73,6 @@ TEST(Viewer, DrawsTheCardOfTheViewedProfileWithColoursOfLabelsAndValues) {
         EXPECT_TRUE(v.screen.rowShows(row, {{11, "About ROVER, line " + std::to_string(row - 10)}}));
     EXPECT_TRUE(v.screen.rowShows(21, {{4, CardRule}}));
     EXPECT_TRUE(v.screen.rowShows(LegendRow, LegendStartPieces));
-    EXPECT_EQ(v.screen.con.color(), 3);
 }
 
 // Who sees which ending of the legend, and who may edit (Enter) and delete

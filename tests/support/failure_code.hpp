@@ -1,7 +1,9 @@
 #pragma once
 // The error number a program path ends with, or 0 when it ends normally.
+// A failure drops the files left open, as main() does.
 
 #include "common/failure.hpp"
+#include "common/text_file.hpp"
 
 namespace tavoril::test {
 
@@ -10,6 +12,7 @@ int failureCode(Body&& body) {
     try {
         body();
     } catch (const ProgramFailure& failure) {
+        TextFile::abandonAll();
         return failure.code();
     }
     return 0;

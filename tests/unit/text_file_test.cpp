@@ -260,16 +260,6 @@ TEST_F(TextFileTest, AbandonKeepsTheOldFileAndNoTemporary) {
     EXPECT_EQ(folderEntries(), (Lines{"TAVUSERS.DAT"}));
 }
 
-TEST_F(TextFileTest, AnyFailureDropsEveryOpenFile) {
-    writeFile("TAVUSERS.DAT", "old\r\n");
-    TextFile::openOutput(2, "TAVUSERS.DAT");
-    TextFile::writeText(2, "new");
-    EXPECT_EQ(failureCode([] { TextFile::openInput(1, "MISSING.DAT"); }), ErrFileNotFound);
-    EXPECT_EQ(failureCode([] { TextFile::close(2); }), 0);
-    EXPECT_EQ(readFile("TAVUSERS.DAT"), "old\r\n");
-    EXPECT_EQ(folderEntries(), (Lines{"TAVUSERS.DAT"}));
-}
-
 TEST_F(TextFileTest, CloseAllCommitsEveryOutput) {
     TextFile::openOutput(1, "ONE.DAT");
     TextFile::openOutput(2, "TWO.DAT");

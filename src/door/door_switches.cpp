@@ -1,0 +1,102 @@
+#include "door/door_switches.hpp"
+
+#include <string_view>
+
+#include "admin/config_editor.hpp"
+#include "admin/import.hpp"
+#include "admin/installer.hpp"
+#include "admin/upgrades.hpp"
+#include "common/case_conv.hpp"
+#include "door/sysop_gate.hpp"
+
+namespace tavoril {
+
+namespace {
+
+enum class LetterCase { Exact, Any };
+
+struct DoorSwitch {
+    std::string_view text;
+    LetterCase letterCase;
+    bool needsPassword;  // every mode yet: each writes the folder's files
+    SwitchEnd (*mode)(DoorRun& run);
+    SwitchPoint matchedAt;
+};
+
+SwitchEnd install(DoorRun& run) {
+    runInstall(run.con);
+    return SwitchEnd::ProgramEnds;
+}
+
+SwitchEnd configure(DoorRun& run) {
+    runConfigure(run.con);
+    return SwitchEnd::ProgramEnds;
+}
+
+template <UpgradeFrom From>
+SwitchEnd upgrade(DoorRun& run) {
+    const UpgradeResult result = runUpgrade(run.con, From);
+    if (!result.restart) return SwitchEnd::ProgramEnds;
+    handOverAfterUpgrade(run.state, result.sysopPassword);
+    return SwitchEnd::Restart;
+}
+
+constexpr auto upgradeFrom01 = upgrade<UpgradeFrom::Version01>;
+constexpr auto upgradeFrom04 = upgrade<UpgradeFrom::Version04>;
+constexpr auto upgradeFrom08 = upgrade<UpgradeFrom::Version08>;
+
+SwitchEnd import(DoorRun& run) {
+    runImport(run.con, run.config);
+    return SwitchEnd::ProgramEnds;
+}
+
+// Matched in this order. The five in capitals are tested before any file
+// is read, as written; /import needs the configuration, and is taken in
+// any letter case.
+constexpr DoorSwitch DoorSwitches[] = {
+    {"/INSTALL", LetterCase::Exact, true, install, SwitchPoint::BeforeAnyFile},
+    {"/CONFIG", LetterCase::Exact, true, configure, SwitchPoint::BeforeAnyFile},
+    {"/0.1 UPGRADE", LetterCase::Exact, true, upgradeFrom01, SwitchPoint::BeforeAnyFile},
+    {"/0.4 UPGRADE", LetterCase::Exact, true, upgradeFrom04, SwitchPoint::BeforeAnyFile},
+    {"/0.8 UPGRADE", LetterCase::Exact, true, upgradeFrom08, SwitchPoint::BeforeAnyFile},
+    {"/import", LetterCase::Any, true, import, SwitchPoint::AfterConfig},
+};
+
+bool spells(const std::string& tail, const DoorSwitch& doorSwitch) {
+    if (doorSwitch.letterCase == LetterCase::Exact) return tail == doorSwitch.text;
+    return toLower437(tail) == toLower437(doorSwitch.text);
+}
+
+const DoorSwitch* findSwitch(const std::string& tail, SwitchPoint point) {
+    for (const DoorSwitch& doorSwitch : DoorSwitches) {
+        if (doorSwitch.matchedAt == point && spells(tail, doorSwitch)) return &doorSwitch;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void handOverAfterUpgrade(SessionState& state, const std::string& sysopPassword) {
+    state.currentUserIndex = 0;
+    state.viewedIndex = 0;
+    state.sysopMode = false;
+    state.callerFound = false;
+    state.restartAsSysop = true;
+    state.commandTail = sysopPassword;
+}
+
+SwitchEnd runSwitch(DoorRun& run, SwitchPoint point) {
+    const DoorSwitch* chosen = findSwitch(run.state.commandTail, point);
+    if (chosen == nullptr) return SwitchEnd::NoSwitch;
+    run.con.nameCaller(SysopInReports);
+    if (chosen->needsPassword) {
+        if (point == SwitchPoint::BeforeAnyFile) {
+            admitSysopOfFolder(run.con);
+        } else {
+            admitSysopOfConfig(run);
+        }
+    }
+    return chosen->mode(run);
+}
+
+}  // namespace tavoril

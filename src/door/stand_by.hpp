@@ -1,0 +1,12 @@
+#pragma once
+// The screen start-up shows while it reads the files, and a maintenance
+// mode starts from once the SYSOP password is given.
+
+#include "common/console.hpp"
+
+namespace tavoril {
+
+// The header, then "Please stand by . . ." in 2 on the line below.
+void showStandBy(Console& con);
+
+}  // namespace tavoril
