@@ -137,6 +137,9 @@ void require(bool condition, const char* what) {
 }
 
 void requireCode(const ProgramFailure& failure, std::initializer_list<int> allowed) {
+    // As the programs' one way out does: what the run left open is dropped
+    // unwritten before anything looks at the folder.
+    TextFile::abandonAll();
     if (std::find(allowed.begin(), allowed.end(), failure.code()) == allowed.end())
         fault("unexpected " + failureReport(failure));
 }

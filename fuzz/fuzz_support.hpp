@@ -59,7 +59,8 @@ std::string fileForm(const std::vector<Profile>& profiles);
 void require(bool condition, const char* what);
 
 // A failure report is the only way a reader may give up, and only with the
-// numbers it can raise on such a file; anything else is a crash.
+// numbers it can raise on such a file; anything else is a crash. The
+// files the run left open are dropped first, as the programs drop them.
 void requireCode(const ProgramFailure& failure, std::initializer_list<int> allowed);
 
 }  // namespace tavoril::fuzz
