@@ -41,7 +41,7 @@ void SaveDatabase(benchmark::State& state) {
     writeFile(DatabaseFileName, databaseBytes(livedInProfiles()));
     ProfileTable table;
     loadDatabase(table, CallerAlias);
-    for (auto _ : state) saveDatabase(table, nullptr);
+    for (auto _ : state) saveDatabase(table);
 }
 BENCHMARK(SaveDatabase)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    saveDatabase(*table, nullptr);
+    saveDatabase(*table);
     const std::vector<Profile>& profiles = std::get<Loaded>(whole).profiles;
     require(readFile(DatabaseFileName) == fileForm(profiles), "the saved file is not the table's form");
     require(folderEntries() == std::set<std::string>{DatabaseFileName}, "a temporary file was left behind");

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 
-#include "common/console.hpp"
 #include "common/failure.hpp"
 #include "common/failure_log.hpp"
 #include "common/numbers.hpp"
@@ -85,11 +84,11 @@ MergedDatabase mergeAndWrite(const ProfileTable& table) {
     return merged;
 }
 
-void showProgress(Console& progress, std::size_t written) {
-    for (std::size_t i = 0; i < written; ++i) progress.progressMark(Console::MarkSent::WithScreen);
-    progress.newLine();
-    progress.newLine();
-    progress.flush();
+void showProgress(const SaveProgress& progress, std::size_t written) {
+    if (progress.profileWritten) {
+        for (std::size_t i = 0; i < written; ++i) progress.profileWritten();
+    }
+    if (progress.done) progress.done();
 }
 
 }  // namespace
@@ -157,11 +156,11 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch m
     return callerIndex;
 }
 
-std::vector<int> saveDatabase(ProfileTable& table, Console* progress) {
+std::vector<int> saveDatabase(ProfileTable& table, const SaveProgress& progress) {
     const FailureSite site("saveDatabase");
     checkIndex(table.count);
     // The caller sees where he is while the save waits its turn.
-    if (progress != nullptr) progress->flush();
+    if (progress.waiting) progress.waiting();
     MergedDatabase merged = mergeAndWrite(table);
     // The table is what was written before anything is shown, so nothing
     // that happens on the way can make a second save add it again.
@@ -170,7 +169,7 @@ std::vector<int> saveDatabase(ProfileTable& table, Console* progress) {
     rememberAsLoaded(table);
 
     for (const std::string& conflict : merged.conflicts) logNotice(conflict);
-    if (progress != nullptr) showProgress(*progress, merged.profiles.size());
+    showProgress(progress, merged.profiles.size());
     return std::move(merged.newIndex);
 }
 

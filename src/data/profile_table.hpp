@@ -13,7 +13,6 @@
 
 namespace tavoril {
 
-class Console;
 struct DoorConfig;
 
 inline constexpr const char* DatabaseFileName = "TAVUSERS.DAT";
@@ -83,17 +82,25 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias,
                  AliasMatch match = AliasMatch::Last,
                  const std::function<void()>& afterFields = {});
 
+// What a save shows of its progress, each part optional: `waiting` runs
+// before the save waits its turn at the file; once it has let go of it,
+// `profileWritten` runs once for each profile written and `done` after
+// the last.
+struct SaveProgress {
+    std::function<void()> waiting;
+    std::function<void()> profileWritten;
+    std::function<void()> done;
+};
+
 // Writes this run's table into the file as the file is now: unchanged
 // since the load, the file becomes profiles 1..count; changed by another
 // program meanwhile, this run's own edits, deletions and new profiles are
 // applied to it (profile_merge.hpp). The table then holds what was written
 // and the result gives, for each slot 1..count it had, the profile's new
-// index (0: gone). A table that was never loaded replaces the file. With a
-// console, ". " is shown for each profile written and two line ends after
-// the last, once the save has let go of its lock; without, nothing. Each
+// index (0: gone). A table that was never loaded replaces the file. Each
 // field it overwrote although another node had changed it is reported
-// (logNotice).
-std::vector<int> saveDatabase(ProfileTable& table, Console* progress);
+// (logNotice), before the progress marks.
+std::vector<int> saveDatabase(ProfileTable& table, const SaveProgress& progress = {});
 
 // Ends the program with the save's own report (75 for a folder it may not
 // write) when the database could not be saved; at start, so that nobody

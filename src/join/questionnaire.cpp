@@ -89,7 +89,7 @@ void runQuestionnaire(Console& con) {
     // and meets the questionnaire at his next logon.
     showClosingText(con);
     con.flush();
-    saveDatabase(table, nullptr);
+    saveDatabase(table);
     waitForEnter(con);
 }
 
