@@ -49,19 +49,6 @@ std::vector<ProfileRecord> currentFile() {
     return profiles;
 }
 
-void writeProfiles(const std::vector<ProfileRecord>& profiles) {
-    TextFile::openOutput(DatabaseFileNumber, DatabaseFileName, FileAccess::Shared);
-    TextFile::writeNumber(DatabaseFileNumber, static_cast<float>(profiles.size()));
-    TextFile::endLine(DatabaseFileNumber);
-    for (const ProfileRecord& profile : profiles) {
-        for (const std::string* field : profile.fields()) {
-            TextFile::writeText(DatabaseFileNumber, *field);
-            TextFile::endLine(DatabaseFileNumber);
-        }
-    }
-    TextFile::close(DatabaseFileNumber);
-}
-
 // A table that never came from the file is written as it is.
 MergedDatabase asItIs(const ProfileTable& table) {
     MergedDatabase whole;
@@ -154,6 +141,23 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch m
     table.count = static_cast<int>(loaded);
     rememberAsLoaded(table);
     return callerIndex;
+}
+
+void writeProfiles(const std::vector<ProfileRecord>& profiles, const std::function<void()>& lineWritten) {
+    const auto endLine = [&lineWritten] {
+        TextFile::endLine(DatabaseFileNumber);
+        if (lineWritten) lineWritten();
+    };
+    TextFile::openOutput(DatabaseFileNumber, DatabaseFileName, FileAccess::Shared);
+    TextFile::writeNumber(DatabaseFileNumber, static_cast<float>(profiles.size()));
+    endLine();
+    for (const ProfileRecord& profile : profiles) {
+        for (const std::string* field : profile.fields()) {
+            TextFile::writeText(DatabaseFileNumber, *field);
+            endLine();
+        }
+    }
+    TextFile::close(DatabaseFileNumber);
 }
 
 std::vector<int> saveDatabase(ProfileTable& table, const SaveProgress& progress) {

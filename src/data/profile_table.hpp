@@ -82,6 +82,12 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias,
                  AliasMatch match = AliasMatch::Last,
                  const std::function<void()>& afterFields = {});
 
+// The file made anew of `profiles` alone, without a turn at the folder:
+// what the save writes in its turn, and the installer's sample.
+// `lineWritten` runs after each line, where the installer shows its mark.
+void writeProfiles(const std::vector<ProfileRecord>& profiles,
+                   const std::function<void()>& lineWritten = {});
+
 // What a save shows of its progress, each part optional: `waiting` runs
 // before the save waits its turn at the file; once it has let go of it,
 // `profileWritten` runs once for each profile written and `done` after
