@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "common/event_log.hpp"
+#include "common/folder_lock.hpp"
 #include "common/numbers.hpp"
 #include "common/text_file.hpp"
 

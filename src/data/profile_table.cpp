@@ -6,6 +6,7 @@
 
 #include "common/failure.hpp"
 #include "common/failure_log.hpp"
+#include "common/folder_lock.hpp"
 #include "common/numbers.hpp"
 #include "common/text_file.hpp"
 #include "data/door_config.hpp"

@@ -4,6 +4,7 @@
 // aside past 1 MiB, and kept back while a save holds the folder.
 
 #include "common/event_log.hpp"
+#include "common/folder_lock.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
