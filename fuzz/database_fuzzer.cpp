@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "common/numbers.hpp"
+#include "data/database_save.hpp"
 #include "data/profile_table.hpp"
 #include "fuzz_support.hpp"
 

@@ -8,6 +8,7 @@
 
 #include "admin/old_users_reader.hpp"
 #include "fuzz_support.hpp"
+#include "data/database_save.hpp"
 
 using namespace tavoril;
 using namespace tavoril::fuzz;

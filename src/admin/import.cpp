@@ -10,6 +10,7 @@
 #include "common/failure.hpp"
 #include "common/failure_log.hpp"
 #include "common/text_file.hpp"
+#include "data/database_save.hpp"
 #include "data/profile_fields.hpp"
 #include "data/profile_table.hpp"
 #include "editors/save_marks.hpp"

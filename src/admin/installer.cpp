@@ -10,6 +10,7 @@
 #include "common/screen_elements.hpp"
 #include "editors/editor_elements.hpp"
 #include "editors/save_marks.hpp"
+#include "data/database_save.hpp"
 
 namespace tavoril {
 

@@ -7,6 +7,7 @@
 #include "common/coloured_text.hpp"
 #include "common/failure_log.hpp"
 #include "common/screen_elements.hpp"
+#include "data/database_save.hpp"
 #include "data/profile_table.hpp"
 #include "editors/editor_elements.hpp"
 #include "editors/save_marks.hpp"

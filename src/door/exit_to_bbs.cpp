@@ -7,6 +7,7 @@
 #include "common/screen_elements.hpp"
 #include "common/text_file.hpp"
 #include "editors/save_marks.hpp"
+#include "data/database_save.hpp"
 
 namespace tavoril {
 

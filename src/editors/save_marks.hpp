@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "data/profile_table.hpp"
+#include "data/database_save.hpp"
 
 namespace tavoril {
 

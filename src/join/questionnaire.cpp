@@ -6,6 +6,7 @@
 #include "common/coloured_text.hpp"
 #include "common/event_log.hpp"
 #include "common/screen_elements.hpp"
+#include "data/database_save.hpp"
 #include "data/door_config.hpp"
 #include "data/drop_file.hpp"
 #include "data/profile_table.hpp"

@@ -19,6 +19,7 @@
 
 #include "common/text_file.hpp"
 #include "temp_dir.hpp"
+#include "data/database_save.hpp"
 
 namespace tavoril {
 namespace {

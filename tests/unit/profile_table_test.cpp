@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "data/database_save.hpp"
 #include "data/door_config.hpp"
+#include "data/profile_fields.hpp"
 #include "common/text_file.hpp"
 #include "editors/save_marks.hpp"
 #include "failure_code.hpp"
@@ -85,7 +87,7 @@ TEST_F(ProfileTableTest, ValuesRoundTripByteForByte) {
     EXPECT_EQ(loadDatabase(loaded, "Night Owl "), 2);
     EXPECT_EQ(loaded.count, 2);
     for (long i = 1; i <= 2; ++i) {
-        for (int f = 0; f < ProfileLines; ++f) EXPECT_EQ(*loaded[i].fields()[f], *table[i].fields()[f]);
+        for (int f = 0; f < ProfileLines; ++f) EXPECT_EQ(*profileLines(loaded[i])[f], *profileLines(table[i])[f]);
     }
 }
 
