@@ -9,10 +9,10 @@
 
 #include "data/database_save.hpp"
 #include "data/door_config.hpp"
-#include "data/profile_fields.hpp"
 #include "common/text_file.hpp"
 #include "editors/save_marks.hpp"
 #include "failure_code.hpp"
+#include "profile_record_print.hpp"
 #include "screen.hpp"
 #include "temp_dir.hpp"
 
@@ -86,9 +86,7 @@ TEST_F(ProfileTableTest, ValuesRoundTripByteForByte) {
     ProfileTable loaded;
     EXPECT_EQ(loadDatabase(loaded, "Night Owl "), 2);
     EXPECT_EQ(loaded.count, 2);
-    for (long i = 1; i <= 2; ++i) {
-        for (int f = 0; f < ProfileLines; ++f) EXPECT_EQ(*profileLines(loaded[i])[f], *profileLines(table[i])[f]);
-    }
+    for (long i = 1; i <= 2; ++i) EXPECT_EQ(loaded[i], table[i]);
 }
 
 TEST_F(ProfileTableTest, TheLastExactMatchIsTheCaller) {
@@ -207,16 +205,17 @@ TEST_F(ProfileTableTest, NewCallerRecordFromTheConfiguredDefaults) {
     table.count = 4;
     table[5].alias = "left behind";
     createCallerRecord(table, 5, "ROVER ", config);
-    const ProfileRecord& record = table[5];
-    EXPECT_EQ(record.alias, "ROVER ");
-    EXPECT_EQ(record.realName, "< CONFIDENTIAL >");
-    EXPECT_EQ(record.birthday, "Jan 1");
-    EXPECT_EQ(record.gender, "< UNDISCLOSED >");
-    EXPECT_EQ(record.education, "High School Graduate");
-    EXPECT_EQ(record.email, "< NONE >");
-    EXPECT_EQ(record.webAddress, "< NONE >");
-    EXPECT_EQ(record.occupation, " ");
-    for (const auto& line : record.description) EXPECT_EQ(line, " ");
+    ProfileRecord expected{.alias = "ROVER ",
+                           .realName = "< CONFIDENTIAL >",
+                           .birthday = "Jan 1",
+                           .gender = "< UNDISCLOSED >",
+                           .education = "High School Graduate",
+                           .email = "< NONE >",
+                           .webAddress = "< NONE >",
+                           .occupation = " ",
+                           .description = {}};
+    expected.description.fill(" ");
+    EXPECT_EQ(table[5], expected);
     EXPECT_EQ(table.count, 4);
 }
 
