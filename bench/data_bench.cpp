@@ -8,6 +8,7 @@
 #include "admin/newuser_analysis.hpp"
 #include "common/console.hpp"
 #include "common/text_file.hpp"
+#include "data/database_save.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_table.hpp"
 #include "sample_data.hpp"
@@ -41,7 +42,7 @@ void SaveDatabase(benchmark::State& state) {
     writeFile(DatabaseFileName, databaseBytes(livedInProfiles()));
     ProfileTable table;
     loadDatabase(table, CallerAlias);
-    for (auto _ : state) saveDatabase(table, nullptr);
+    for (auto _ : state) saveDatabase(table);
 }
 BENCHMARK(SaveDatabase)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -1,4 +1,5 @@
 #include "sample_data.hpp"
+#include "data/profile_fields.hpp"
 
 #include <algorithm>
 #include <array>
@@ -87,7 +88,7 @@ std::vector<ProfileRecord> fullLengthProfiles(int count) {
 std::string databaseBytes(const std::vector<ProfileRecord>& profiles) {
     std::string bytes = " " + std::to_string(profiles.size()) + " \r\n";
     for (const ProfileRecord& p : profiles)
-        for (const std::string* value : p.fields()) bytes += *value + "\r\n";
+        for (const std::string* value : profileLines(p)) bytes += *value + "\r\n";
     return bytes;
 }
 

@@ -8,6 +8,7 @@
 
 #include "common/console.hpp"
 #include "data/door_config.hpp"
+#include "editors/save_marks.hpp"
 #include "fuzz_support.hpp"
 #include "memory_terminal.hpp"
 
@@ -43,7 +44,7 @@ bool readAgainst(const std::vector<std::string>& expected, int lines) {
 void writeAndReadBack(const DoorConfig& config) {
     test::MemoryTerminal terminal;
     Console con(terminal, "12-22-2026", {});
-    writeConfig(config, con);
+    writeConfig(config, lineMarksOn(con));
     const std::vector<std::string> values = valuesOf(config);
     require(readFile(ConfigFileName) == crlfJoined(values), "the file written is not the nine lines");
     require(con.screen().rowText(0) == ". . . . . . .", "not one progress mark per line 1 to 7");

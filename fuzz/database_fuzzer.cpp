@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "common/numbers.hpp"
+#include "data/database_save.hpp"
 #include "data/profile_table.hpp"
 #include "fuzz_support.hpp"
 
@@ -97,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    saveDatabase(*table, nullptr);
+    saveDatabase(*table);
     const std::vector<Profile>& profiles = std::get<Loaded>(whole).profiles;
     require(readFile(DatabaseFileName) == fileForm(profiles), "the saved file is not the table's form");
     require(folderEntries() == std::set<std::string>{DatabaseFileName}, "a temporary file was left behind");

@@ -10,8 +10,10 @@
 #include <sstream>
 
 #include "common/event_log.hpp"
+#include "common/folder_lock.hpp"
 #include "common/numbers.hpp"
 #include "common/text_file.hpp"
+#include "data/profile_fields.hpp"
 
 namespace tavoril::fuzz {
 
@@ -111,7 +113,7 @@ std::string crlfJoined(const std::vector<std::string>& lines) {
 
 Profile fieldsOf(const ProfileRecord& record) {
     Profile p;
-    for (const std::string* field : record.fields()) p.push_back(*field);
+    for (const std::string* field : profileLines(record)) p.push_back(*field);
     return p;
 }
 

@@ -8,6 +8,7 @@
 
 #include "admin/old_users_reader.hpp"
 #include "fuzz_support.hpp"
+#include "data/database_save.hpp"
 
 using namespace tavoril;
 using namespace tavoril::fuzz;
@@ -56,7 +57,7 @@ void readLayout(const std::vector<std::string>& lines, const Layout& layout) {
         expected.push_back(converted(lines, first, layout));
     require(profilesOf(*table) == expected, "the table is not the file's records");
 
-    saveDatabase(*table, nullptr);
+    saveDatabase(*table);
     auto again = std::make_unique<ProfileTable>();
     loadDatabase(*again, "");
     require(profilesOf(*again) == expected, "the converted database reads back otherwise");

@@ -11,6 +11,7 @@
 #include "common/failure_log.hpp"
 #include "common/screen_elements.hpp"
 #include "editors/editor_elements.hpp"
+#include "editors/save_marks.hpp"
 
 namespace tavoril {
 
@@ -103,7 +104,7 @@ void writeConfiguration(Console& con, const DoorConfig& config) {
                          "Making changes . . . please stand by . . . "},
                         LineEnd});
     con.flush();
-    writeConfig(config, con);
+    writeConfig(config, lineMarksOn(con));
     logEvent("Configuration written");
     showConfigureBanner(con);
     con.newLine();

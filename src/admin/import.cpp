@@ -10,8 +10,10 @@
 #include "common/failure.hpp"
 #include "common/failure_log.hpp"
 #include "common/text_file.hpp"
+#include "data/database_save.hpp"
 #include "data/profile_fields.hpp"
 #include "data/profile_table.hpp"
+#include "editors/save_marks.hpp"
 
 namespace tavoril {
 
@@ -188,7 +190,7 @@ void runImport(Console& con, const DoorConfig& config) {
     if (mergeDuplicates(con, table, live)) newCount = insertNewProfiles(con, table, live, config);
     table.count = newCount;
     say(con, "Writing file . . . ");
-    saveDatabase(table, &con);
+    saveDatabase(table, saveMarksOn(con));
     logEvent("Import done: " + profileCount(static_cast<long>(entries - live.size())) + " updated, " +
              std::to_string(newCount - stored) + " added");
     con.newLine();

@@ -8,31 +8,21 @@
 #include "common/failure.hpp"
 #include "common/failure_log.hpp"
 #include "common/screen_elements.hpp"
-#include "common/text_file.hpp"
 #include "editors/editor_elements.hpp"
+#include "editors/save_marks.hpp"
+#include "data/database_save.hpp"
 
 namespace tavoril {
 
 namespace {
 
-constexpr int DatabaseFile = 1;
 constexpr std::string_view EraseWarning =
     "New installation will completely erase all existing data files.";
 
 // The count line and each value get a mark, and the closing one more.
 void writeSampleDatabase(Console& con) {
     const FailureSite site("writeSampleDatabase");
-    const ProfileRecord sample = sampleProfile();
-    TextFile::openOutput(DatabaseFile, DatabaseFileName);
-    TextFile::writeNumber(DatabaseFile, 1);
-    TextFile::endLine(DatabaseFile);
-    con.progressMark();
-    for (const std::string* value : sample.fields()) {
-        TextFile::writeText(DatabaseFile, *value);
-        TextFile::endLine(DatabaseFile);
-        con.progressMark();
-    }
-    TextFile::close(DatabaseFile);
+    writeProfiles({sampleProfile()}, lineMarksOn(con));
     con.progressMark();
 }
 

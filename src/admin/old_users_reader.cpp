@@ -24,7 +24,7 @@ void readSixteenLineRecord(ProfileRecord& record) {
 }
 
 void readEighteenLineRecord(ProfileRecord& record) {
-    for (std::string* field : record.fields()) *field = TextFile::readLine(OldFile);
+    for (std::string* field : profileLines(record)) *field = TextFile::readLine(OldFile);
 }
 
 }  // namespace

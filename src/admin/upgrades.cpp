@@ -7,8 +7,10 @@
 #include "common/coloured_text.hpp"
 #include "common/failure_log.hpp"
 #include "common/screen_elements.hpp"
+#include "data/database_save.hpp"
 #include "data/profile_table.hpp"
 #include "editors/editor_elements.hpp"
+#include "editors/save_marks.hpp"
 
 namespace tavoril {
 
@@ -64,7 +66,7 @@ int convertDatabase(Console& con, UpgradeFrom from) {
     con.newLine();
     showBanner(con, "*** Writing New Data Dile (TAVUSERS.DAT) ***");
     con.flush();
-    saveDatabase(table, nullptr);
+    saveDatabase(table);
     con.newLine();
     return table.count;
 }
@@ -88,7 +90,7 @@ std::string convertConfiguration(Console& con, UpgradeFrom from) {
     showBanner(con, "*** Writing New Configuration ***");
     config.usersAllowedToDelete = "NO";
     config.versionLine = "1.0";
-    writeConfig(config, con);
+    writeConfig(config, lineMarksOn(con));
     return config.sysopPassword;
 }
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "common/text_file.hpp"
+#include "common/file_access.hpp"
 
 namespace tavoril {
 

@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "common/text_file.hpp"
+#include "common/file_access.hpp"
 
 namespace tavoril {
 

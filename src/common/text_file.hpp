@@ -14,49 +14,20 @@
 // when missing, open to the programs' user alone). A crash, a full disk or
 // a second node saving at the same moment leaves either the old file or
 // the new one.
-// A SaveTurn holds that lock across a read and the write that follows it.
+// A SaveTurn (folder_lock.hpp) holds that lock across a read and the
+// write that follows it.
 //
 // A file number outside 1..2 is error 9; opening a number that is in use,
 // or reading from an output file (and the reverse), is error 75. A run cut
 // short by a failure or a hang-up drops every file it left open at once
 // (runProgram), so nothing half-written is committed.
 
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "common/file_access.hpp"
+
 namespace tavoril {
-
-enum class FileAccess {
-    Shared,     // a new file as the umask allows, a replaced one as it was
-    OwnerOnly,  // read and write by the owner only (holds the SYSOP password)
-};
-
-class FolderLock;
-
-// In every folder the programs save into; empty, and safe to delete while
-// no program runs.
-inline constexpr const char* LockFileName = "TAVORIL.LCK";
-
-// The saver's turn on the folder of `name`, held until it ends: no other
-// program saves into that folder meanwhile, so a file read and then written
-// back within it cannot have changed in between. Output files committed
-// inside it take the same turn.
-class SaveTurn {
-public:
-    explicit SaveTurn(const std::string& name);
-    ~SaveTurn();
-    SaveTurn(const SaveTurn&) = delete;
-    SaveTurn& operator=(const SaveTurn&) = delete;
-
-private:
-    std::unique_ptr<FolderLock> lock_;
-};
-
-enum class Links {
-    Refused,   // our own data files: a link in their place is not followed
-    Followed,  // the host's drop file, which may be a link or /dev/fd/3
-};
 
 class TextFile {
 public:

@@ -5,7 +5,6 @@
 
 #include "common/caller_clock.hpp"
 #include "common/code_page.hpp"
-#include "common/console.hpp"
 #include "common/failure.hpp"
 #include "common/text_file.hpp"
 
@@ -40,14 +39,14 @@ DoorConfig readConfigLines(int lines) {
 
 DoorConfig readConfig() { return readConfigLines(ConfigLines); }
 
-void writeConfig(const DoorConfig& config, Console& con) {
+void writeConfig(const DoorConfig& config, const std::function<void()>& lineWritten) {
     const FailureSite site("writeConfig");
     TextFile::openOutput(ConfigFileNumber, ConfigFileName, FileAccess::OwnerOnly);
     int line = 0;
     for (const std::string* value : linesOf(config)) {
         TextFile::writeText(ConfigFileNumber, *value);
         TextFile::endLine(ConfigFileNumber);
-        if (++line <= LinesWithProgressMark) con.progressMark();
+        if (++line <= LinesWithProgressMark && lineWritten) lineWritten();
     }
     TextFile::close(ConfigFileNumber);
 }

@@ -1,12 +1,11 @@
 #pragma once
 // TAVORIL.CFG: nine lines, each one setting taken whole, CR LF after each.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace tavoril {
-
-class Console;
 
 inline constexpr const char* ConfigFileName = "TAVORIL.CFG";
 
@@ -28,9 +27,9 @@ DoorConfig readConfig();
 // upgrades 7); the rest stay empty.
 DoorConfig readConfigLines(int lines);
 
-// Rewrites the file, owner-only, with ". " on the console after each of
-// lines 1 to 7.
-void writeConfig(const DoorConfig& config, Console& con);
+// Rewrites the file, owner-only; `lineWritten` runs after each of lines 1
+// to 7, where the writers show their progress mark.
+void writeConfig(const DoorConfig& config, const std::function<void()>& lineWritten = {});
 
 // Whether `given` (the command tail or a typed answer) is the password of
 // TAVORIL.CFG. Both are taken as code page 437 text in which a UTF-8

@@ -3,13 +3,14 @@
 // their names, what a new record holds in each and how the files from outside name and
 // carry them: the import's keywords and the oldest versions' records.
 
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <string>
 #include <string_view>
 
 #include "data/door_config.hpp"
-#include "data/profile_table.hpp"
+#include "data/profile_record.hpp"
 
 namespace tavoril {
 
@@ -44,6 +45,11 @@ inline constexpr ProfileField ProfileFields[] = {
 };
 
 static_assert(std::size(ProfileFields) + DescriptionLines == ProfileLines);
+
+// The 18 lines of a profile in file order: the fields above, then the
+// description.
+std::array<std::string*, ProfileLines> profileLines(ProfileRecord& record);
+std::array<const std::string*, ProfileLines> profileLines(const ProfileRecord& record);
 
 inline std::string newValueOf(const ProfileField& field, const DoorConfig& config) {
     const NewValue& value = field.newValue;

@@ -34,7 +34,7 @@ namespace tavoril {
 // - Made here: appended, in table order. Records nobody here loaded stay
 //   as they are and where they are.
 // - More than 100 profiles after the merge: the save fails with error 9
-//   before anything is written (profile_table.cpp), so what the others
+//   before anything is written (database_save.cpp), so what the others
 //   saved stays whole and only this run's new profile is not stored.
 // - A file that cannot be read whole fails the save with the reader's
 //   report, again before anything is written.

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "data/profile_table.hpp"
+#include "data/profile_record.hpp"
 
 namespace tavoril {
 

@@ -1,17 +1,12 @@
 #include "data/profile_table.hpp"
 
-#include <algorithm>
-#include <memory>
 #include <optional>
 
-#include "common/console.hpp"
 #include "common/failure.hpp"
-#include "common/failure_log.hpp"
 #include "common/numbers.hpp"
 #include "common/text_file.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_fields.hpp"
-#include "data/profile_merge.hpp"
 
 namespace tavoril {
 
@@ -19,99 +14,32 @@ namespace {
 
 constexpr int DatabaseFileNumber = 1;
 
-template <class Text, class Record>
-std::array<Text*, ProfileLines> fieldsOf(Record& record) {
-    std::array<Text*, ProfileLines> lines{};
-    std::size_t i = 0;
-    for (const ProfileField& field : ProfileFields) lines[i++] = &(record.*field.member);
-    for (Text& line : record.description) lines[i++] = &line;
-    return lines;
-}
+}  // namespace
 
-void checkIndex(long index) {
+void checkProfileIndex(long index) {
     if (index < 0 || index > MaxProfiles) fail(ErrSubscriptOutOfRange, "profile index");
 }
 
-// What the save merges from: the profiles as they are now, each in its own
-// place.
-void rememberAsLoaded(ProfileTable& table) {
-    table.asLoaded.emplace();
-    for (int i = 1; i <= table.count; ++i) table.asLoaded->add(table[i]);
-    for (size_t i = 0; i < table.origin.size(); ++i) {
-        table.origin[i] = i <= static_cast<size_t>(table.count) ? static_cast<int>(i) : 0;
-    }
-}
-
-std::vector<ProfileRecord> currentFile() {
-    auto current = std::make_unique<ProfileTable>();
-    loadDatabase(*current, "");
-    std::vector<ProfileRecord> profiles;
-    for (int i = 1; i <= current->count; ++i) profiles.push_back(std::move((*current)[i]));
-    return profiles;
-}
-
-void writeProfiles(const std::vector<ProfileRecord>& profiles) {
-    TextFile::openOutput(DatabaseFileNumber, DatabaseFileName, FileAccess::Shared);
-    TextFile::writeNumber(DatabaseFileNumber, static_cast<float>(profiles.size()));
-    TextFile::endLine(DatabaseFileNumber);
-    for (const ProfileRecord& profile : profiles) {
-        for (const std::string* field : profile.fields()) {
-            TextFile::writeText(DatabaseFileNumber, *field);
-            TextFile::endLine(DatabaseFileNumber);
-        }
-    }
-    TextFile::close(DatabaseFileNumber);
-}
-
-// A table that never came from the file is written as it is.
-MergedDatabase asItIs(const ProfileTable& table) {
-    MergedDatabase whole;
-    whole.newIndex.push_back(0);
-    for (int i = 1; i <= table.count; ++i) {
-        whole.profiles.push_back(table[i]);
-        whole.newIndex.push_back(i);
-    }
-    return whole;
-}
-
-// The file is read and written in one turn, so no other save can come in
-// between. Nothing goes to the caller's terminal meanwhile: a line that
-// stops reading would hold every other node's saves.
-MergedDatabase mergeAndWrite(const ProfileTable& table) {
-    const SaveTurn turn(DatabaseFileName);
-    MergedDatabase merged = table.asLoaded ? mergeOwnChanges(table, currentFile()) : asItIs(table);
-    if (merged.profiles.size() > static_cast<size_t>(MaxProfiles)) fail(ErrSubscriptOutOfRange, "saveDatabase");
-    writeProfiles(merged.profiles);
-    return merged;
-}
-
-void showProgress(Console& progress, std::size_t written) {
-    for (std::size_t i = 0; i < written; ++i) progress.progressMark(Console::MarkSent::WithScreen);
-    progress.newLine();
-    progress.newLine();
-    progress.flush();
-}
-
-}  // namespace
-
-std::array<std::string*, ProfileLines> ProfileRecord::fields() { return fieldsOf<std::string>(*this); }
-
-std::array<const std::string*, ProfileLines> ProfileRecord::fields() const {
-    return fieldsOf<const std::string>(*this);
-}
-
 ProfileRecord& ProfileTable::operator[](long index) {
-    checkIndex(index);
+    checkProfileIndex(index);
     return profiles[static_cast<size_t>(index)];
 }
 
 const ProfileRecord& ProfileTable::operator[](long index) const {
-    checkIndex(index);
+    checkProfileIndex(index);
     return profiles[static_cast<size_t>(index)];
 }
 
+void ProfileTable::rememberAsLoaded() {
+    asLoaded.emplace();
+    for (int i = 1; i <= count; ++i) asLoaded->add((*this)[i]);
+    for (size_t i = 0; i < origin.size(); ++i) {
+        origin[i] = i <= static_cast<size_t>(count) ? static_cast<int>(i) : 0;
+    }
+}
+
 void ProfileTable::remove(int index) {
-    checkIndex(index);
+    checkProfileIndex(index);
     const int last = count;
     count -= 1;
     for (int k = index; k <= count; ++k) {
@@ -139,7 +67,7 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch m
     long loaded = 0;
     while (loaded < count) {
         ProfileRecord& record = table[loaded + 1];
-        const auto fields = record.fields();
+        const auto fields = profileLines(record);
         for (std::size_t i = 0; i < fields.size(); ++i) {
             if (i == fields.size() - DescriptionLines && afterFields) afterFields();
             *fields[i] = TextFile::readLine(DatabaseFileNumber);
@@ -153,30 +81,8 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch m
     TextFile::close(DatabaseFileNumber);
     // After an early stop only the profiles read so far are in the table.
     table.count = static_cast<int>(loaded);
-    rememberAsLoaded(table);
+    table.rememberAsLoaded();
     return callerIndex;
-}
-
-std::vector<int> saveDatabase(ProfileTable& table, Console* progress) {
-    const FailureSite site("saveDatabase");
-    checkIndex(table.count);
-    // The caller sees where he is while the save waits its turn.
-    if (progress != nullptr) progress->flush();
-    MergedDatabase merged = mergeAndWrite(table);
-    // The table is what was written before anything is shown, so nothing
-    // that happens on the way can make a second save add it again.
-    std::copy(merged.profiles.begin(), merged.profiles.end(), table.profiles.begin() + 1);
-    table.count = static_cast<int>(merged.profiles.size());
-    rememberAsLoaded(table);
-
-    for (const std::string& conflict : merged.conflicts) logNotice(conflict);
-    if (progress != nullptr) showProgress(*progress, merged.profiles.size());
-    return std::move(merged.newIndex);
-}
-
-void checkDataFolder() {
-    const FailureSite site("checkDataFolder");
-    TextFile::checkWritable(DatabaseFileName);
 }
 
 void createCallerRecord(ProfileTable& table, long index, std::string_view alias, const DoorConfig& config) {

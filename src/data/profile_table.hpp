@@ -1,51 +1,22 @@
 #pragma once
-// TAVUSERS.DAT: the count line, then 18 lines per profile, CR LF after each.
+// TAVUSERS.DAT read into the table of a run: the count line, then 18 lines
+// per profile, CR LF after each.
 
 #include <array>
-#include <cstddef>
 #include <functional>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/loaded_profiles.hpp"
+#include "data/profile_record.hpp"
 
 namespace tavoril {
 
-class Console;
 struct DoorConfig;
 
 inline constexpr const char* DatabaseFileName = "TAVUSERS.DAT";
 inline constexpr int MaxProfiles = 100;
-inline constexpr int DescriptionLines = 10;
-inline constexpr int ProfileLines = 18;
-// The longest value a caller may type: a one-line field, a description line.
-inline constexpr std::size_t MaxFieldLength = 40;
-inline constexpr std::size_t MaxDescriptionLength = 65;
-
-// Literal texts stored in profile fields.
-inline constexpr std::string_view Confidential = "< CONFIDENTIAL >";
-inline constexpr std::string_view NoneGiven = "< NONE >";
-
-struct ProfileRecord {
-    std::string alias;
-    std::string realName;
-    std::string birthday;
-    std::string gender;
-    std::string education;
-    std::string email;
-    std::string webAddress;
-    std::string occupation;
-    std::array<std::string, DescriptionLines> description;
-
-    // The 18 values in file order: the fields of profile_fields.hpp, then
-    // the description.
-    std::array<std::string*, ProfileLines> fields();
-    std::array<const std::string*, ProfileLines> fields() const;
-
-    bool operator==(const ProfileRecord&) const = default;
-};
 
 struct ProfileTable {
     // Slots 0..100; slot 0 never holds a profile. On the heap: the 58 kB
@@ -60,14 +31,22 @@ struct ProfileTable {
     std::optional<LoadedProfiles> asLoaded;
     std::array<int, MaxProfiles + 1> origin{};
 
-    // Any index outside 0..100 ends the program with error 9.
+    // Any index outside 0..100 ends the program with error 9
+    // (checkProfileIndex).
     ProfileRecord& operator[](long index);
     const ProfileRecord& operator[](long index) const;
 
     // The deletion: the profiles after `index` move down a place each; the
     // old last slot stays as it was, beyond the count.
     void remove(int index);
+
+    // What the next save merges from: the profiles as they are now, each
+    // in its own place.
+    void rememberAsLoaded();
 };
+
+// Ends the program with error 9 for an index outside 0..100.
+void checkProfileIndex(long index);
 
 enum class AliasMatch {
     Last,   // read every profile; the last one with the alias is the caller's
@@ -82,23 +61,6 @@ enum class AliasMatch {
 int loadDatabase(ProfileTable& table, std::string_view lookupAlias,
                  AliasMatch match = AliasMatch::Last,
                  const std::function<void()>& afterFields = {});
-
-// Writes this run's table into the file as the file is now: unchanged
-// since the load, the file becomes profiles 1..count; changed by another
-// program meanwhile, this run's own edits, deletions and new profiles are
-// applied to it (profile_merge.hpp). The table then holds what was written
-// and the result gives, for each slot 1..count it had, the profile's new
-// index (0: gone). A table that was never loaded replaces the file. With a
-// console, ". " is shown for each profile written and two line ends after
-// the last, once the save has let go of its lock; without, nothing. Each
-// field it overwrote although another node had changed it is reported
-// (logNotice).
-std::vector<int> saveDatabase(ProfileTable& table, Console* progress);
-
-// Ends the program with the save's own report (75 for a folder it may not
-// write) when the database could not be saved; at start, so that nobody
-// answers questions whose answers are then lost. Writes nothing.
-void checkDataFolder();
 
 // The slot counts as a profile this run made.
 void createCallerRecord(ProfileTable& table, long index, std::string_view alias,

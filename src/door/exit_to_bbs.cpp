@@ -6,6 +6,8 @@
 #include "common/coloured_text.hpp"
 #include "common/screen_elements.hpp"
 #include "common/text_file.hpp"
+#include "editors/save_marks.hpp"
+#include "data/database_save.hpp"
 
 namespace tavoril {
 
@@ -19,7 +21,7 @@ int follow(const std::vector<int>& newIndex, int index) {
 // in: the caller's own profile and the one on the screen keep pointing at
 // theirs. An own profile another node deleted is no longer his; a viewed
 // one that went stays near where it was.
-void saveAndFollow(DoorRun& run, Console* progress) {
+void saveAndFollow(DoorRun& run, const SaveProgress& progress = {}) {
     const std::vector<int> newIndex = saveDatabase(run.table, progress);
     SessionState& state = run.state;
     state.currentUserIndex = follow(newIndex, state.currentUserIndex);
@@ -35,7 +37,7 @@ void exitToBbs(DoorRun& run) {
     showScreenHeader(run.con);
     // The save's marks follow in the same colour.
     printColoured(run.con, {{color::Green, "Returning to the BBS "}});
-    saveAndFollow(run, &run.con);
+    saveAndFollow(run, saveMarksOn(run.con));
     run.tableSaved = true;
 }
 
@@ -44,7 +46,7 @@ void saveAfterDroppedLine(DoorRun& run) {
     // A save cut short on the way out never reached the file: drop what it
     // left open and write the table afresh.
     TextFile::abandonAll();
-    saveAndFollow(run, nullptr);
+    saveAndFollow(run);
     run.tableSaved = true;
 }
 

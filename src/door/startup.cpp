@@ -3,6 +3,7 @@
 
 #include "common/event_log.hpp"
 #include "common/failure.hpp"
+#include "data/database_save.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_table.hpp"
 #include "door/door.hpp"

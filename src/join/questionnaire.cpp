@@ -6,6 +6,7 @@
 #include "common/coloured_text.hpp"
 #include "common/event_log.hpp"
 #include "common/screen_elements.hpp"
+#include "data/database_save.hpp"
 #include "data/door_config.hpp"
 #include "data/drop_file.hpp"
 #include "data/profile_table.hpp"
@@ -89,7 +90,7 @@ void runQuestionnaire(Console& con) {
     // and meets the questionnaire at his next logon.
     showClosingText(con);
     con.flush();
-    saveDatabase(table, nullptr);
+    saveDatabase(table);
     waitForEnter(con);
 }
 

@@ -13,6 +13,7 @@
 
 #include "fault_support.hpp"
 #include "pty_session.hpp"
+#include "data/database_save.hpp"
 
 namespace tavoril::test {
 namespace {

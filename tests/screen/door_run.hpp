@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/profile_table.hpp"
+#include "data/profile_fields.hpp"
 #include "door/session_state.hpp"
 #include "screen.hpp"
 #include "temp_dir.hpp"
@@ -58,7 +59,7 @@ inline std::vector<std::string> aliasesOf(const ProfileTable& table) {
 inline std::string databaseBytes(const std::vector<ProfileRecord>& profiles) {
     std::string bytes = " " + std::to_string(profiles.size()) + " \r\n";
     for (const ProfileRecord& p : profiles)
-        for (const std::string* value : p.fields()) bytes += *value + "\r\n";
+        for (const std::string* value : profileLines(p)) bytes += *value + "\r\n";
     return bytes;
 }
 

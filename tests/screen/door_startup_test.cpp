@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "door_files.hpp"
+#include "profile_record_print.hpp"
 
 namespace tavoril::test {
 namespace {
@@ -45,19 +46,19 @@ TEST_P(StartUp, FindsOrMakesTheCallersProfileAndDecidesHisRights) {
     EXPECT_EQ(state.sysopMode, c.sysopMode);
     EXPECT_EQ(state.callerFound,
               std::find(c.aliases.begin(), c.aliases.end(), state.lookupAlias) != c.aliases.end());
-    for (int i = 1; i <= static_cast<int>(stored.size()); ++i)
-        EXPECT_EQ(table[i].alias, stored[i - 1].alias);
+    for (int i = 1; i <= static_cast<int>(stored.size()); ++i) EXPECT_EQ(table[i], stored[i - 1]);
     if (!c.newAlias.empty()) {
-        const ProfileRecord& made = table[c.count];
-        EXPECT_EQ(made.alias, c.newAlias);
-        EXPECT_EQ(made.realName, "< CONFIDENTIAL >");
-        EXPECT_EQ(made.birthday, "< UNDISCLOSED >");
-        EXPECT_EQ(made.gender, "< UNDISCLOSED >");
-        EXPECT_EQ(made.education, "High School Graduate");
-        EXPECT_EQ(made.email, "< NONE >");
-        EXPECT_EQ(made.webAddress, "< NONE >");
-        EXPECT_EQ(made.occupation, " ");
-        for (const std::string& line : made.description) EXPECT_EQ(line, " ");
+        ProfileRecord made{.alias = c.newAlias,
+                           .realName = "< CONFIDENTIAL >",
+                           .birthday = "< UNDISCLOSED >",
+                           .gender = "< UNDISCLOSED >",
+                           .education = "High School Graduate",
+                           .email = "< NONE >",
+                           .webAddress = "< NONE >",
+                           .occupation = " ",
+                           .description = {}};
+        made.description.fill(" ");
+        EXPECT_EQ(table[c.count], made);
     }
     // The visit has the new record; the file gets it only when he leaves.
     EXPECT_EQ(folderContents(), before);

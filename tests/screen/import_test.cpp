@@ -11,6 +11,7 @@
 #include "admin/import.hpp"
 #include "admin_fixtures.hpp"
 #include "data/door_config.hpp"
+#include "data/profile_fields.hpp"
 #include "data/profile_table.hpp"
 #include "profile_record_print.hpp"
 #include "screen.hpp"
@@ -45,7 +46,7 @@ std::vector<std::string> storedProfile(const std::string& alias) {
 ProfileRecord storedRecord(const std::string& alias) {
     ProfileRecord record;
     const std::vector<std::string> lines = storedProfile(alias);
-    for (std::size_t i = 0; i < ProfileLines; ++i) *record.fields()[i] = lines[i];
+    for (std::size_t i = 0; i < ProfileLines; ++i) *profileLines(record)[i] = lines[i];
     return record;
 }
 

@@ -12,6 +12,7 @@
 #include "admin/installer.hpp"
 #include "admin_fixtures.hpp"
 #include "data/door_config.hpp"
+#include "data/profile_fields.hpp"
 #include "data/profile_table.hpp"
 #include "screen.hpp"
 #include "temp_dir.hpp"
@@ -95,7 +96,7 @@ TEST(Installer, SampleProfileLoadsBackWithEveryFieldFilled) {
     ProfileTable table;
     EXPECT_EQ(loadDatabase(table, "SAMPLE CALLER"), 1);
     ASSERT_EQ(table.count, 1);
-    for (const std::string* value : table[1].fields()) EXPECT_FALSE(value->empty());
+    for (const std::string* value : profileLines(table[1])) EXPECT_FALSE(value->empty());
     EXPECT_EQ(table[1].realName, table[1].alias);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/failure.hpp"
+#include "common/folder_lock.hpp"
 #include "common/text_file.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_table.hpp"

@@ -4,13 +4,14 @@
 
 #include <ostream>
 
+#include "data/profile_fields.hpp"
 #include "data/profile_table.hpp"
 
 namespace tavoril {
 
 inline void PrintTo(const ProfileRecord& record, std::ostream* out) {
     *out << '{';
-    for (const std::string* value : record.fields()) *out << "\n  \"" << *value << '"';
+    for (const std::string* value : profileLines(record)) *out << "\n  \"" << *value << '"';
     *out << "\n}";
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/text_file.hpp"
+#include "editors/save_marks.hpp"
 #include "failure_code.hpp"
 #include "screen.hpp"
 #include "temp_dir.hpp"
@@ -26,7 +27,7 @@ protected:
 };
 
 TEST_F(DoorConfigTest, InstallerValuesWrittenAndReadBack) {
-    writeConfig(installerDefaults(), screen.con);
+    writeConfig(installerDefaults(), lineMarksOn(screen.con));
     EXPECT_EQ(readFile(ConfigFileName),
               crlfLines({"C:\\BBS\\TAVORIL\\DOOR.SYS", "< UNDISCLOSED >", "< UNDISCLOSED >",
                          "High School Graduate", " ", "SYSOP", TAVORIL_DEFAULT_PASSWORD, "NO", ""}));
@@ -40,7 +41,7 @@ TEST_F(DoorConfigTest, InstallerValuesWrittenAndReadBack) {
 
 TEST_F(DoorConfigTest, ProgressMarksAfterTheFirstSevenLinesOnly) {
     screen.con.print("Saving");
-    writeConfig(installerDefaults(), screen.con);
+    writeConfig(installerDefaults(), lineMarksOn(screen.con));
     EXPECT_EQ(screen.row(0), "Saving. . . . . . .");
 }
 
@@ -56,7 +57,7 @@ TEST_F(DoorConfigTest, LinesAreTakenWhole) {
     EXPECT_EQ(config.usersAllowedToDelete, "yes");
     EXPECT_EQ(config.versionLine, "1.0");
 
-    writeConfig(config, screen.con);
+    writeConfig(config, lineMarksOn(screen.con));
     EXPECT_EQ(readFile(ConfigFileName), crlfLines({"/bbs/node1/DOOR.SYS", "", "  X  ", "d", "e",
                                                    "Ellen Ward", "QZMB ", "yes", "1.0"}));
 }
@@ -80,7 +81,7 @@ TEST_F(DoorConfigTest, ShortOrMissingFiles) {
 TEST_F(DoorConfigTest, WrittenReadableByItsOwnerOnly) {
     writeFile(ConfigFileName, "old\r\n");
     ::chmod(ConfigFileName, 0644);
-    writeConfig(installerDefaults(), screen.con);
+    writeConfig(installerDefaults(), lineMarksOn(screen.con));
     struct stat info {};
     ASSERT_EQ(::stat(ConfigFileName, &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);

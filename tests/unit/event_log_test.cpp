@@ -4,6 +4,7 @@
 // aside past 1 MiB, and kept back while a save holds the folder.
 
 #include "common/event_log.hpp"
+#include "common/folder_lock.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 
 #include "common/text_file.hpp"
 #include "temp_dir.hpp"
+#include "data/database_save.hpp"
 
 namespace tavoril {
 namespace {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "common/posix_terminal.hpp"
+#include "data/database_save.hpp"
 
 namespace tavoril {
 namespace {

@@ -1,3 +1,4 @@
+#include "data/profile_fields.hpp"
 #include "data/profile_merge.hpp"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ std::vector<std::string> lines(const std::vector<ProfileRecord>& profiles) {
     std::vector<std::string> out;
     for (const ProfileRecord& r : profiles) {
         std::string line;
-        for (const std::string* field : r.fields()) line += *field + "|";
+        for (const std::string* field : profileLines(r)) line += *field + "|";
         out.push_back(line);
     }
     return out;

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "data/database_save.hpp"
 #include "data/door_config.hpp"
 #include "common/text_file.hpp"
+#include "editors/save_marks.hpp"
 #include "failure_code.hpp"
+#include "profile_record_print.hpp"
 #include "screen.hpp"
 #include "temp_dir.hpp"
 
@@ -47,7 +50,7 @@ protected:
 };
 
 TEST_F(ProfileTableTest, EmptyTableIsTheCountLineAlone) {
-    saveDatabase(table, nullptr);
+    saveDatabase(table);
     EXPECT_EQ(readFile(DatabaseFileName), " 0 \r\n");
     table.count = 5;
     EXPECT_EQ(loadDatabase(table, "ROVER"), 0);
@@ -71,7 +74,7 @@ TEST_F(ProfileTableTest, ValuesRoundTripByteForByte) {
     second.alias = "Night Owl ";
     second.description.fill("");
 
-    saveDatabase(table, nullptr);
+    saveDatabase(table);
     std::string expected =
         " 2 \r\n"
         "ROVER\r\n\r\n \r\nMale  \r\n  College\r\nrover@example.com\r\n< NONE >\r\nDog walker\r\n"
@@ -83,9 +86,7 @@ TEST_F(ProfileTableTest, ValuesRoundTripByteForByte) {
     ProfileTable loaded;
     EXPECT_EQ(loadDatabase(loaded, "Night Owl "), 2);
     EXPECT_EQ(loaded.count, 2);
-    for (long i = 1; i <= 2; ++i) {
-        for (int f = 0; f < ProfileLines; ++f) EXPECT_EQ(*loaded[i].fields()[f], *table[i].fields()[f]);
-    }
+    for (long i = 1; i <= 2; ++i) EXPECT_EQ(loaded[i], table[i]);
 }
 
 TEST_F(ProfileTableTest, TheLastExactMatchIsTheCaller) {
@@ -116,7 +117,7 @@ TEST_F(ProfileTableTest, SurplusLinesAreIgnoredAndGoneAfterSave) {
     writeFile(DatabaseFileName, counted + profileLines("EXTRA") + "trailing junk\r\n");
     EXPECT_EQ(loadDatabase(table, "EXTRA"), 0);
     EXPECT_EQ(table.count, 2);
-    saveDatabase(table, nullptr);
+    saveDatabase(table);
     EXPECT_EQ(readFile(DatabaseFileName), counted);
 }
 
@@ -156,7 +157,7 @@ TEST_F(ProfileTableTest, HundredProfilesLoadAndSaveBack) {
     writeFile(DatabaseFileName, file);
     EXPECT_EQ(loadDatabase(table, "CALLER100"), 100);
     EXPECT_EQ(table.count, 100);
-    saveDatabase(table, nullptr);
+    saveDatabase(table);
     EXPECT_EQ(readFile(DatabaseFileName), file);
 }
 
@@ -191,7 +192,7 @@ TEST_F(ProfileTableTest, IndexesOutsideTheTableFail) {
 TEST_F(ProfileTableTest, SaveOfABrokenCountWritesNothing) {
     writeFile(DatabaseFileName, " 0 \r\n");
     table.count = 101;
-    EXPECT_EQ(failureCode([&] { saveDatabase(table, nullptr); }), ErrSubscriptOutOfRange);
+    EXPECT_EQ(failureCode([&] { saveDatabase(table); }), ErrSubscriptOutOfRange);
     EXPECT_EQ(readFile(DatabaseFileName), " 0 \r\n");
 }
 
@@ -204,16 +205,17 @@ TEST_F(ProfileTableTest, NewCallerRecordFromTheConfiguredDefaults) {
     table.count = 4;
     table[5].alias = "left behind";
     createCallerRecord(table, 5, "ROVER ", config);
-    const ProfileRecord& record = table[5];
-    EXPECT_EQ(record.alias, "ROVER ");
-    EXPECT_EQ(record.realName, "< CONFIDENTIAL >");
-    EXPECT_EQ(record.birthday, "Jan 1");
-    EXPECT_EQ(record.gender, "< UNDISCLOSED >");
-    EXPECT_EQ(record.education, "High School Graduate");
-    EXPECT_EQ(record.email, "< NONE >");
-    EXPECT_EQ(record.webAddress, "< NONE >");
-    EXPECT_EQ(record.occupation, " ");
-    for (const auto& line : record.description) EXPECT_EQ(line, " ");
+    ProfileRecord expected{.alias = "ROVER ",
+                           .realName = "< CONFIDENTIAL >",
+                           .birthday = "Jan 1",
+                           .gender = "< UNDISCLOSED >",
+                           .education = "High School Graduate",
+                           .email = "< NONE >",
+                           .webAddress = "< NONE >",
+                           .occupation = " ",
+                           .description = {}};
+    expected.description.fill(" ");
+    EXPECT_EQ(table[5], expected);
     EXPECT_EQ(table.count, 4);
 }
 
@@ -221,7 +223,7 @@ TEST_F(ProfileTableTest, ProgressMarksOnePerProfileThenTwoLineEnds) {
     test::ScreenRun screen;
     table.count = 3;
     screen.con.print("Returning to the BBS ");
-    saveDatabase(table, &screen.con);
+    saveDatabase(table, saveMarksOn(screen.con));
     screen.con.print("next");
     EXPECT_EQ(screen.row(0), "Returning to the BBS . . .");
     EXPECT_EQ(screen.row(1), "");
@@ -244,7 +246,7 @@ TEST_F(ProfileTableTest, ASaveMergesIntoWhatAnotherNodeSavedMeanwhile) {
     table.count = 3;
     writeFile(DatabaseFileName, databaseOf(" 4 ", {"CALLER1", "CALLER2", "CALLER3", "OTHER"}));
 
-    const std::vector<int> newIndex = saveDatabase(table, nullptr);
+    const std::vector<int> newIndex = saveDatabase(table);
     ProfileTable now;
     loadDatabase(now, "");
     ASSERT_EQ(now.count, 4);
@@ -255,7 +257,7 @@ TEST_F(ProfileTableTest, ASaveMergesIntoWhatAnotherNodeSavedMeanwhile) {
     // The table is what was written, so saving it again adds nothing.
     EXPECT_EQ(table.count, 4);
     const std::string written = readFile(DatabaseFileName);
-    saveDatabase(table, nullptr);
+    saveDatabase(table);
     EXPECT_EQ(readFile(DatabaseFileName), written);
 }
 
@@ -274,7 +276,7 @@ TEST_F(ProfileTableTest, AMergeThatCannotBeWrittenLeavesTheOthersFile) {
     };
     for (const auto& c : cases) {
         writeFile(DatabaseFileName, c.fileNow);
-        EXPECT_EQ(failureCode([&] { saveDatabase(table, nullptr); }), c.code);
+        EXPECT_EQ(failureCode([&] { saveDatabase(table); }), c.code);
         EXPECT_EQ(readFile(DatabaseFileName), c.fileNow);
         // No temporary file was begun: the file and the lock file alone.
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 2);

@@ -1,5 +1,6 @@
 // How a program of ours ends, in a child process on a pty of its own.
 
+#include "common/folder_lock.hpp"
 #include "common/program.hpp"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // power cut, in their order, and the wait for the folder lock, which has a
 // bound.
 
+#include "common/folder_lock.hpp"
 #include "common/safe_output.hpp"
 
 #include <fcntl.h>

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/failure.hpp"
+#include "common/folder_lock.hpp"
 #include "common/input_file.hpp"
 #include "failure_code.hpp"
 #include "temp_dir.hpp"
