@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/failure.hpp"
+#include "common/caller_gone.hpp"
 #include "common/numbers.hpp"
 #include "common/storable_text.hpp"
 
