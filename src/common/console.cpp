@@ -62,7 +62,6 @@ void Console::progressMark(MarkSent sent) {
     if (sent == MarkSent::AtOnce) flush();
 }
 
-
 std::string Console::readLine(std::string_view prompt, bool masked) {
     for (char ch : prompt) putByte(static_cast<unsigned char>(ch));
     std::string text;
