@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/failure.hpp"
+#include "common/caller_gone.hpp"
 #include "common/numbers.hpp"
 #include "common/storable_text.hpp"
 
@@ -31,7 +31,7 @@ Console::Console(Terminal& terminal, std::string date, std::vector<std::string> 
     : terminal_(terminal),
       date_(std::move(date)),
       arguments_(std::move(arguments)),
-      renderer_(terminal, encoding),
+      renderer_(screen_, terminal, encoding),
       keys_(encoding == WireEncoding::Utf8 ? KeyEncoding::Utf8 : KeyEncoding::Judged),
       clock_(terminal.now()) {
     renderer_.turnAutowrapOffWithFirstOutput();
@@ -41,14 +41,7 @@ Console::~Console() { renderer_.end(); }
 
 void Console::setColor(int n) { color_ = n & 31; }
 
-void Console::putByte(unsigned char ch) {
-    const int row = screen_.row(), column = screen_.column();
-    const bool lastRow = row == ScreenRows - 1;
-    const auto color = static_cast<std::uint8_t>(color_);
-    const bool wrapped = screen_.put(ch, color);
-    renderer_.put(row, column, ch, color);
-    if (wrapped) renderer_.lineEnd(lastRow);
-}
+void Console::putByte(unsigned char ch) { screen_.put(ch, static_cast<std::uint8_t>(color_)); }
 
 void Console::print(std::string_view text) {
     if (text.size() <= ScreenColumns && screen_.column() + text.size() > ScreenColumns) newLine();
@@ -57,23 +50,16 @@ void Console::print(std::string_view text) {
 
 void Console::printNumber(float x) { print(formatNumber(x)); }
 
-void Console::newLine() { renderer_.lineEnd(screen_.newLine()); }
+void Console::newLine() { screen_.newLine(); }
 
 void Console::clearScreen() {
     screen_.clear();
-    renderer_.clear(static_cast<std::uint8_t>(color_));
+    renderer_.screenCleared(static_cast<std::uint8_t>(color_));
 }
 
 void Console::progressMark(MarkSent sent) {
     print(". ");
     if (sent == MarkSent::AtOnce) flush();
-}
-
-void Console::eraseBack() {
-    screen_.eraseBack();
-    const Cell& blank = screen_.cell(screen_.row(), screen_.column());
-    renderer_.put(screen_.row(), screen_.column(), blank.ch, blank.color);
-    renderer_.cursorAt(screen_.row(), screen_.column());
 }
 
 std::string Console::readLine(std::string_view prompt, bool masked) {
@@ -85,9 +71,9 @@ std::string Console::readLine(std::string_view prompt, bool masked) {
         if (k == std::string(1, key::Backspace) || k == key::extended(key::Left)) {
             if (text.empty()) continue;
             text.pop_back();
-            eraseBack();
+            screen_.eraseBack();
         } else if (k == std::string(1, key::Escape)) {
-            for (; !text.empty(); text.pop_back()) eraseBack();
+            for (; !text.empty(); text.pop_back()) screen_.eraseBack();
         } else if (isLineKey(k) && text.size() < LongestLine) {
             text += k;
             putByte(masked ? '*' : static_cast<unsigned char>(k[0]));

@@ -102,7 +102,6 @@ public:
 private:
     std::string readLine(std::string_view prompt, bool masked);
     void putByte(unsigned char ch);
-    void eraseBack();
     // What the terminal brings within the timeout, fed to the decoder.
     void readKeys(std::optional<Clock::duration> timeout);
     // How long a wait for a key may last: to the end of an ESC wait or to

@@ -31,13 +31,6 @@ private:
     std::string where_;
 };
 
-// The caller hung up: end of input, an I/O error on the line, SIGHUP or
-// SIGTERM. Raised once by the console; main() decides what is saved.
-class CallerGone : public std::exception {
-public:
-    const char* what() const noexcept override { return "caller gone"; }
-};
-
 // The run was refused, not failed: the screen has said why. main() ends
 // the program with `status` and nothing written, and logs `why` as a
 // failure report is, for whoever reads the log rather than the screen.

@@ -13,7 +13,7 @@
 #include <ctime>
 #include <string_view>
 
-#include "common/failure.hpp"
+#include "common/caller_gone.hpp"
 
 namespace tavoril {
 

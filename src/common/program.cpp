@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "common/caller_gone.hpp"
 #include "common/failure.hpp"
 #include "common/failure_log.hpp"
 #include "common/posix_terminal.hpp"

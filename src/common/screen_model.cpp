@@ -4,6 +4,13 @@
 
 namespace tavoril {
 
+namespace {
+
+// What a clear, a scroll or an erase leaves in a cell.
+constexpr Cell Blank{' ', 7, true};
+
+}  // namespace
+
 std::string ScreenModel::rowText(int row) const {
     const auto& cells = cells_[row];
     std::string text;
@@ -12,31 +19,28 @@ std::string ScreenModel::rowText(int row) const {
     return text;
 }
 
-bool ScreenModel::put(unsigned char ch, std::uint8_t color) {
-    cells_[row_][column_] = Cell{ch, color};
-    if (++column_ < ScreenColumns) return false;
-    nextRow();
-    return true;
+void ScreenModel::put(unsigned char ch, std::uint8_t color) {
+    cells_[row_][column_] = Cell{ch, color, true};
+    if (++column_ == ScreenColumns) newLine();
 }
 
-bool ScreenModel::newLine() { return nextRow(); }
-
-bool ScreenModel::nextRow() {
+void ScreenModel::newLine() {
     column_ = 0;
     if (row_ + 1 < ScreenRows) {
         ++row_;
-        return false;
+        return;
     }
     std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
-    cells_.back().fill(Cell{});
-    return true;
+    cells_.back().fill(Blank);
+    ++scrolls_;
 }
 
 void ScreenModel::clear() {
-    for (auto& cells : cells_) cells.fill(Cell{});
+    for (auto& cells : cells_) cells.fill(Blank);
     row_ = 0;
     column_ = 0;
     ++clears_;
+    scrolls_ = 0;
 }
 
 void ScreenModel::eraseBack() {
@@ -48,7 +52,7 @@ void ScreenModel::eraseBack() {
     } else {
         return;
     }
-    cells_[row_][column_] = Cell{};
+    cells_[row_][column_] = Blank;
 }
 
 void ScreenModel::moveTo(int row, int column) {

@@ -16,6 +16,10 @@ constexpr int ScreenRows = 25;
 struct Cell {
     unsigned char ch = ' ';
     std::uint8_t color = 7;
+    // False only for a cell nothing has written, cleared or scrolled in
+    // since the start: the caller's screen shows there what it showed
+    // before the program began.
+    bool known = false;
 };
 
 class ScreenModel {
@@ -28,27 +32,29 @@ public:
     // The row's bytes, trailing blanks removed.
     std::string rowText(int row) const;
 
-    // Puts a byte at the cursor and advances; true when the cursor wrapped
-    // to the next row (and scrolled, on the last row) because of it.
-    bool put(unsigned char ch, std::uint8_t color);
-    // Cursor to column 0 of the next row; true when the screen scrolled.
-    bool newLine();
+    // Puts a byte at the cursor and advances, to the next row from the
+    // last column.
+    void put(unsigned char ch, std::uint8_t color);
+    // Cursor to column 0 of the next row.
+    void newLine();
     void clear();
     // How many times the screen has been cleared: a screen drawn again
     // the same may send nothing, but it was drawn.
     int clears() const { return clears_; }
+    // How many rows the screen has scrolled up since it was last cleared.
+    int scrolls() const { return scrolls_; }
     // Cursor back one cell (to column 80 of the row above from column 1)
     // and that cell blanked.
     void eraseBack();
     void moveTo(int row, int column);
 
 private:
-    bool nextRow();
 
     std::array<std::array<Cell, ScreenColumns>, ScreenRows> cells_{};
     int row_ = 0;
     int column_ = 0;
     int clears_ = 0;
+    int scrolls_ = 0;
 };
 
 }  // namespace tavoril

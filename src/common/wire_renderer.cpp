@@ -127,18 +127,14 @@ void write(State& s, std::string& out, int row, int column, const WireCell& cell
     s.column = std::min(column + 1, LastColumn);
 }
 
-void scrollUp(Grid& cells, int lines, const WireCell& blank) {
-    std::move(cells.begin() + lines, cells.end(), cells.begin());
-    for (int r = ScreenRows - lines; r < ScreenRows; ++r) cells[r].fill(blank);
-}
-
 // The terminal scrolled as the model did: line feeds on the last row.
 void scroll(State& s, std::string& out, int lines) {
     // Past a whole screen, more line feeds change nothing.
     lines = std::min(lines, ScreenRows);
     moveTo(s, out, LastRow, 0);
     out += std::string(lines, '\n');
-    scrollUp(s.cells, lines, WireCell{' ', s.color.value_or(7)});
+    std::move(s.cells.begin() + lines, s.cells.end(), s.cells.begin());
+    for (int r = ScreenRows - lines; r < ScreenRows; ++r) s.cells[r].fill(WireCell{' ', s.color.value_or(7)});
 }
 
 void clearScreen(State& s, std::string& out, std::uint8_t color) {
@@ -257,32 +253,19 @@ void WireRenderer::send(const std::string& bytes) {
     terminal_.write(bytes);
 }
 
-void WireRenderer::put(int row, int column, unsigned char ch, std::uint8_t color) {
-    target_[row][column] = WireCell{wireByte(ch, shown_.encoding), color};
-    targetRow_ = row;
-    targetColumn_ = std::min(column + 1, LastColumn);
+WireRenderer::Grid WireRenderer::target() const {
+    Grid target;
+    for (int r = 0; r < ScreenRows; ++r)
+        for (int c = 0; c < ScreenColumns; ++c) {
+            const Cell& cell = screen_.cell(r, c);
+            target[r][c] = cell.known ? WireCell{wireByte(cell.ch, shown_.encoding), cell.color} : WireCell{};
+        }
+    if (overlay_) target[LastRow] = *overlay_;
+    return target;
 }
 
-void WireRenderer::lineEnd(bool scrolled) {
-    if (scrolled) {
-        scrollUp(target_, 1, WireCell{' ', clearColor_});
-        ++scrollsPending_;
-    }
-    targetRow_ = std::min(targetRow_ + (scrolled ? 0 : 1), LastRow);
-    targetColumn_ = 0;
-}
-
-void WireRenderer::clear(std::uint8_t color) {
-    for (auto& cells : target_) cells.fill(WireCell{' ', color});
-    clearColor_ = color;
-    targetKnown_ = true;
-    scrollsPending_ = 0;
-    targetRow_ = targetColumn_ = 0;
-}
-
-void WireRenderer::cursorAt(int row, int column) {
-    targetRow_ = row;
-    targetColumn_ = column;
+int WireRenderer::scrollsPending() const {
+    return screen_.clears() == clearsSeen_ ? screen_.scrolls() - scrollsSeen_ : screen_.scrolls();
 }
 
 void WireRenderer::overlayLastRow(std::string_view text, std::uint8_t color) {
@@ -295,37 +278,37 @@ void WireRenderer::overlayLastRow(std::string_view text, std::uint8_t color) {
 
 void WireRenderer::flush() {
     if (muted_) return;
-    Grid covered;
-    if (overlay_) {
-        covered = target_;
-        covered[LastRow] = *overlay_;
-    }
-    const Grid& target = overlay_ ? covered : target_;
+    const Grid target = this->target();
+    const int row = screen_.row(), column = screen_.column();
+    const int scrolls = scrollsPending();
+    // The model has been cleared: every cell is known.
+    const bool targetKnown = screen_.clears() > 0;
     State from = shown_;
     from.unreliable = false;
     std::vector<Drawing> options;
     // What the terminal shows counts only once a clear has fixed where it
     // is, when the model has been cleared since.
-    const bool fromShown = from.cleared || !targetKnown_;
-    if (fromShown && (scrollsPending_ == 0 || targetKnown_)) options.push_back(Drawing{from, {}});
-    if (fromShown && scrollsPending_ > 0) {
+    const bool fromShown = from.cleared || !targetKnown;
+    if (fromShown && (scrolls == 0 || targetKnown)) options.push_back(Drawing{from, {}});
+    if (fromShown && scrolls > 0) {
         Drawing& scrolled = options.emplace_back(Drawing{from, {}});
-        scroll(scrolled.state, scrolled.bytes, scrollsPending_);
+        scroll(scrolled.state, scrolled.bytes, scrolls);
     }
-    for (Drawing& d : options) drawScreen(d, target, targetRow_, targetColumn_);
+    for (Drawing& d : options) drawScreen(d, target, row, column);
     // A clear and a fresh drawing cost at least the clear and a byte for
     // each visible cell: mostly a few changed cells cost less.
-    if (targetKnown_ && (options.empty() || cheapest(options).state.unreliable ||
-                         cheapest(options).bytes.size() > 7 + visibleCells(target))) {
+    if (targetKnown && (options.empty() || cheapest(options).state.unreliable ||
+                        cheapest(options).bytes.size() > 7 + visibleCells(target))) {
         Drawing& fresh = options.emplace_back(Drawing{from, {}});
         clearScreen(fresh.state, fresh.bytes, firstColor(target, clearColor_));
-        drawScreen(fresh, target, targetRow_, targetColumn_);
+        drawScreen(fresh, target, row, column);
     }
     const Drawing& best = cheapest(options);
     shown_ = best.state;
     send(bell_ ? best.bytes + '\a' : best.bytes);
     bell_ = false;
-    scrollsPending_ = 0;
+    clearsSeen_ = screen_.clears();
+    scrollsSeen_ = screen_.scrolls();
     terminal_.flush();
 }
 

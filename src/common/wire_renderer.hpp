@@ -1,9 +1,9 @@
 #pragma once
 // Turns the screen model into bytes for an ANSI-BBS terminal in code page
 // 437 (or UTF-8), as few as it can: callers on slow links wait for every byte. The
-// renderer keeps what the terminal is taken to show (cells, cursor and
-// colour) beside what the model shows, and works out the bytes only when
-// the program is about to wait for a key: the cheapest of changing the
+// renderer keeps only what the terminal is taken to show (cells, cursor and
+// colour), and reads the model and works out the bytes only when the
+// program is about to wait for a key: the cheapest of changing the
 // cells that differ (after scrolling the terminal as the model scrolled,
 // or without), or clearing the screen and drawing it afresh. So a clear
 // followed by a redraw of mostly the same screen costs only its
@@ -55,8 +55,9 @@ unsigned char wireByte(unsigned char ch, WireEncoding encoding = WireEncoding::C
 
 class WireRenderer {
 public:
-    explicit WireRenderer(Terminal& terminal, WireEncoding encoding = WireEncoding::Cp437)
-        : terminal_(terminal) {
+    // Renders `screen`, which must outlive the renderer.
+    WireRenderer(const ScreenModel& screen, Terminal& terminal, WireEncoding encoding = WireEncoding::Cp437)
+        : screen_(screen), terminal_(terminal) {
         shown_.encoding = encoding;
     }
 
@@ -68,17 +69,10 @@ public:
     // The line is dead: nothing is sent any more.
     void mute() { muted_ = true; }
 
-    // A byte placed at (row, column), counted from 0; the model's cursor is
-    // then on the next cell (lineEnd follows a byte in the last column).
-    void put(int row, int column, unsigned char ch, std::uint8_t color);
-    // The model moved to column 0 of the next row (a wrap or a line end);
-    // `scrolled` when it was on the last row and the screen scrolled.
-    void lineEnd(bool scrolled);
-    // `color` is the colour the program has set, the one to establish when
-    // the terminal's colour is still unknown and nothing visible needs one.
-    void clear(std::uint8_t color);
-    // Where the model's cursor is now.
-    void cursorAt(int row, int column);
+    // The program cleared the screen with `color` set: the colour a clear
+    // on the wire establishes when the terminal's is still unknown and
+    // nothing visible on the screen needs one.
+    void screenCleared(std::uint8_t color) { clearColor_ = color; }
     // Sends the bytes that make the terminal show what the model shows,
     // the cursor where the model's is, and hands them to the terminal.
     void flush();
@@ -94,7 +88,7 @@ public:
 
     // What the terminal is taken to show: cells, cursor and colour.
     struct WireCell {
-        unsigned char ch = 0;  // 0: unknown, or (in the target) never written
+        unsigned char ch = 0;  // 0: unknown, or (in what the model shows) never written
         std::uint8_t color = 7;
     };
     using Grid = std::array<std::array<WireCell, ScreenColumns>, ScreenRows>;
@@ -111,14 +105,17 @@ public:
 
 private:
     void send(const std::string& bytes);
+    // What the model shows as it goes on the wire, the overlay over it.
+    Grid target() const;
+    // The model's scrolls since the last flush or clear.
+    int scrollsPending() const;
 
+    const ScreenModel& screen_;
     Terminal& terminal_;
     State shown_;
-    Grid target_{};  // what the model shows, as it goes on the wire
-    int targetRow_ = 0, targetColumn_ = 0;
     std::uint8_t clearColor_ = 7;
-    bool targetKnown_ = false;  // the model has been cleared: every cell is known
-    int scrollsPending_ = 0;    // the model's scrolls since the last flush or clear
+    // The model's clears and scrolls as the last flush found them.
+    int clearsSeen_ = 0, scrollsSeen_ = 0;
     std::optional<Grid::value_type> overlay_;
     bool bell_ = false;
     bool autowrapOffAsked_ = false, autowrapOffSent_ = false, muted_ = false;

@@ -1,8 +1,8 @@
 // The door's start: a switch goes to its mode (door_switches.hpp), every
 // other tail starts a caller's visit in the viewer.
 
+#include "common/caller_gone.hpp"
 #include "common/event_log.hpp"
-#include "common/failure.hpp"
 #include "data/database_save.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_table.hpp"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "common/screen_elements.hpp"
+#include "common/caller_gone.hpp"
 #include "common/coloured_text.hpp"
-#include "common/failure.hpp"
+#include "common/screen_elements.hpp"
 #include "common/failure_log.hpp"
 #include "door/delete_profile.hpp"
 #include "door/exit_to_bbs.hpp"

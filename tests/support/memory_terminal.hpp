@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "common/failure.hpp"
+#include "common/caller_gone.hpp"
 #include "common/key_decoder.hpp"
 #include "common/terminal.hpp"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/caller_gone.hpp"
 #include "common/console.hpp"
-#include "common/failure.hpp"
 #include "memory_terminal.hpp"
 #include "row_shows.hpp"
 

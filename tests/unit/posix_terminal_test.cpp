@@ -15,7 +15,7 @@
 #include <utility>
 #include <thread>
 
-#include "common/failure.hpp"
+#include "common/caller_gone.hpp"
 
 namespace tavoril {
 namespace {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/caller_gone.hpp"
 #include "common/failure.hpp"
 #include "common/text_file.hpp"
 #include "temp_dir.hpp"

@@ -610,6 +610,23 @@ TEST(WireBytes, ColourOnlyBeforeVisibleBytes) {
     EXPECT_EQ(terminal.all(), "\x1b[?7l\x1b[0;32;40m\x1b[2J\x1b[Ha  b");
 }
 
+// A cleared screen with nothing on it yet: the clear sets the colour that
+// was set when the program cleared, so the text that follows in it needs
+// no sequence, whatever colour is set by the time it goes out.
+TEST(WireBytes, AnEmptyClearedScreenTakesTheColourSetAtTheClear) {
+    WatchedTerminal terminal;
+    {
+        Console con(terminal, "12-22-2026", {});
+        con.setColor(color::Yellow);
+        con.clearScreen();
+        con.setColor(color::Green);
+        con.flush();
+        con.setColor(color::Yellow);
+        con.print("a");
+    }
+    EXPECT_EQ(terminal.all(), "\x1b[?7l\x1b[0;1;33;40m\x1b[2J\x1b[Ha\x1b[0m\x1b[?7h");
+}
+
 TEST(ColorSequence, ShortestFromWhatTheTerminalHas) {
     struct Case {
         std::optional<std::uint8_t> from;

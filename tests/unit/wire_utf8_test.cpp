@@ -148,13 +148,15 @@ TEST(WireUtf8, MovingRightRewritesACellOnlyWhenItsBytesAreFewer) {
     for (const Case& c : {Case{WireEncoding::Utf8, 0x82, "\xc3\xa9"}, Case{WireEncoding::Utf8, 0xC4, "\x1b[C"},
                           Case{WireEncoding::Cp437, 0xC4, "\xc4"}}) {
         test::MemoryTerminal terminal;
-        WireRenderer renderer(terminal, c.encoding);
-        renderer.clear(7);
-        renderer.put(0, 0, c.shown, 7);
-        renderer.cursorAt(0, 0);
+        ScreenModel screen;
+        WireRenderer renderer(screen, terminal, c.encoding);
+        screen.clear();
+        screen.put(c.shown, 7);
+        screen.moveTo(0, 0);
         renderer.flush();
         terminal.clearOutput();
-        renderer.put(0, 1, 'x', 7);
+        screen.moveTo(0, 1);
+        screen.put('x', 7);
         renderer.flush();
         EXPECT_EQ(terminal.output(), c.move + "x") << "byte " << int(c.shown);
     }
