@@ -98,6 +98,11 @@ void InputFile::skipByteOrderMark() {
 }
 
 void InputFile::skipLineEnd() {
+    // The usual CR LF, both already read: taken in one step.
+    if (pos_ + 1 < length_ && buffer_[pos_] == '\r' && buffer_[pos_ + 1] == '\n') {
+        pos_ += 2;
+        return;
+    }
     if (peek() == '\r') {
         advance();
         if (peek() == '\n') advance();

@@ -116,6 +116,13 @@ private:
 
 std::vector<int> pairWithCurrent(const std::vector<ProfileRecord>& loaded, const std::vector<bool>& editedHere,
                                  const std::vector<ProfileRecord>& current) {
+    // Nobody saved since the load, the usual case: each record is itself,
+    // found without comparing every profile with every record.
+    if (loaded == current) {
+        std::vector<int> places(loaded.size());
+        for (std::size_t k = 0; k < places.size(); ++k) places[k] = static_cast<int>(k);
+        return places;
+    }
     return Pairing(loaded, editedHere, current).places();
 }
 
