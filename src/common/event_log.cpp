@@ -8,9 +8,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <string_view>
 #include <vector>
+
+#include "common/local_time.hpp"
 
 namespace tavoril {
 
@@ -41,17 +42,8 @@ std::string shown(std::string_view text) {
 
 std::string orDash(const std::string& text) { return text.empty() ? "-" : shown(text); }
 
-std::string localTime() {
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
-}
-
 std::string formatLine(const char* program, const std::string& event) {
-    return localTime() + " " + program + " node " + orDash(loggedNode) + " pid " + std::to_string(::getpid()) +
+    return localTimeText("%Y-%m-%d %H:%M:%S") + " " + program + " node " + orDash(loggedNode) + " pid " + std::to_string(::getpid()) +
            " caller " + orDash(loggedCaller) + ": " + shown(event) + "\n";
 }
 

@@ -10,10 +10,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 #include <string_view>
 
 #include "common/caller_gone.hpp"
+#include "common/local_time.hpp"
 
 namespace tavoril {
 
@@ -184,14 +184,7 @@ void PosixTerminal::gone() {
 
 Clock::time_point PosixTerminal::now() { return Clock::now(); }
 
-std::string PosixTerminal::date() {
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%m-%d-%Y", &local);
-    return text;
-}
+std::string PosixTerminal::date() { return localTimeText("%m-%d-%Y"); }
 
 std::optional<Clock::duration> PosixTerminal::idleLimit() {
     const char* value = std::getenv("TAVORIL_IDLE_MINUTES");

@@ -36,6 +36,21 @@ void setTimeLeft(const DoorFolder& data, const std::string& seconds, const std::
     writeFile(data.path() / "DOOR.SYS", dropFileWith("enigma-user.sys", {{18, seconds}, {19, minutes}}));
 }
 
+// A call with 70 seconds left, after its start: the one-minute notice,
+// then the last notice and the end inside the window; the moments and the
+// run go to the figures.
+void endsWhenTheTimeIsUp(PtySession& run, Moment start, Figures& figures) {
+    ASSERT_TRUE(run.waitForText(OneMinuteLeft, Patience)) << run.screenText();
+    figures["notice_after_ms"] = msSince(start);
+    ASSERT_TRUE(run.waitForText(TimeUp, Patience)) << run.screenText();
+    EXPECT_EQ(run.waitExit(Patience), 0);
+    const long ended = figures["ended_after_ms"] = msSince(start);
+    ++figures["runs"];
+    ++figures["faults"];
+    EXPECT_GE(ended, 62'000);
+    EXPECT_LE(ended, 75'000);
+}
+
 TEST(CallerLimitsAtLength, ADoorVisitWithSeventySecondsLeft) {
     Figures figures("caller_time_door", {"runs", "faults", "files_lost", "notice_after_ms", "ended_after_ms",
                                          "stored_as_confirmed"});
@@ -51,15 +66,7 @@ TEST(CallerLimitsAtLength, ADoorVisitWithSeventySecondsLeft) {
         ASSERT_TRUE(door.waitForText(visit.steps[step].shows)) << door.screenText();
     }
     door.send("rover@exa");
-    ASSERT_TRUE(door.waitForText(OneMinuteLeft, Patience)) << door.screenText();
-    figures["notice_after_ms"] = msSince(start);
-    ASSERT_TRUE(door.waitForText(TimeUp, Patience)) << door.screenText();
-    EXPECT_EQ(door.waitExit(Patience), 0);
-    const long ended = figures["ended_after_ms"] = msSince(start);
-    ++figures["runs"];
-    ++figures["faults"];
-    EXPECT_GE(ended, 62'000);
-    EXPECT_LE(ended, 75'000);
+    endsWhenTheTimeIsUp(door, start, figures);
     const bool kept = data.database() == visit.steps[9].database;
     EXPECT_TRUE(kept) << data.database();
     figures[kept ? "stored_as_confirmed" : "files_lost"]++;
@@ -74,15 +81,7 @@ TEST(CallerLimitsAtLength, AQuestionnaireWithSeventySecondsLeft) {
     const Moment start = std::chrono::steady_clock::now();
     PtySession join("tavjoin", {"NEWBIE"}, data.path());
     ASSERT_TRUE(join.waitForText("Thanks for calling!")) << join.screenText();
-    ASSERT_TRUE(join.waitForText(OneMinuteLeft, Patience)) << join.screenText();
-    figures["notice_after_ms"] = msSince(start);
-    ASSERT_TRUE(join.waitForText(TimeUp, Patience)) << join.screenText();
-    EXPECT_EQ(join.waitExit(Patience), 0);
-    const long ended = figures["ended_after_ms"] = msSince(start);
-    ++figures["runs"];
-    ++figures["faults"];
-    EXPECT_GE(ended, 62'000);
-    EXPECT_LE(ended, 75'000);
+    endsWhenTheTimeIsUp(join, start, figures);
     const bool untouched = data.database() == stored;
     EXPECT_TRUE(untouched);
     figures[untouched ? "wrote_nothing" : "files_lost"]++;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "door_files.hpp"
+#include "new_caller_profile.hpp"
 #include "profile_record_print.hpp"
 
 namespace tavoril::test {
@@ -48,17 +49,7 @@ TEST_P(StartUp, FindsOrMakesTheCallersProfileAndDecidesHisRights) {
               std::find(c.aliases.begin(), c.aliases.end(), state.lookupAlias) != c.aliases.end());
     for (int i = 1; i <= static_cast<int>(stored.size()); ++i) EXPECT_EQ(table[i], stored[i - 1]);
     if (!c.newAlias.empty()) {
-        ProfileRecord made{.alias = c.newAlias,
-                           .realName = "< CONFIDENTIAL >",
-                           .birthday = "< UNDISCLOSED >",
-                           .gender = "< UNDISCLOSED >",
-                           .education = "High School Graduate",
-                           .email = "< NONE >",
-                           .webAddress = "< NONE >",
-                           .occupation = " ",
-                           .description = {}};
-        made.description.fill(" ");
-        EXPECT_EQ(table[c.count], made);
+        EXPECT_EQ(table[c.count], newCallerProfile(c.newAlias, "< UNDISCLOSED >"));
     }
     // The visit has the new record; the file gets it only when he leaves.
     EXPECT_EQ(folderContents(), before);

@@ -12,6 +12,7 @@
 #include "common/text_file.hpp"
 #include "editors/save_marks.hpp"
 #include "failure_code.hpp"
+#include "new_caller_profile.hpp"
 #include "profile_record_print.hpp"
 #include "screen.hpp"
 #include "temp_dir.hpp"
@@ -205,17 +206,7 @@ TEST_F(ProfileTableTest, NewCallerRecordFromTheConfiguredDefaults) {
     table.count = 4;
     table[5].alias = "left behind";
     createCallerRecord(table, 5, "ROVER ", config);
-    ProfileRecord expected{.alias = "ROVER ",
-                           .realName = "< CONFIDENTIAL >",
-                           .birthday = "Jan 1",
-                           .gender = "< UNDISCLOSED >",
-                           .education = "High School Graduate",
-                           .email = "< NONE >",
-                           .webAddress = "< NONE >",
-                           .occupation = " ",
-                           .description = {}};
-    expected.description.fill(" ");
-    EXPECT_EQ(table[5], expected);
+    EXPECT_EQ(table[5], test::newCallerProfile("ROVER ", "Jan 1"));
     EXPECT_EQ(table.count, 4);
 }
 
