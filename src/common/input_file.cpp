@@ -9,6 +9,10 @@
 #include <string_view>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/failure.hpp"
 #include "common/numbers.hpp"
 
@@ -20,18 +24,28 @@ constexpr int CtrlZ = 26;
 
 bool validName(const std::string& name) { return !name.empty() && name.find('\0') == std::string::npos; }
 
-// The bytes a run of a line's text stops at: CR and LF end the line,
-// Ctrl-Z the data, and a NUL is read as a blank.
-constexpr std::array<bool, 256> RunStops = [] {
-    std::array<bool, 256> stops{};
-    for (const unsigned char ch : {'\r', '\n', static_cast<char>(CtrlZ), '\0'}) stops[ch] = true;
-    return stops;
-}();
-
-// One look at each byte, the first one in [from, end) that stops the run.
+// The first byte in [from, end) that stops a run of a line's text: CR and
+// LF end the line, Ctrl-Z the data, and a NUL is read as a blank. Sixteen bytes are
+// looked at in one step where the processor can; the buffer has room for
+// a step that starts just before `end`, and what lies past it is ignored.
 const char* runEnd(const char* from, const char* end) {
-    while (from != end && !RunStops[static_cast<unsigned char>(*from)]) ++from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i eof = _mm_set1_epi8(static_cast<char>(CtrlZ));
+    const __m128i nul = _mm_setzero_si128();
+    for (; from < end; from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(bytes, eof), _mm_cmpeq_epi8(bytes, nul)));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        if (mask != 0) return std::min(from + __builtin_ctz(mask), end);
+    }
+    return end;
+#else
+    while (from != end && *from != '\r' && *from != '\n' && *from != CtrlZ && *from != '\0') ++from;
     return from;
+#endif
 }
 
 }  // namespace
@@ -56,12 +70,12 @@ std::unique_ptr<InputFile> InputFile::open(const std::string& name, Links links)
         ::close(fd);
         fail(ErrPathFileAccess, "openInput");
     }
-    auto file = std::unique_ptr<InputFile>(new InputFile(fd, name));
+    auto file = std::unique_ptr<InputFile>(new InputFile(fd, name, static_cast<std::size_t>(info.st_size)));
     file->skipByteOrderMark();
     return file;
 }
 
-InputFile::InputFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+InputFile::InputFile(int fd, std::string name, std::size_t size) : fd_(fd), name_(std::move(name)), size_(size) {}
 
 InputFile::~InputFile() { ::close(fd_); }
 
@@ -70,7 +84,7 @@ int InputFile::peek() {
     if (pos_ == length_) {
         ssize_t got = 0;
         do {
-            got = ::read(fd_, buffer_.data(), buffer_.size());
+            got = ::read(fd_, buffer_.data(), BufferSize);
         } while (got < 0 && errno == EINTR);
         if (got < 0) fail(errorForOpen(errno, name_), "read");
         pos_ = 0;
@@ -112,24 +126,30 @@ void InputFile::skipLineEnd() {
 }
 
 std::string InputFile::readLine() {
-    if (atEnd()) fail(ErrInputPastEnd, "readLine");
     std::string line;
+    appendLine(line);
+    return line;
+}
+
+std::size_t InputFile::appendLine(std::string& text) {
+    if (atEnd()) fail(ErrInputPastEnd, "readLine");
+    const std::size_t start = text.size();
     // The line's bytes are taken a buffer's run at a time.
     while (peek() >= 0) {
         const char* from = buffer_.data() + pos_;
         const char* stop = runEnd(from, buffer_.data() + length_);
-        line.append(from, stop);
+        text.append(from, stop);
         pos_ += static_cast<size_t>(stop - from);
         const bool blank = pos_ < length_ && *stop == '\0';
         if (blank) {
-            line += ' ';
+            text += ' ';
             advance();
         }
-        if (line.size() > MaxLineLength) fail(ErrSubscriptOutOfRange, "readLine");
+        if (text.size() - start > MaxLineLength) fail(ErrSubscriptOutOfRange, "readLine");
         if (pos_ < length_ && !blank) break;
     }
     skipLineEnd();
-    return line;
+    return text.size() - start;
 }
 
 float InputFile::readNumber() {

@@ -33,11 +33,15 @@ public:
     // Both fail with 62 when nothing is left to read, and with 9 past
     // MaxLineLength.
     std::string readLine();
+    // The next line added to the end of `text`; its length.
+    std::size_t appendLine(std::string& text);
     float readNumber();
     bool atEnd();
+    // The file's length when it was opened.
+    std::size_t size() const { return size_; }
 
 private:
-    InputFile(int fd, std::string name);
+    InputFile(int fd, std::string name, std::size_t size);
     int peek();  // the next byte, or -1 at the end of the data
     void advance() { ++pos_; }
     void skipLineEnd();
@@ -45,7 +49,11 @@ private:
 
     int fd_;
     std::string name_;
-    std::array<char, 4096> buffer_{};
+    std::size_t size_;
+    // A read fills BufferSize bytes at most; the rest is room for a scan
+    // that looks at 16 bytes at a time.
+    static constexpr std::size_t BufferSize = 4096;
+    std::array<char, BufferSize + 16> buffer_{};
     size_t pos_ = 0;
     size_t length_ = 0;
     bool ended_ = false;

@@ -71,12 +71,20 @@ std::string TextFile::readLine(int fileNumber) {
     return onInput(fileNumber, "readLine", [](InputFile& file) { return file.readLine(); });
 }
 
+std::size_t TextFile::appendLine(int fileNumber, std::string& text) {
+    return onInput(fileNumber, "readLine", [&text](InputFile& file) { return file.appendLine(text); });
+}
+
 float TextFile::readNumber(int fileNumber) {
     return onInput(fileNumber, "readNumber", [](InputFile& file) { return file.readNumber(); });
 }
 
 bool TextFile::atEnd(int fileNumber) {
     return onInput(fileNumber, "atEnd", [](InputFile& file) { return file.atEnd(); });
+}
+
+std::size_t TextFile::size(int fileNumber) {
+    return onInput(fileNumber, "size", [](const InputFile& file) { return file.size(); });
 }
 
 void TextFile::writeText(int fileNumber, std::string_view text) {

@@ -45,8 +45,12 @@ public:
     static void checkWritable(const std::string& name);
 
     static std::string readLine(int fileNumber);
+    // The next line added to the end of `text`; its length.
+    static std::size_t appendLine(int fileNumber, std::string& text);
     static float readNumber(int fileNumber);
     static bool atEnd(int fileNumber);
+    // An input file's length in bytes when it was opened.
+    static std::size_t size(int fileNumber);
 
     static void writeText(int fileNumber, std::string_view text);
     static void writeNumber(int fileNumber, float x);

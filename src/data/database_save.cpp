@@ -1,8 +1,5 @@
 #include "data/database_save.hpp"
 
-#include <algorithm>
-#include <memory>
-
 #include "common/failure.hpp"
 #include "common/failure_log.hpp"
 #include "common/folder_lock.hpp"
@@ -17,11 +14,9 @@ namespace {
 constexpr int DatabaseFileNumber = 1;
 
 std::vector<ProfileRecord> currentFile() {
-    auto current = std::make_unique<ProfileTable>();
-    loadDatabase(*current, "");
-    std::vector<ProfileRecord> profiles;
-    for (int i = 1; i <= current->count; ++i) profiles.push_back(std::move((*current)[i]));
-    return profiles;
+    ProfileTable current;
+    loadDatabase(current, "");
+    return current.asLoaded->all();
 }
 
 // A table that never came from the file is written as it is.
@@ -80,9 +75,7 @@ std::vector<int> saveDatabase(ProfileTable& table, const SaveProgress& progress)
     MergedDatabase merged = mergeAndWrite(table);
     // The table is what was written before anything is shown, so nothing
     // that happens on the way can make a second save add it again.
-    std::copy(merged.profiles.begin(), merged.profiles.end(), table.profiles.begin() + 1);
-    table.count = static_cast<int>(merged.profiles.size());
-    table.rememberAsLoaded();
+    table.takeLoaded(LoadedProfiles::of(merged.profiles));
 
     for (const std::string& conflict : merged.conflicts) logNotice(conflict);
     showProgress(progress, merged.profiles.size());

@@ -1,13 +1,38 @@
 #include "data/loaded_profiles.hpp"
 
+#include "common/text_file.hpp"
 #include "data/profile_fields.hpp"
 
 namespace tavoril {
 
+LoadedProfiles LoadedProfiles::of(const std::vector<ProfileRecord>& profiles) {
+    std::size_t bytes = 0;
+    for (const ProfileRecord& profile : profiles) {
+        for (const std::string* line : profileLines(profile)) bytes += line->size();
+    }
+    LoadedProfiles loaded;
+    loaded.reserve(profiles.size(), bytes);
+    for (const ProfileRecord& profile : profiles) loaded.add(profile);
+    return loaded;
+}
+
+void LoadedProfiles::reserve(std::size_t profiles, std::size_t bytes) {
+    text_.reserve(bytes);
+    lineEnds_.reserve(profiles * ProfileLines);
+}
+
+void LoadedProfiles::endLine() { lineEnds_.push_back(static_cast<std::uint32_t>(text_.size())); }
+
+std::string_view LoadedProfiles::readLine(int fileNumber) {
+    const std::size_t length = TextFile::appendLine(fileNumber, text_);
+    endLine();
+    return std::string_view(text_).substr(text_.size() - length);
+}
+
 void LoadedProfiles::add(const ProfileRecord& profile) {
     for (const std::string* line : profileLines(profile)) {
         text_ += *line;
-        lineEnds_.push_back(static_cast<std::uint32_t>(text_.size()));
+        endLine();
     }
 }
 

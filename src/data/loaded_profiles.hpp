@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavoril {
@@ -14,13 +15,24 @@ struct ProfileRecord;
 
 class LoadedProfiles {
 public:
+    // These profiles, in this order.
+    static LoadedProfiles of(const std::vector<ProfileRecord>& profiles);
+
+    // Room for `profiles` profiles of `bytes` bytes in all, taken at once
+    // so that the text is never copied as it grows.
+    void reserve(std::size_t profiles, std::size_t bytes);
+    // The next line of the file open as `fileNumber` (text_file.hpp) is
+    // the next line of the profiles: 18 make one (profile_fields.hpp).
+    std::string_view readLine(int fileNumber);
     void add(const ProfileRecord& profile);
-    std::size_t size() const;
+    std::size_t size() const;  // whole profiles
     // The k-th profile, from 0, as it was loaded.
     ProfileRecord operator[](std::size_t k) const;
     std::vector<ProfileRecord> all() const;
 
 private:
+    void endLine();
+
     std::string text_;
     std::vector<std::uint32_t> lineEnds_;  // 18 a profile
 };

@@ -58,7 +58,7 @@ std::vector<LoadedProfile> ownChanges(const ProfileTable& table, const std::vect
     for (int slot = 1; slot <= table.count; ++slot) {
         const int k = originOf(table, slot, base.size());
         if (k == 0) continue;
-        const bool same = table[slot] == base[static_cast<std::size_t>(k - 1)];
+        const bool same = table.untouched(slot) || table[slot] == base[static_cast<std::size_t>(k - 1)];
         loaded[static_cast<std::size_t>(k - 1)] = {same ? OwnChange::Kept : OwnChange::Edited, slot};
     }
     return loaded;

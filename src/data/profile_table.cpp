@@ -1,8 +1,11 @@
 #include "data/profile_table.hpp"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "common/failure.hpp"
+#include "common/input_file.hpp"
 #include "common/numbers.hpp"
 #include "common/text_file.hpp"
 #include "data/door_config.hpp"
@@ -20,21 +23,34 @@ void checkProfileIndex(long index) {
     if (index < 0 || index > MaxProfiles) fail(ErrSubscriptOutOfRange, "profile index");
 }
 
-ProfileRecord& ProfileTable::operator[](long index) {
+ProfileRecord& ProfileTable::slot(long index) const {
     checkProfileIndex(index);
-    return profiles[static_cast<size_t>(index)];
+    std::unique_ptr<ProfileRecord>& held = slots_[static_cast<size_t>(index)];
+    if (!held) {
+        const int k = origin[static_cast<size_t>(index)];
+        const bool loaded = k > 0 && asLoaded && static_cast<size_t>(k) <= asLoaded->size();
+        held = std::make_unique<ProfileRecord>(loaded ? (*asLoaded)[static_cast<size_t>(k - 1)] : ProfileRecord{});
+    }
+    return *held;
 }
 
-const ProfileRecord& ProfileTable::operator[](long index) const {
+ProfileRecord& ProfileTable::operator[](long index) { return slot(index); }
+
+const ProfileRecord& ProfileTable::operator[](long index) const { return slot(index); }
+
+bool ProfileTable::untouched(long index) const {
     checkProfileIndex(index);
-    return profiles[static_cast<size_t>(index)];
+    return !slots_[static_cast<size_t>(index)];
 }
 
-void ProfileTable::rememberAsLoaded() {
-    asLoaded.emplace();
-    for (int i = 1; i <= count; ++i) asLoaded->add((*this)[i]);
+void ProfileTable::takeLoaded(LoadedProfiles profiles) {
+    checkProfileIndex(static_cast<long>(profiles.size()));
+    asLoaded = std::move(profiles);
+    count = static_cast<int>(asLoaded->size());
     for (size_t i = 0; i < origin.size(); ++i) {
-        origin[i] = i <= static_cast<size_t>(count) ? static_cast<int>(i) : 0;
+        const bool loaded = i >= 1 && i <= static_cast<size_t>(count);
+        origin[i] = loaded ? static_cast<int>(i) : 0;
+        if (loaded && slots_[i]) *slots_[i] = (*asLoaded)[i - 1];
     }
 }
 
@@ -63,25 +79,28 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch m
     // which fails when slot 101 would be filled.
     if (count < 0) fail(ErrSubscriptOutOfRange, "loadDatabase");
 
+    // The profiles are kept as lines; a slot's record is made from them
+    // when it is first used.
+    LoadedProfiles profiles;
+    // Room for what the file holds, but never for more than the profiles
+    // can: a long file with a small count takes no more memory for it.
+    const auto room = static_cast<std::size_t>(std::min<long>(count, MaxProfiles));
+    profiles.reserve(room, std::min(TextFile::size(DatabaseFileNumber), room * ProfileLines * MaxLineLength));
     int callerIndex = 0;
     long loaded = 0;
     while (loaded < count) {
-        ProfileRecord& record = table[loaded + 1];
-        const auto fields = profileLines(record);
-        for (std::size_t i = 0; i < fields.size(); ++i) {
-            if (i == fields.size() - DescriptionLines && afterFields) afterFields();
-            *fields[i] = TextFile::readLine(DatabaseFileNumber);
+        checkProfileIndex(loaded + 1);
+        for (int line = 0; line < ProfileLines; ++line) {
+            if (line == ProfileLines - DescriptionLines && afterFields) afterFields();
+            const std::string_view text = profiles.readLine(DatabaseFileNumber);
+            if (line == 0 && text == lookupAlias) callerIndex = static_cast<int>(loaded + 1);
         }
         ++loaded;
-        if (record.alias == lookupAlias) {
-            callerIndex = static_cast<int>(loaded);
-            if (match == AliasMatch::First) break;
-        }
+        if (callerIndex == loaded && match == AliasMatch::First) break;
     }
     TextFile::close(DatabaseFileNumber);
     // After an early stop only the profiles read so far are in the table.
-    table.count = static_cast<int>(loaded);
-    table.rememberAsLoaded();
+    table.takeLoaded(std::move(profiles));
     return callerIndex;
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -18,10 +19,12 @@ struct DoorConfig;
 inline constexpr const char* DatabaseFileName = "TAVUSERS.DAT";
 inline constexpr int MaxProfiles = 100;
 
+enum class AliasMatch {
+    Last,   // read every profile; the last one with the alias is the caller's
+    First,  // stop reading at the first profile with the alias
+};
+
 struct ProfileTable {
-    // Slots 0..100; slot 0 never holds a profile. On the heap: the 58 kB
-    // of records are no part of any stack frame that holds a table.
-    std::vector<ProfileRecord> profiles = std::vector<ProfileRecord>(MaxProfiles + 1);
     int count = 0;
 
     // The profiles as this run loaded them, in file order, and for each
@@ -36,22 +39,30 @@ struct ProfileTable {
     ProfileRecord& operator[](long index);
     const ProfileRecord& operator[](long index) const;
 
+    // The slot holds its profile as loaded, never looked at since.
+    bool untouched(long index) const;
+
     // The deletion: the profiles after `index` move down a place each; the
     // old last slot stays as it was, beyond the count.
     void remove(int index);
 
-    // What the next save merges from: the profiles as they are now, each
-    // in its own place.
-    void rememberAsLoaded();
+    // The profiles as the file holds them, loaded or just saved, become
+    // the table's: the count, each in its own place, and what the next
+    // save merges from. A slot already made is overwritten in place, so
+    // that no one holding it is left with a dangling record.
+    void takeLoaded(LoadedProfiles profiles);
+
+private:
+    ProfileRecord& slot(long index) const;
+
+    // Slots 0..100; slot 0 never holds a profile. Each is made when it is
+    // first used, a loaded profile from asLoaded, so that a start builds
+    // the one profile it shows and not all of them.
+    mutable std::array<std::unique_ptr<ProfileRecord>, MaxProfiles + 1> slots_;
 };
 
 // Ends the program with error 9 for an index outside 0..100.
 void checkProfileIndex(long index);
-
-enum class AliasMatch {
-    Last,   // read every profile; the last one with the alias is the caller's
-    First,  // stop reading at the first profile with the alias
-};
 
 // Fills `table` from the file and returns the index of the profile whose
 // alias equals lookupAlias (0 when none does). A count line that is not a

@@ -252,6 +252,51 @@ TEST_F(ProfileTableTest, ASaveMergesIntoWhatAnotherNodeSavedMeanwhile) {
     EXPECT_EQ(readFile(DatabaseFileName), written);
 }
 
+// A profile the run never looked at is as loaded: another node's change
+// to it is kept, and so is this run's change to a profile next to it.
+TEST_F(ProfileTableTest, ProfilesNeverLookedAtTakeTheOtherNodesChanges) {
+    writeFile(DatabaseFileName, databaseOf(" 3 ", numbered(3)));
+    loadDatabase(table, "CALLER1");
+    table[1].occupation = "Sailor";
+    std::string other = databaseOf(" 3 ", numbered(3));
+    other.replace(other.rfind("\r\nx7\r\n") + 2, 2, "Welder");
+    writeFile(DatabaseFileName, other);
+
+    saveDatabase(table);
+    ProfileTable now;
+    loadDatabase(now, "");
+    ASSERT_EQ(now.count, 3);
+    EXPECT_EQ(now[1].occupation, "Sailor");
+    EXPECT_EQ(now[2], table[2]);
+    EXPECT_EQ(now[3].occupation, "Welder");
+}
+
+// Whoever holds a profile of the table holds it still after a save or a
+// load, with what was written or read.
+TEST_F(ProfileTableTest, AProfileHeldStaysTheTablesAcrossSaveAndLoad) {
+    writeFile(DatabaseFileName, databaseOf(" 2 ", numbered(2)));
+    loadDatabase(table, "");
+    const ProfileRecord& first = table[1];
+    ProfileRecord& second = table[2];
+    second.occupation = "Sailor";
+    std::string other = databaseOf(" 2 ", numbered(2));
+    other.replace(other.rfind("\r\nx1\r\n") + 2, 2, "Jo Smith");
+    writeFile(DatabaseFileName, other);
+
+    saveDatabase(table);
+    EXPECT_EQ(&table[1], &first);
+    EXPECT_EQ(&table[2], &second);
+    EXPECT_EQ(second.realName, "Jo Smith");
+    EXPECT_EQ(second.occupation, "Sailor");
+
+    writeFile(DatabaseFileName, databaseOf(" 2 ", {"ROVER", "CALLER2"}));
+    EXPECT_EQ(loadDatabase(table, "ROVER"), 1);
+    EXPECT_EQ(&table[1], &first);
+    EXPECT_EQ(&table[2], &second);
+    EXPECT_EQ(first.alias, "ROVER");
+    EXPECT_EQ(second.occupation, "x7");
+}
+
 TEST_F(ProfileTableTest, AMergeThatCannotBeWrittenLeavesTheOthersFile) {
     writeFile(DatabaseFileName, databaseOf(" 99 ", numbered(99)));
     loadDatabase(table, "");

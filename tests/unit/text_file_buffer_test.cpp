@@ -44,5 +44,26 @@ TEST(TextFileBuffer, LineEndsAndCtrlZAroundTheEdgeOfABuffer) {
     }
 }
 
+// A line is looked at sixteen bytes at a time: each byte that stops it
+// stops it at every place in such a step, among bytes next to it in value
+// and bytes above 127.
+TEST(TextFileBuffer, EveryStopAtEveryPlaceOfAStep) {
+    test::TempDir dir;
+    const std::string filler = "\x0c\x0e\x19\x1b\x09\x01\x7f\x80\xff\xda\x8d\x8a\x9a Az";
+    using Lines = std::vector<std::string>;
+    for (std::size_t place = 0; place <= 40; ++place) {
+        std::string before;
+        while (before.size() < place) before += filler[before.size() % filler.size()];
+        EXPECT_EQ(linesOf(before + "\r\nnext\r\n"), (Lines{before, "next"})) << place;
+        EXPECT_EQ(linesOf(before + "\rnext"), (Lines{before, "next"})) << place;
+        EXPECT_EQ(linesOf(before + "\nnext"), (Lines{before, "next"})) << place;
+        EXPECT_EQ(linesOf(before + std::string(1, '\0') + "next"), (Lines{before + " next"})) << place;
+        // Ctrl-Z or the end of the file right at the start leave no line.
+        const Lines ended = place == 0 ? Lines{} : Lines{before};
+        EXPECT_EQ(linesOf(before + "\x1A" "next\r\n"), ended) << place;
+        EXPECT_EQ(linesOf(before), ended) << place;
+    }
+}
+
 }  // namespace
 }  // namespace tavoril
