@@ -25,9 +25,10 @@ constexpr int CtrlZ = 26;
 bool validName(const std::string& name) { return !name.empty() && name.find('\0') == std::string::npos; }
 
 // The first byte in [from, end) that stops a run of a line's text: CR and
-// LF end the line, Ctrl-Z the data, and a NUL is read as a blank. Sixteen bytes are
-// looked at in one step where the processor can; the buffer has room for
-// a step that starts just before `end`, and what lies past it is ignored.
+// LF end the line, Ctrl-Z the data, and a NUL is read as a blank. Sixteen
+// bytes are looked at in one step where the processor can; the buffer has
+// room for a step that starts just before `end`, and what lies past it is
+// ignored.
 const char* runEnd(const char* from, const char* end) {
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
