@@ -48,15 +48,10 @@ struct LoadedProfile {
     int slot = 0;  // where it is in the run's table now
 };
 
-int originOf(const ProfileTable& table, int slot, std::size_t loadedCount) {
-    const int origin = table.origin[static_cast<std::size_t>(slot)];
-    return origin > 0 && static_cast<std::size_t>(origin) <= loadedCount ? origin : 0;
-}
-
 std::vector<LoadedProfile> ownChanges(const ProfileTable& table, const std::vector<ProfileRecord>& base) {
     std::vector<LoadedProfile> loaded(base.size());
     for (int slot = 1; slot <= table.count; ++slot) {
-        const int k = originOf(table, slot, base.size());
+        const int k = table.loadedPlace(slot);
         if (k == 0) continue;
         const bool same = table.untouched(slot) || table[slot] == base[static_cast<std::size_t>(k - 1)];
         loaded[static_cast<std::size_t>(k - 1)] = {same ? OwnChange::Kept : OwnChange::Edited, slot};
@@ -163,7 +158,7 @@ private:
 
     // Made here, or edited here and gone from the file.
     void appendedIfOwn(int slot) {
-        const auto k = static_cast<std::size_t>(originOf(table_, slot, base_.size()));
+        const auto k = static_cast<std::size_t>(table_.loadedPlace(slot));
         const bool madeHere = k == 0;
         if (madeHere || (place_[k - 1] < 0 && loaded_[k - 1].change == OwnChange::Edited)) keep(table_[slot], slot);
     }

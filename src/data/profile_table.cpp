@@ -27,11 +27,16 @@ ProfileRecord& ProfileTable::slot(long index) const {
     checkProfileIndex(index);
     std::unique_ptr<ProfileRecord>& held = slots_[static_cast<size_t>(index)];
     if (!held) {
-        const int k = origin[static_cast<size_t>(index)];
-        const bool loaded = k > 0 && asLoaded && static_cast<size_t>(k) <= asLoaded->size();
-        held = std::make_unique<ProfileRecord>(loaded ? (*asLoaded)[static_cast<size_t>(k - 1)] : ProfileRecord{});
+        const int k = loadedPlace(index);
+        held = std::make_unique<ProfileRecord>(k > 0 ? (*asLoaded)[static_cast<size_t>(k - 1)] : ProfileRecord{});
     }
     return *held;
+}
+
+int ProfileTable::loadedPlace(long index) const {
+    checkProfileIndex(index);
+    const int k = origin[static_cast<size_t>(index)];
+    return k > 0 && asLoaded && static_cast<size_t>(k) <= asLoaded->size() ? k : 0;
 }
 
 ProfileRecord& ProfileTable::operator[](long index) { return slot(index); }

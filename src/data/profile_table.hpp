@@ -39,6 +39,9 @@ struct ProfileTable {
     ProfileRecord& operator[](long index);
     const ProfileRecord& operator[](long index) const;
 
+    // The place of the slot's profile in asLoaded, from 1; 0 for one this
+    // run made.
+    int loadedPlace(long index) const;
     // The slot holds its profile as loaded, never looked at since.
     bool untouched(long index) const;
 
