@@ -136,4 +136,12 @@ std::string codePageText(std::string_view text) {
     return out;
 }
 
+bool showsAsBlank(unsigned char b) { return b <= ' ' || b == 127 || b == 255; }
+
+std::string_view withoutBlankEnds(std::string_view text) {
+    while (!text.empty() && showsAsBlank(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && showsAsBlank(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
 }  // namespace tavoril

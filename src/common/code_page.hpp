@@ -46,4 +46,13 @@ char32_t decodeUtf8(std::string_view sequence);
 // so that nothing is lost from the text.
 std::string codePageText(std::string_view text);
 
+// Whether byte b shows as a blank on a code page 437 screen: the blank,
+// every control byte (the screens put a blank in its place) and 255, the
+// PC's no-break space (the form of U+00A0).
+bool showsAsBlank(unsigned char b);
+
+// The text without what shows as a blank at either end: a name that
+// differs from another only there looks the same on every screen.
+std::string_view withoutBlankEnds(std::string_view text);
+
 }  // namespace tavoril

@@ -33,7 +33,8 @@ Console::Console(Terminal& terminal, std::string date, std::vector<std::string> 
       arguments_(std::move(arguments)),
       renderer_(screen_, terminal, encoding),
       keys_(encoding == WireEncoding::Utf8 ? KeyEncoding::Utf8 : KeyEncoding::Judged),
-      clock_(terminal.now()) {
+      clock_(terminal.now()),
+      sysopUtf8_(encoding == WireEncoding::Utf8) {
     renderer_.turnAutowrapOffWithFirstOutput();
 }
 
@@ -140,6 +141,27 @@ void Console::readKeys(std::optional<Clock::duration> timeout) {
         renderer_.dropOverlay();
     }
     keys_.feed(bytes, terminal_.now());
+    if (auto report = keys_.takeCursorReport()) takeRowsAnswer(report->row);
+}
+
+void Console::takeRowsAnswer(int rows) {
+    // Only the answer to our own question says the rows; a report the
+    // terminal sends for some other reason (a modified F3 key on some)
+    // is dropped like any unknown key.
+    if (!renderer_.rowsAsked() || rowsAnswered_) return;
+    rowsAnswered_ = true;
+    setCallerRows(rows);
+}
+
+void Console::setCallerRows(int rows) {
+    if (rows > 0) renderer_.setTerminalRows(rows);
+}
+
+void Console::useCallerEncoding(WireEncoding encoding) {
+    if (sysopUtf8_) return;
+    renderer_.useEncoding(encoding);
+    // Told at start, before any key has been read: nothing is pending.
+    keys_ = KeyDecoder(encoding == WireEncoding::Utf8 ? KeyEncoding::Utf8 : KeyEncoding::Cp437);
 }
 
 void Console::lineDead() {

@@ -93,6 +93,23 @@ public:
     void showNotice(const CallerNotice& notice);
     bool noticeShown() const { return renderer_.overlaid(); }
 
+    // How many rows the caller's terminal has, from whatever knows them:
+    // the board's drop file, the terminal's answer to askCallerRows, the
+    // line's own word on its window. The screens stay 80x25; on fewer rows
+    // the notices go on the terminal's bottom row, so no screen that fits
+    // it loses its top row (WireRenderer::setTerminalRows).
+    void setCallerRows(int rows);
+    // Asks the terminal how many rows it has, with the first screen, unless
+    // they are known by then: a move to the bottom right and a cursor
+    // position report, sent before the screen's clear and never waited
+    // for. The answer is no key; whenever it comes it goes to
+    // setCallerRows, and a terminal that never answers costs nothing.
+    void askCallerRows() { renderer_.askRowsWithFirstClear(); }
+    // The character set the board says the caller's terminal takes: the
+    // screens go out in it and the keys are taken in it, no longer judged
+    // read by read. A console made for UTF-8 (the SYSOP's mode) keeps it.
+    void useCallerEncoding(WireEncoding encoding);
+
     const ScreenModel& screen() const { return screen_; }
     // Sends what changed on the screen since the last flush: before work
     // that keeps the caller waiting. The destructor sends the rest and
@@ -109,6 +126,8 @@ private:
     std::optional<Clock::duration> waitTimeout();
     void keepToTheClock();
     void lineDead();
+    // The terminal answered the question of askCallerRows.
+    void takeRowsAnswer(int rows);
 
     Terminal& terminal_;
     std::string date_;
@@ -120,6 +139,8 @@ private:
     std::string callerName_ = "the caller";
     int color_ = color::LightGrey;
     bool gone_ = false;
+    bool sysopUtf8_;
+    bool rowsAnswered_ = false;
 };
 
 }  // namespace tavoril

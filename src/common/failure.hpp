@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tavoril {
 
@@ -36,13 +37,13 @@ private:
 // failure report is, for whoever reads the log rather than the screen.
 class RunRefused : public std::exception {
 public:
-    RunRefused(int status, const char* why) : status_(status), why_(why) {}
+    RunRefused(int status, std::string why) : status_(status), why_(std::move(why)) {}
     int status() const { return status_; }
-    const char* what() const noexcept override { return why_; }
+    const char* what() const noexcept override { return why_.c_str(); }
 
 private:
     int status_;
-    const char* why_;
+    std::string why_;
 };
 
 // Names the operation a failure is reported at. While one is alive, a

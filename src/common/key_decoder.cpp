@@ -49,6 +49,18 @@ char tildeKey(std::string_view parameters) {
     return key::Unknown;
 }
 
+// ESC [ row ; column R: two numbers, as a terminal reports where its
+// cursor is. F3 alone (ESC [ R) has none.
+std::optional<CursorReport> cursorReportOf(std::string_view parameters) {
+    CursorReport report;
+    const char* end = parameters.data() + parameters.size();
+    auto [afterRow, rowError] = std::from_chars(parameters.data(), end, report.row);
+    if (rowError != std::errc() || afterRow == end || *afterRow != ';') return std::nullopt;
+    auto [afterColumn, columnError] = std::from_chars(afterRow + 1, end, report.column);
+    if (columnError != std::errc() || afterColumn != end) return std::nullopt;
+    return report;
+}
+
 // Whether a read counts as UTF-8 when judged: every byte above 127 is in
 // a well-formed sequence, and every sequence of two bytes is a character
 // of code page 437.
@@ -70,7 +82,7 @@ bool readIsUtf8(std::string_view bytes) {
 
 void KeyDecoder::feed(std::string_view bytes, Clock::time_point now) {
     expire(now);
-    utf8Read_ = encoding_ == KeyEncoding::Utf8 || readIsUtf8(bytes);
+    utf8Read_ = encoding_ == KeyEncoding::Utf8 || (encoding_ == KeyEncoding::Judged && readIsUtf8(bytes));
     for (char byte : bytes) feedByte(static_cast<unsigned char>(byte), now);
 }
 
@@ -155,6 +167,13 @@ void KeyDecoder::finishSequence() {
     const char final = pending_.back();
     const std::string_view parameters = std::string_view(pending_).substr(2, pending_.size() - 3);
     const bool ss3 = pending_[1] == 'O';
+    if (final == 'R' && !ss3) {
+        if (auto report = cursorReportOf(parameters)) {
+            cursorReport_ = report;
+            pending_.clear();
+            return;
+        }
+    }
     char code = key::Unknown;
     if (pending_.size() >= LongestSequence) {
         code = key::Unknown;

@@ -32,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tavoril {
 
@@ -52,8 +53,15 @@ inline std::string extended(char code) { return std::string{'\0', code}; }
 }  // namespace key
 
 // How the keys are taken: judged read by read, or UTF-8 always (the
-// SYSOP's UTF-8 mode).
-enum class KeyEncoding { Judged, Utf8 };
+// SYSOP's UTF-8 mode, or the board's word), or code page 437 always (the
+// board's word).
+enum class KeyEncoding { Judged, Utf8, Cp437 };
+
+// A terminal's answer to a request for the cursor position, ESC [ row ;
+// column R: never a key.
+struct CursorReport {
+    int row = 0, column = 0;
+};
 
 class KeyDecoder {
 public:
@@ -77,6 +85,8 @@ public:
     std::string nextKey();
     // When a pending sequence must be settled, if one is pending.
     std::optional<Clock::time_point> deadline() const;
+    // The last cursor position report that came, once.
+    std::optional<CursorReport> takeCursorReport() { return std::exchange(cursorReport_, std::nullopt); }
 
 private:
     void feedByte(unsigned char byte, Clock::time_point now);
@@ -94,6 +104,7 @@ private:
     std::string pending_;  // ESC or a UTF-8 lead byte, and what followed so far
     Clock::time_point pendingSince_{};
     bool afterCarriageReturn_ = false;
+    std::optional<CursorReport> cursorReport_;
 };
 
 }  // namespace tavoril

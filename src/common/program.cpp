@@ -10,6 +10,7 @@
 #include "common/caller_gone.hpp"
 #include "common/failure.hpp"
 #include "common/failure_log.hpp"
+#include "common/node_settings.hpp"
 #include "common/posix_terminal.hpp"
 #include "common/text_file.hpp"
 
@@ -90,14 +91,12 @@ void noteLineGoneAtStart(const PosixTerminal& terminal, bool startedOnTerminal) 
 // on a guess at what the SYSOP meant.
 constexpr int RefusedSettingStatus = 2;
 
-int refuseIdleSetting(const char* program, Console& con) {
-    const std::string report =
-        "TAVORIL_IDLE_MINUTES must be a whole number of minutes from 1 to 60; not started";
-    con.print(report);
-    con.newLine();
-    con.flush();
-    logFailureReport(program, report);
-    return RefusedSettingStatus;
+void checkNodeSettings(Console& con, const std::optional<Clock::duration>& idleLimit) {
+    if (!idleLimit) refuseStart(con, "TAVORIL_IDLE_MINUTES must be a whole number of minutes from 1 to 60; not started");
+    if (nodeAliasLine() && !con.readCommandTail().empty()) {
+        refuseStart(con, "TAVORIL_ALIAS_LINE takes the caller's alias from the drop file, and arguments "
+                         "were given as well; not started");
+    }
 }
 
 // The caller's time or his idle line ended the run: his last line on the
@@ -137,6 +136,13 @@ int endCutShort(const char* program, Console& con, PosixTerminal& terminal, bool
 
 }  // namespace
 
+void refuseStart(Console& con, const std::string& why) {
+    if (con.screen().column() != 0) con.newLine();
+    con.print(why);
+    con.newLine();
+    throw RunRefused(RefusedSettingStatus, why);
+}
+
 int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body) {
     holdHangUpsToTheEnd();
     setReportingProgram(program);
@@ -146,13 +152,10 @@ int runProgram(const char* program, int argc, char** argv, const std::function<v
     const bool startedOnTerminal = noteStartWithoutTerminal();
     Console con(terminal, PosixTerminal::date(), takeArguments(argc, argv),
                 PosixTerminal::utf8Screens() ? WireEncoding::Utf8 : WireEncoding::Cp437);
-    if (!idleLimit) {
-        const int status = refuseIdleSetting(program, con);
-        terminal.waitUntilTaken(ReportPatience);
-        return status;
-    }
-    con.keepIdleLimit(*idleLimit);
+    con.askCallerRows();
     try {
+        checkNodeSettings(con, idleLimit);
+        con.keepIdleLimit(*idleLimit);
         body(con);
         TextFile::closeAll();
         return 0;

@@ -4,6 +4,7 @@
 // the console over it, and the failure report when something fails.
 
 #include <functional>
+#include <string>
 
 #include "common/console.hpp"
 
@@ -17,10 +18,17 @@ namespace tavoril {
 // error number as the exit status; CallerGone ends quietly with status 0
 // and logs nothing, unless the line took not one byte; LimitReached shows
 // the caller's last notice, logs it as a notice and ends with status 0;
-// RunRefused logs why and ends with its own status; an idle limit set
-// wrong (TAVORIL_IDLE_MINUTES) is refused at once with status 2. A start
+// RunRefused logs why and ends with its own status; a node set up wrong
+// (TAVORIL_IDLE_MINUTES not a limit, or arguments beside
+// TAVORIL_ALIAS_LINE) is refused at once, as refuseStart does. A start
 // without a terminal on standard input is logged. The arguments are
-// blanked in the process's own list as soon as they are taken.
+// blanked in the process's own list as soon as they are taken. The
+// terminal is asked for its rows with the first screen.
 int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body);
+
+// A start the node's settings or its drop file do not allow (no alias
+// where the node takes it from): `why` on the caller's screen and in the
+// log, and the program ends with status 2 before anything is written.
+[[noreturn]] void refuseStart(Console& con, const std::string& why);
 
 }  // namespace tavoril

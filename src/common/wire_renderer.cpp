@@ -86,9 +86,12 @@ std::string lineFeeds(const State& s, int row, int column) {
 // Whether a move down (relative or absolute) surely lands on the row. Such
 // a move stops at the terminal's last row: before a clear nobody knows
 // where that is, and on a terminal a row short it is the row above the
-// model's last until a line feed has entered that one. A line feed always
-// lands, scrolling where it has to.
-bool downMoveLands(const State& s, int row) { return s.cleared && (row < LastRow || s.topLost); }
+// model's last until a line feed has entered that one (unless the
+// terminal is known to have all 25). A line feed always lands, scrolling
+// where it has to.
+bool downMoveLands(const State& s, int row) {
+    return s.cleared && (row < LastRow || s.topLost || s.height == WireRenderer::Height::Full);
+}
 
 // The cheapest bytes that take the cursor from where it is to (row, column).
 std::string cursorMove(const State& s, int row, int column) {
@@ -112,7 +115,7 @@ void moveTo(State& s, std::string& out, int row, int column) {
     out += cursorMove(s, row, column);
     s.row = row;
     s.column = column;
-    if (row == LastRow) s.topLost = true;
+    if (row == LastRow && s.height != WireRenderer::Height::Full) s.topLost = true;
     if (s.topLost && row == 0) s.unreliable = true;
 }
 
@@ -137,12 +140,17 @@ void scroll(State& s, std::string& out, int lines) {
     for (int r = ScreenRows - lines; r < ScreenRows; ++r) s.cells[r].fill(WireCell{' ', s.color.value_or(7)});
 }
 
+// Before an erase: a colour with a black background (the first one sent
+// gives it) that does not blink, `wanted` where one must be sent.
+void calmBeforeErase(State& s, std::string& out, std::uint8_t wanted) {
+    if (s.color && !isBlinking(*s.color)) return;
+    const auto calm = static_cast<std::uint8_t>(wanted & 15);
+    out += colorSequence(s.color, calm);
+    s.color = calm;
+}
+
 void clearScreen(State& s, std::string& out, std::uint8_t color) {
-    // The clear fills with the background: it must be black already.
-    if (!s.color) {
-        out += colorSequence(std::nullopt, color);
-        s.color = color;
-    }
+    calmBeforeErase(s, out, color);
     out += "\x1b[2J\x1b[H";
     for (auto& cells : s.cells) cells.fill(WireCell{' ', *s.color});
     s.row = s.column = 0;
@@ -178,6 +186,7 @@ void drawRow(State& s, std::string& out, int r, const Row& want) {
     std::string bytes;
     writeCells(erased, bytes, r, want, first, eraseFrom);
     moveTo(erased, bytes, r, eraseFrom);
+    calmBeforeErase(erased, bytes, *erased.color);
     bytes += "\x1b[K";
     for (int c = eraseFrom; c < ScreenColumns; ++c) erased.cells[r][c] = WireCell{' ', *erased.color};
     const bool erase = bytes.size() < written.size();
@@ -188,6 +197,7 @@ void drawRow(State& s, std::string& out, int r, const Row& want) {
 struct Drawing {
     State state;
     std::string bytes;
+    bool clears = false;  // starts with a clear of the screen
 };
 
 // Every row made to show the target, then the cursor where the model's is.
@@ -246,6 +256,13 @@ unsigned char wireByte(unsigned char ch, WireEncoding encoding) {
 
 void WireRenderer::turnAutowrapOffWithFirstOutput() { autowrapOffAsked_ = true; }
 
+void WireRenderer::setTerminalRows(int rows) {
+    askRows_ = false;
+    shown_.height = rows >= ScreenRows ? Height::Full : Height::RowShort;
+    // On all 25 rows nothing was lost by entering the last.
+    if (shown_.height == Height::Full) shown_.topLost = false;
+}
+
 void WireRenderer::send(const std::string& bytes) {
     if (bytes.empty()) return;
     if (autowrapOffAsked_ && !autowrapOffSent_) terminal_.write("\x1b[?7l");
@@ -260,7 +277,7 @@ WireRenderer::Grid WireRenderer::target() const {
             const Cell& cell = screen_.cell(r, c);
             target[r][c] = cell.known ? WireCell{wireByte(cell.ch, shown_.encoding), cell.color} : WireCell{};
         }
-    if (overlay_) target[LastRow] = *overlay_;
+    if (overlay_) target[shown_.height == Height::RowShort ? LastRow - 1 : LastRow] = *overlay_;
     return target;
 }
 
@@ -287,8 +304,11 @@ void WireRenderer::flush() {
     from.unreliable = false;
     std::vector<Drawing> options;
     // What the terminal shows counts only once a clear has fixed where it
-    // is, when the model has been cleared since.
-    const bool fromShown = from.cleared || !targetKnown;
+    // is, when the model has been cleared since; and a new screen after
+    // the terminal may have lost its first row starts with a clear, or
+    // the row it shares with the screen before stays lost.
+    const bool newScreenAfterTopLost = from.topLost && screen_.clears() != clearsSeen_;
+    const bool fromShown = (from.cleared || !targetKnown) && !newScreenAfterTopLost;
     if (fromShown && (scrolls == 0 || targetKnown)) options.push_back(Drawing{from, {}});
     if (fromShown && scrolls > 0) {
         Drawing& scrolled = options.emplace_back(Drawing{from, {}});
@@ -299,13 +319,21 @@ void WireRenderer::flush() {
     // each visible cell: mostly a few changed cells cost less.
     if (targetKnown && (options.empty() || cheapest(options).state.unreliable ||
                         cheapest(options).bytes.size() > 7 + visibleCells(target))) {
-        Drawing& fresh = options.emplace_back(Drawing{from, {}});
+        Drawing& fresh = options.emplace_back(Drawing{from, {}, true});
         clearScreen(fresh.state, fresh.bytes, firstColor(target, clearColor_));
         drawScreen(fresh, target, row, column);
     }
     const Drawing& best = cheapest(options);
     shown_ = best.state;
-    send(bell_ ? best.bytes + '\a' : best.bytes);
+    std::string bytes = bell_ ? best.bytes + '\a' : best.bytes;
+    if (askRows_ && best.clears) {
+        // Where the cursor stops on its way to the bottom right is the
+        // terminal's last row; the clear after the question puts it back.
+        bytes.insert(0, "\x1b[255;255H\x1b[6n");
+        askRows_ = false;
+        rowsAsked_ = true;
+    }
+    send(bytes);
     bell_ = false;
     clearsSeen_ = screen_.clears();
     scrollsSeen_ = screen_.scrolls();

@@ -24,9 +24,19 @@
 // A terminal may have a row fewer than the model (a client that keeps its
 // last row for a status line): it scrolls when the cursor goes down to the
 // model's last row, and from then on its rows are the model's rows 2 to
-// 25. So the last row is only ever entered by a line feed, absolute moves
-// are used only until it has been entered after a clear, and the first
-// row is then reached only by clearing again.
+// 25. So while its rows are not known the last row is only ever entered by
+// a line feed, absolute moves are used only until it has been entered
+// after a clear, and the first row is then reached only by clearing
+// again: the next screen starts with a clear. Told that the terminal has
+// 25 rows, the renderer moves freely; told it has fewer, it puts the
+// overlay on the row above the model's last, so a screen that fits in 24
+// rows keeps its top row (a screen that needs the 25th scrolls it away,
+// as on a terminal of unknown height; fewer than 24 rows are taken as
+// 24, the least the screens need).
+//
+// An erase fills with the background, and a terminal that shows blink as
+// a bright background fills with that: the colour is never blinking when
+// the renderer clears or erases.
 
 #include <array>
 #include <cstdint>
@@ -66,6 +76,15 @@ public:
     void turnAutowrapOffWithFirstOutput();
     // What is pending, then colours reset and autowrap back on.
     void end();
+    // How many rows the caller's terminal has (see above).
+    void setTerminalRows(int rows);
+    // Asks the terminal for its rows before the first clear sent, unless
+    // they are told before that.
+    void askRowsWithFirstClear() { askRows_ = true; }
+    // Whether the question has gone out.
+    bool rowsAsked() const { return rowsAsked_; }
+    // The character set cells go out in from the next flush.
+    void useEncoding(WireEncoding encoding) { shown_.encoding = encoding; }
     // The line is dead: nothing is sent any more.
     void mute() { muted_ = true; }
 
@@ -92,6 +111,7 @@ public:
         std::uint8_t color = 7;
     };
     using Grid = std::array<std::array<WireCell, ScreenColumns>, ScreenRows>;
+    enum class Height { Unknown, Full, RowShort };
     struct State {
         Grid cells{};
         int row = 0, column = 0;
@@ -100,6 +120,7 @@ public:
         bool topLost = false;    // the last row was entered (since a clear): the first may be gone
         bool unreliable = false; // these bytes went to the first row after it was lost
         WireEncoding encoding = WireEncoding::Cp437;
+        Height height = Height::Unknown;
         bool positioned() const { return cleared && !topLost; }
     };
 
@@ -119,6 +140,7 @@ private:
     std::optional<Grid::value_type> overlay_;
     bool bell_ = false;
     bool autowrapOffAsked_ = false, autowrapOffSent_ = false, muted_ = false;
+    bool askRows_ = false, rowsAsked_ = false;
 };
 
 }  // namespace tavoril

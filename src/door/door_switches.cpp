@@ -1,23 +1,18 @@
 #include "door/door_switches.hpp"
 
-#include <string_view>
-
 #include "admin/config_editor.hpp"
 #include "admin/import.hpp"
 #include "admin/installer.hpp"
 #include "admin/upgrades.hpp"
-#include "common/case_conv.hpp"
+#include "common/switch_words.hpp"
 #include "door/sysop_gate.hpp"
 
 namespace tavoril {
 
 namespace {
 
-enum class LetterCase { Exact, Any };
-
 struct DoorSwitch {
-    std::string_view text;
-    LetterCase letterCase;
+    SwitchWord word;
     bool needsPassword;  // every mode yet: each writes the folder's files
     SwitchEnd (*mode)(DoorRun& run);
     SwitchPoint matchedAt;
@@ -54,22 +49,17 @@ SwitchEnd import(DoorRun& run) {
 // is read, as written; /import needs the configuration, and is taken in
 // any letter case.
 constexpr DoorSwitch DoorSwitches[] = {
-    {"/INSTALL", LetterCase::Exact, true, install, SwitchPoint::BeforeAnyFile},
-    {"/CONFIG", LetterCase::Exact, true, configure, SwitchPoint::BeforeAnyFile},
-    {"/0.1 UPGRADE", LetterCase::Exact, true, upgradeFrom01, SwitchPoint::BeforeAnyFile},
-    {"/0.4 UPGRADE", LetterCase::Exact, true, upgradeFrom04, SwitchPoint::BeforeAnyFile},
-    {"/0.8 UPGRADE", LetterCase::Exact, true, upgradeFrom08, SwitchPoint::BeforeAnyFile},
-    {"/import", LetterCase::Any, true, import, SwitchPoint::AfterConfig},
+    {switch_word::Install, true, install, SwitchPoint::BeforeAnyFile},
+    {switch_word::Config, true, configure, SwitchPoint::BeforeAnyFile},
+    {switch_word::Upgrade01, true, upgradeFrom01, SwitchPoint::BeforeAnyFile},
+    {switch_word::Upgrade04, true, upgradeFrom04, SwitchPoint::BeforeAnyFile},
+    {switch_word::Upgrade08, true, upgradeFrom08, SwitchPoint::BeforeAnyFile},
+    {switch_word::Import, true, import, SwitchPoint::AfterConfig},
 };
-
-bool spells(const std::string& tail, const DoorSwitch& doorSwitch) {
-    if (doorSwitch.letterCase == LetterCase::Exact) return tail == doorSwitch.text;
-    return toLower437(tail) == toLower437(doorSwitch.text);
-}
 
 const DoorSwitch* findSwitch(const std::string& tail, SwitchPoint point) {
     for (const DoorSwitch& doorSwitch : DoorSwitches) {
-        if (doorSwitch.matchedAt == point && spells(tail, doorSwitch)) return &doorSwitch;
+        if (doorSwitch.matchedAt == point && spells(tail, doorSwitch.word)) return &doorSwitch;
     }
     return nullptr;
 }

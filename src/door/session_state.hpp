@@ -25,6 +25,7 @@ struct SessionState {
     bool redrawViewer = false;
     std::string lastKey;
     bool restartAsSysop = false;  // set by an upgrade that restarts start-up
+    bool aliasFromDropFile = false;  // the node took the tail from the drop file
 };
 
 struct DoorRun {

@@ -3,6 +3,8 @@
 
 #include "common/caller_gone.hpp"
 #include "common/event_log.hpp"
+#include "common/node_settings.hpp"
+#include "common/program.hpp"
 #include "data/database_save.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_table.hpp"
@@ -19,11 +21,13 @@ namespace tavoril {
 namespace {
 
 // The password makes no SYSOP of a caller who chose it as his alias or
-// name on the BBS: for him the tail is only his alias. The restart after
-// an upgrade is the SYSOP's own, whatever password the upgrade wrote.
+// name on the BBS: for him the tail is only his alias, and an alias the
+// node took from the drop file is always a caller's. The restart after an
+// upgrade is the SYSOP's own, whatever password the upgrade wrote.
 bool isSysopStart(const DoorRun& run) {
     const SessionState& state = run.state;
     if (state.restartAsSysop) return true;
+    if (state.aliasFromDropFile) return false;
     return isSysopPassword(state.commandTail, run.config.sysopPassword) &&
            !namesTheCaller(state.commandTail, run.dropFile);
 }
@@ -45,6 +49,26 @@ void keepCallersLimits(DoorRun& run, bool sysopStart) {
     if (auto left = callerTimeLeft(run.dropFile)) run.con.keepTimeLeft(*left);
 }
 
+// Where the node takes the caller's alias from the drop file, it is the
+// tail from here on: the one the profile is found by, as a board's tail
+// would be.
+void takeNodeAlias(DoorRun& run, const std::string& dropFilePath) {
+    const std::optional<std::string> line = nodeAliasLine();
+    if (!line) return;
+    const NodeAlias taken = nodeAlias(run.dropFile, *line, dropFilePath);
+    if (!taken.refusal.empty()) refuseStart(run.con, taken.refusal);
+    run.state.commandTail = taken.alias;
+    run.state.lookupAlias = taken.alias;
+    run.state.aliasFromDropFile = true;
+    nameCallerInLog(run);
+}
+
+// What the board says of the caller's terminal, where it says it.
+void describeCallersTerminal(Console& con, const DropFileInfo& dropFile) {
+    if (dropFile.encoding) con.useCallerEncoding(*dropFile.encoding);
+    if (dropFile.screenRows) con.setCallerRows(*dropFile.screenRows);
+}
+
 }  // namespace
 
 SessionState initialSessionState(const Console& con) {
@@ -60,8 +84,11 @@ bool prepareVisit(DoorRun& run) {
     run.config = readConfig();
     if (runSwitch(run, SwitchPoint::AfterConfig) != SwitchEnd::NoSwitch) return false;
     nameCallerInLog(run);
-    run.dropFile = readDropFile(run.config.dropFilePath);
-    setLoggedNode(run.dropFile.nodeNumber());
+    const std::string dropFilePath = callersDropFilePath(run.config.dropFilePath);
+    run.dropFile = readDropFile(dropFilePath);
+    setLoggedNode(run.dropFile.nodeNumber);
+    takeNodeAlias(run, dropFilePath);
+    describeCallersTerminal(run.con, run.dropFile);
     if (int found = loadDatabase(run.table, state.lookupAlias)) {
         state.currentUserIndex = found;
         state.callerFound = true;
@@ -75,8 +102,7 @@ bool prepareVisit(DoorRun& run) {
         createCallerRecord(run.table, run.table.count + 1, state.lookupAlias, run.config);
         run.table.count += 1;
     }
-    const std::string& level = run.dropFile.securityLevel();
-    state.sysopMode = level == "254" || level == "255" || sysopStart;
+    state.sysopMode = run.dropFile.ranksSysop() || sysopStart;
 
     // An empty tail names nobody. Without SYSOP rights it owns no profile:
     // otherwise every caller a BBS starts without an alias could edit, and

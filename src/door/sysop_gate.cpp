@@ -21,14 +21,9 @@ void refuse(Console& con, const char* why, std::initializer_list<std::string_vie
     throw PasswordRefused(why);
 }
 
-// A name as the caller's names are compared: blanks at both ends removed,
-// one letter case.
-std::string nameForm(std::string_view text) {
-    const std::string name = codePageText(text);
-    const std::size_t first = name.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return toLower437(std::string_view(name).substr(first, name.find_last_not_of(' ') + 1 - first));
-}
+// A name as the caller's names are compared: what shows as a blank at
+// its ends removed, one letter case.
+std::string nameForm(std::string_view text) { return toLower437(withoutBlankEnds(codePageText(text))); }
 
 // The password is line 7 both of TAVORIL.CFG and of the seven-line file
 // that versions 0.4 to 0.8 kept under the same name.
@@ -43,7 +38,7 @@ void askThenStandBy(Console& con, const std::string& password) {
 
 bool namesTheCaller(std::string_view text, const DropFileInfo& dropFile) {
     const std::string name = nameForm(text);
-    return name == nameForm(dropFile.callerAlias) || name == nameForm(dropFile.callerFullName());
+    return name == nameForm(dropFile.callerAlias) || name == nameForm(dropFile.callerFullName);
 }
 
 void askSysopPassword(Console& con, const std::string& password) {

@@ -31,11 +31,14 @@ public:
 // and it is never written anywhere.
 inline constexpr const char* SysopInReports = "the SYSOP";
 
-// Whether the drop file names the caller by `text`: his alias (line 36)
-// or his name (line 10). A caller may choose the password as either on
-// the board, and is then only that caller. Boards and tavoril-node pad
-// and re-case names differently, so each is compared with blanks at both
-// ends removed, in one letter case, as code page 437 text.
+// Whether the drop file names the caller by `text`: his alias (DOOR.SYS
+// line 36) or his name (line 10), or their lines in the other formats. A
+// caller may choose the password as either on the board, and is then only
+// that caller. Boards pad, trim and re-case names differently (a tab, a
+// no-break space or a control byte at an end, which a screen shows as a
+// blank, may be kept in one and dropped in the other), so each is compared
+// without what shows as a blank at its ends, in one letter case, as code
+// page 437 text.
 bool namesTheCaller(std::string_view text, const DropFileInfo& dropFile);
 
 // Asks for `password`, echoing an asterisk per key, and returns when it is

@@ -40,7 +40,7 @@ bool askCallerNameShown(EditorContext& ctx) {
     con.newLine();
     switch (askYesNo(con, "Do you wish for your real name to be displayed (")) {
         case Answer::Yes:
-            ctx.profile().realName = ctx.dropFile.callerFullName();
+            ctx.profile().realName = ctx.dropFile.callerFullName;
             return true;
         case Answer::No:
             ctx.profile().realName = std::string(Confidential);

@@ -5,6 +5,8 @@
 
 #include "common/coloured_text.hpp"
 #include "common/event_log.hpp"
+#include "common/node_settings.hpp"
+#include "common/program.hpp"
 #include "common/screen_elements.hpp"
 #include "data/database_save.hpp"
 #include "data/door_config.hpp"
@@ -42,6 +44,11 @@ void showClosingText(Console& con) {
     });
 }
 
+// Never the SYSOP password in the log, even as a caller's alias.
+void nameCallerInLog(const std::string& alias, const DoorConfig& config) {
+    if (!isSysopPassword(alias, config.sysopPassword)) setLoggedCaller(alias);
+}
+
 }  // namespace
 
 void runQuestionnaire(Console& con) {
@@ -50,10 +57,18 @@ void runQuestionnaire(Console& con) {
     state.lookupAlias = con.readCommandTail();
 
     const DoorConfig config = readConfig();
-    // Never the SYSOP password in the log, even as a caller's alias.
-    if (!isSysopPassword(state.lookupAlias, config.sysopPassword)) setLoggedCaller(state.lookupAlias);
-    const DropFileInfo dropFile = readDropFile(config.dropFilePath);
-    setLoggedNode(dropFile.nodeNumber());
+    nameCallerInLog(state.lookupAlias, config);
+    const std::string dropFilePath = callersDropFilePath(config.dropFilePath);
+    const DropFileInfo dropFile = readDropFile(dropFilePath);
+    setLoggedNode(dropFile.nodeNumber);
+    if (const std::optional<std::string> line = nodeAliasLine()) {
+        const NodeAlias taken = nodeAlias(dropFile, *line, dropFilePath);
+        if (!taken.refusal.empty()) refuseStart(con, taken.refusal);
+        state.lookupAlias = taken.alias;
+        nameCallerInLog(state.lookupAlias, config);
+    }
+    if (dropFile.encoding) con.useCallerEncoding(*dropFile.encoding);
+    if (dropFile.screenRows) con.setCallerRows(*dropFile.screenRows);
 
     // A known caller has nothing to do here: end before anything is shown.
     ProfileTable table;

@@ -92,7 +92,7 @@ struct ViewerRun {
         run.state.viewedIndex = ownIndex;
         run.state.currentYear = 2026;
         run.config.usersAllowedToDelete = "NO";
-        run.dropFile.lines[9] = "John Smith";
+        run.dropFile.callerFullName = "John Smith";
     }
 
     // Types the keys as one chunk and runs the screen; true when it

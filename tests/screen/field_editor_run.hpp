@@ -29,7 +29,7 @@ struct FieldEditorRun {
               .visits = form == EditorForm::Questionnaire ? &visits : nullptr} {
         config.defaultBirthday = "< UNDISCLOSED >";
         config.defaultGender = "< UNDISCLOSED >";
-        dropFile.lines[9] = "Jon q. Rover";
+        dropFile.callerFullName = "Jon q. Rover";
         table.count = 1;
         ProfileRecord& p = table[1];
         p.alias = "ROVER";

@@ -21,7 +21,7 @@ std::vector<std::string> callerScreen(const std::string& answer) {
 
 TEST(RealNameEditor, CallerSeesNotDisplayedAndYesStoresTheDropFileNameExactly) {
     FieldEditorRun r;
-    r.dropFile.lines[9] = "  jOHN q.  Rover ";
+    r.dropFile.callerFullName = "  jOHN q.  Rover ";
     EXPECT_TRUE(r.run(editRealName, "y\r"));
     EXPECT_EQ(r.screen.row(0), DoorHeaderTop);
     EXPECT_EQ(r.rows(2, 7), callerScreen(" y"));

@@ -2,7 +2,8 @@
 // Control bytes on the wire that the renderer did not mean. It sends CR,
 // LF and BS as cursor moves and ESC only to open one of its own sequences
 // (ESC [, an optional ?, digits and semicolons, one final letter of
-// m H J K A B C D l h); any other byte below 32, a DEL, or an ESC that
+// m H J K A B C D l h n, the last for its question of the terminal's
+// rows); any other byte below 32, a DEL, or an ESC that
 // opens something else came from the text and could drive the caller's
 // terminal.
 
@@ -18,7 +19,7 @@ inline std::size_t rendererSequence(std::string_view bytes, std::size_t i) {
     ++j;
     if (j < bytes.size() && bytes[j] == '?') ++j;
     while (j < bytes.size() && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';')) ++j;
-    if (j >= bytes.size() || std::string_view("mHJKABCDlh").find(bytes[j]) == std::string_view::npos) return 0;
+    if (j >= bytes.size() || std::string_view("mHJKABCDlhn").find(bytes[j]) == std::string_view::npos) return 0;
     return j + 1 - i;
 }
 

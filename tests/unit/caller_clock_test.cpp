@@ -1,7 +1,8 @@
 // The caller's limits on a fake clock: when the notices come and when the
 // visit ends, the notice drawn over the bottom row and taken back again,
-// the idle warning's bell and the key that answers it; and the settings
-// the limits are read from (drop-file lines 18 and 19, the idle minutes).
+// the idle warning's bell and the key that answers it; and the idle
+// minutes as a SYSOP sets them (the time left is the drop file's:
+// drop_file_test).
 
 #include "common/caller_clock.hpp"
 
@@ -15,7 +16,6 @@
 
 #include "common/console.hpp"
 #include "data/door_config.hpp"
-#include "data/drop_file.hpp"
 #include "memory_terminal.hpp"
 #include "row_shows.hpp"
 #include "temp_dir.hpp"
@@ -146,51 +146,6 @@ TEST(CallerClock, TheIdleMinutesAreAWholeNumberFromOneToSixty) {
         const std::optional<std::chrono::minutes> parsed = parseIdleMinutes(c.text);
         const std::optional<long> minutes = parsed ? std::optional<long>(parsed->count()) : std::nullopt;
         EXPECT_EQ(minutes, c.minutes) << '"' << c.text << '"';
-    }
-}
-
-// Lines 18 (seconds) and 19 (minutes) as boards write them, and as they
-// should not.
-TEST(CallerTimeLeft, FromLine18ElseLine19ElseNone) {
-    const struct {
-        const char* line18;
-        const char* line19;
-        std::optional<long> seconds;
-    } cases[] = {
-        {"3600", "60", 3600},   {"70", "60", 70},     {" 480 ", "8", 480},  {"0", "60", 3600},
-        {"-5", "2", 120},       {"", "2", 120},       {"soon", "2", 120},   {"12.5", "3", 180},
-        {"0", "0", {}},         {"-1", "-1", {}},     {"", "", {}},         {"abc", "x", {}},
-        {"+70", "", {}},        {"7 0", "", {}},      {"", "1", 60},
-        {"99999999999999999999", "", 366L * 24 * 3600},
-    };
-    for (const auto& c : cases) {
-        DropFileInfo info;
-        info.secondsLeft = c.line18;
-        info.minutesLeft = c.line19;
-        const std::optional<seconds> left = callerTimeLeft(info);
-        const std::optional<long> got = left ? std::optional<long>(left->count()) : std::nullopt;
-        EXPECT_EQ(got, c.seconds) << '"' << c.line18 << "\" / \"" << c.line19 << '"';
-    }
-}
-
-std::string joined(const std::vector<std::string>& lines, const std::string& end) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + end;
-    return bytes;
-}
-
-TEST(CallerTimeLeft, ReadFromTheFileAndNoneFromFifteenLines) {
-    test::TempDir dir;
-    const std::vector<std::string> fifteen = {"COM1:", "57600", "8", "1", "57600", "Y", "Y", "Y", "Y",
-                                              "John Smith", "Springfield", "555", "555", "NOPE", "30"};
-    test::writeFile("FIFTEEN.SYS", joined(fifteen, "\r\n"));
-    EXPECT_FALSE(callerTimeLeft(readDropFile("FIFTEEN.SYS")));
-    std::vector<std::string> longer = fifteen;
-    longer.insert(longer.end(), {"12", "12/01/26", "70", "1", "GR"});
-    // CR LF, and LF alone as two of the boards write it.
-    for (const char* end : {"\r\n", "\n"}) {
-        test::writeFile("LONGER.SYS", joined(longer, end));
-        EXPECT_EQ(callerTimeLeft(readDropFile("LONGER.SYS")), seconds(70));
     }
 }
 
