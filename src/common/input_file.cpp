@@ -51,7 +51,7 @@ const char* runEnd(const char* from, const char* end) {
 
 }  // namespace
 
-std::unique_ptr<InputFile> InputFile::open(const std::string& name, Links links) {
+std::unique_ptr<InputFile> InputFile::open(const std::string& name, Links links, LineEnds lineEnds) {
     if (!validName(name)) fail(ErrBadFileName, "openInput");
     // Not waiting is for the open only (a FIFO would wait for a writer);
     // a regular file never waits to be read.
@@ -71,12 +71,14 @@ std::unique_ptr<InputFile> InputFile::open(const std::string& name, Links links)
         ::close(fd);
         fail(ErrPathFileAccess, "openInput");
     }
-    auto file = std::unique_ptr<InputFile>(new InputFile(fd, name, static_cast<std::size_t>(info.st_size)));
+    auto file =
+        std::unique_ptr<InputFile>(new InputFile(fd, name, static_cast<std::size_t>(info.st_size), lineEnds));
     file->skipByteOrderMark();
     return file;
 }
 
-InputFile::InputFile(int fd, std::string name, std::size_t size) : fd_(fd), name_(std::move(name)), size_(size) {}
+InputFile::InputFile(int fd, std::string name, std::size_t size, LineEnds lineEnds)
+    : fd_(fd), name_(std::move(name)), size_(size), lineEnds_(lineEnds) {}
 
 InputFile::~InputFile() { ::close(fd_); }
 
@@ -134,6 +136,7 @@ std::string InputFile::readLine() {
 
 std::size_t InputFile::appendLine(std::string& text) {
     if (atEnd()) fail(ErrInputPastEnd, "readLine");
+    if (lineEnds_ == LineEnds::AsTheFirstLine) return appendOwnLine(text);
     const std::size_t start = text.size();
     // The line's bytes are taken a buffer's run at a time.
     while (peek() >= 0) {
@@ -150,6 +153,35 @@ std::size_t InputFile::appendLine(std::string& text) {
         if (pos_ < length_ && !blank) break;
     }
     skipLineEnd();
+    return text.size() - start;
+}
+
+// The first line's end is in the first read (a host's first line is a
+// port, a number or a name, never 4 KiB); where none is there, LF.
+char InputFile::firstLineEnd() const {
+    for (std::size_t i = pos_; i < length_; ++i) {
+        if (buffer_[i] == '\n' || buffer_[i] == CtrlZ) return '\n';
+        if (buffer_[i] != '\r') continue;
+        // A CR last in a full read may have its LF in the next one.
+        const bool lfAfter = i + 1 < length_ ? buffer_[i + 1] == '\n' : length_ == BufferSize;
+        return lfAfter ? '\n' : '\r';
+    }
+    return '\n';
+}
+
+// Byte by byte: drop files are a few lines long.
+std::size_t InputFile::appendOwnLine(std::string& text) {
+    if (ownLineEnd_ == 0) ownLineEnd_ = firstLineEnd();
+    const std::size_t start = text.size();
+    for (int ch = peek(); ch >= 0 && ch != ownLineEnd_; ch = peek()) {
+        text += ch == 0 ? ' ' : static_cast<char>(ch);
+        advance();
+        // One byte more may be the CR of a CR LF.
+        if (text.size() - start > MaxLineLength + 1) fail(ErrSubscriptOutOfRange, "readLine");
+    }
+    if (peek() >= 0) advance();
+    if (ownLineEnd_ == '\n' && text.size() > start && text.back() == '\r') text.pop_back();
+    if (text.size() - start > MaxLineLength) fail(ErrSubscriptOutOfRange, "readLine");
     return text.size() - start;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // One text file open for reading: lines and numbers taken from a buffered
-// descriptor. A line ends at CR LF, a lone CR or a lone LF; Ctrl-Z ends the
-// data as the physical end does. A UTF-8 byte-order mark before the first
+// descriptor. A line ends at CR LF, a lone CR or a lone LF (or, for a
+// host's drop file, as its first line ends: file_access.hpp); Ctrl-Z ends
+// the data as the physical end does. A UTF-8 byte-order mark before the first
 // line is no part of it, and a NUL in a line is read as a blank.
 //
 // Only a regular file is read: a FIFO, a device or a folder in its place
@@ -25,7 +26,8 @@ class InputFile {
 public:
     // 53, 76, 75 or 64 when the file cannot be opened for reading; 75 too
     // for a symbolic link unless links are followed.
-    static std::unique_ptr<InputFile> open(const std::string& name, Links links);
+    static std::unique_ptr<InputFile> open(const std::string& name, Links links,
+                                           LineEnds lineEnds = LineEnds::AnyOf);
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -41,15 +43,20 @@ public:
     std::size_t size() const { return size_; }
 
 private:
-    InputFile(int fd, std::string name, std::size_t size);
+    InputFile(int fd, std::string name, std::size_t size, LineEnds lineEnds);
     int peek();  // the next byte, or -1 at the end of the data
     void advance() { ++pos_; }
     void skipLineEnd();
     void skipByteOrderMark();
+    // A line by LineEnds::AsTheFirstLine, and the byte its lines end at.
+    std::size_t appendOwnLine(std::string& text);
+    char firstLineEnd() const;
 
     int fd_;
     std::string name_;
     std::size_t size_;
+    LineEnds lineEnds_;
+    char ownLineEnd_ = 0;  // for AsTheFirstLine, once the first line is read
     // A read fills BufferSize bytes at most; the rest is room for a scan
     // that looks at 16 bytes at a time.
     static constexpr std::size_t BufferSize = 4096;

@@ -52,8 +52,8 @@ void onOutput(int fileNumber, const char* where, Operation operation) {
 
 }  // namespace
 
-void TextFile::openInput(int fileNumber, const std::string& name, Links links) {
-    freeSlot(fileNumber, "openInput").input = InputFile::open(name, links);
+void TextFile::openInput(int fileNumber, const std::string& name, Links links, LineEnds lineEnds) {
+    freeSlot(fileNumber, "openInput").input = InputFile::open(name, links, lineEnds);
 }
 
 void TextFile::openOutput(int fileNumber, const std::string& name, FileAccess access) {

@@ -32,7 +32,8 @@ namespace tavoril {
 class TextFile {
 public:
     // Each fails with the error of the failure table (53, 62, 61, ...).
-    static void openInput(int fileNumber, const std::string& name, Links links = Links::Refused);
+    static void openInput(int fileNumber, const std::string& name, Links links = Links::Refused,
+                          LineEnds lineEnds = LineEnds::AnyOf);
     static void openOutput(int fileNumber, const std::string& name,
                            FileAccess access = FileAccess::Shared);
 

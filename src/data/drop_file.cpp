@@ -251,7 +251,7 @@ const Layout& layoutOf(DropFormat format) {
 }
 
 Lines readLines(const std::string& file, const Layout& layout) {
-    TextFile::openInput(DropFileNumber, file, Links::Followed);
+    TextFile::openInput(DropFileNumber, file, Links::Followed, LineEnds::AsTheFirstLine);
     Lines lines;
     while (lines.size() < layout.leastLines) lines.push_back(TextFile::readLine(DropFileNumber));
     while (lines.size() < layout.lastLine && !TextFile::atEnd(DropFileNumber))
@@ -315,15 +315,16 @@ DropFileInfo readDropFile(const std::string& path) {
 NodeAlias nodeAlias(const DropFileInfo& info, std::string_view line, const std::string& path) {
     const Layout& layout = layoutOf(info.format);
     const std::optional<int> number = lineNumberIn(line);
-    if (!number || (*number != layout.nameLine && *number != layout.aliasLine)) {
-        return {{}, "TAVORIL_ALIAS_LINE \"" + std::string(line) + "\" is no line of the caller's name in " +
-                        layout.name + " (" + lineNames(layout) + " there); not started"};
+    if (!number) return {{}, "TAVORIL_ALIAS_LINE \"" + std::string(line) + "\" is no line number; not started"};
+    if (*number != layout.nameLine && *number != layout.aliasLine) {
+        return {{}, "Line " + std::to_string(*number) + " of a " + layout.name + " holds no caller's name (" +
+                        lineNames(layout) + " does); not started"};
     }
-    const std::string where = "line " + std::to_string(*number) + " of " + path;
+    const std::string where = std::to_string(*number) + " of " + path;
     const std::string alias(
         withoutBlankEnds(*number == layout.aliasLine ? info.callerAlias : info.callerFullName));
-    if (alias.empty()) return {{}, "The drop file's " + where + " holds no alias; not started"};
-    if (spellsAnySwitch(alias)) return {{}, "The alias in " + where + " is a switch of the door; not started"};
+    if (alias.empty()) return {{}, "Line " + where + " holds no alias; not started"};
+    if (spellsAnySwitch(alias)) return {{}, "The alias in line " + where + " is a switch of the door; not started"};
     return {alias, {}};
 }
 

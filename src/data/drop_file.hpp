@@ -9,6 +9,9 @@
 //   DORINFOn.DEF  12 or 13 lines; n, a digit or none, is the node
 //   BBSDEV.DRP    19 lines, UTF-8
 //
+// Lines end as the file's first line does (LineEnds::AsTheFirstLine), so
+// a CR a caller put into a field never moves the fields after it.
+//
 // From each the programs take the same facts, where the format has them:
 // the node, the caller's name and alias, his security level, the time left
 // on the call, and from the two that say them the rows of his screen and

@@ -120,10 +120,8 @@ TEST(HostileFiles, AFifoADeviceOrAnEndlessLineFailsAtOnce) {
     }
 }
 
-// Through tavoril-node, whose shell opens the drop file before any program
-// runs, a FIFO must not block either: with the alias given the door
-// reports it, with the alias taken from the drop file the script says that
-// the drop file is not a plain file.
+// Through tavoril-node, a FIFO must not block either: the script opens
+// no drop file, and the door reports it in both forms.
 TEST(HostileFiles, AFifoAsTheDropFileGivenToTavorilNodeFailsAtOnce) {
     Figures figures = hostileFigures("hostile_node_fifo");
     const std::string script = std::string(TAVORIL_SOURCE_DIR) + "/scripts/tavoril-node";
@@ -138,7 +136,7 @@ TEST(HostileFiles, AFifoAsTheDropFileGivenToTavorilNodeFailsAtOnce) {
     } cases[] = {
         {{script, data.path().string(), fifo.string(), door, "NEWBIE"}, "Error 75 at pgm-ctr: readDropFile"},
         {{script, "--alias-line", "36", data.path().string(), fifo.string(), door},
-         "tavoril-node: the drop file "},
+         "Error 75 at pgm-ctr: readDropFile"},
     };
     for (const auto& c : cases) {
         PtySession session("/bin/sh", c.words, data.path());

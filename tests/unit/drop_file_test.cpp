@@ -138,29 +138,45 @@ TEST_F(DropFileTest, DoorSysTimeLeftAliasAndLength) {
     EXPECT_EQ(failureCode([] { readDropFile("DOOR.SYS"); }), ErrInputPastEnd);
 }
 
-// One line a byte: a CR, a Ctrl-Z or a NUL in a field never moves another
-// field, whichever reads the file.
-TEST_F(DropFileTest, DoorSysLineEndsAreOneRule) {
+// The file's lines end as its first line does, so a CR a caller put into
+// his name or town never moves the lines after it (line 14, his own
+// password, into line 15); a file of CRs alone ends its lines at CR. A
+// NUL is a blank where it stands; Ctrl-Z ends the data for good.
+TEST_F(DropFileTest, DoorSysLinesEndAsTheFirstLineDoes) {
     std::vector<std::string> lines = doorSysLines(36);
-    lines[9] = "John Smith";
+    lines[9] = "John\rSmith";
+    lines[10] = "Spring\rfield\r";
+    lines[13] = "255";
     lines[14] = "30";
-    lines[13] = "255";  // the caller's own password, as a board keeps it
     lines[35] = "ROVER";
-    // A lone CR ends a line as CR LF and LF do: a line of its own here.
-    writeFile("DOOR.SYS", joined({lines.begin(), lines.begin() + 10}, "\r") +
-                              joined({lines.begin() + 10, lines.end()}, "\n"));
+    for (const char* end : {"\n", "\r\n"}) {
+        writeFile("DOOR.SYS", joined(lines, end));
+        const DropFileInfo info = readDropFile("DOOR.SYS");
+        EXPECT_EQ(info.callerFullName, "John\rSmith");
+        EXPECT_EQ(info.securityLevel, "30");
+        EXPECT_EQ(info.callerAlias, "ROVER");
+        EXPECT_FALSE(info.ranksSysop());
+    }
+    lines[9] = "John\nSmith";  // an LF in a file of CRs is the same
+    lines[10] = "Springfield";
+    writeFile("DOOR.SYS", joined(lines, "\r"));
     DropFileInfo info = readDropFile("DOOR.SYS");
+    EXPECT_EQ(info.callerFullName, "John\nSmith");
     EXPECT_EQ(info.securityLevel, "30");
     EXPECT_EQ(info.callerAlias, "ROVER");
-    // A NUL is a blank where it stands; Ctrl-Z ends the data for good.
+
+    lines[9] = "John Smith";
     lines[35] = std::string("ROV\0ER", 6);
-    writeFile("DOOR.SYS", joined(lines, "\r\n"));
+    writeFile("DOOR.SYS", joined(lines, "\r"));
     EXPECT_EQ(readDropFile("DOOR.SYS").callerAlias, "ROV ER");
     lines[20] = "\x1a";
     writeFile("DOOR.SYS", joined(lines, "\r\n"));
     info = readDropFile("DOOR.SYS");
     EXPECT_EQ(info.callerAlias, "");
-    EXPECT_FALSE(info.ranksSysop());
+    EXPECT_EQ(info.securityLevel, "30");
+    lines[9] = "John\x1aSmith";
+    writeFile("DOOR.SYS", joined(lines, "\n"));
+    EXPECT_EQ(failureCode([] { readDropFile("DOOR.SYS"); }), ErrInputPastEnd);
 }
 
 // DOOR32.SYS: comm type, handle, baud, software, record, real name, alias,
@@ -429,24 +445,24 @@ TEST(NodeAlias, IsTheNamedLineWithoutBlankEnds) {
         {DropFormat::DoorSys, "John Smith", "ROVER", "10", "John Smith", ""},
         {DropFormat::DoorSys, "John Smith", " \tROVER\t\v\f \xFF", "36", "ROVER", ""},
         {DropFormat::DoorSys, "John Smith", "RO\tVER", "36", "RO\tVER", ""},
-        {DropFormat::DoorSys, "John Smith", " \t \t", "36", "", "The drop file's line 36 of D holds no alias"},
-        {DropFormat::DoorSys, "John Smith", "", "36", "", "The drop file's line 36 of D holds no alias"},
+        {DropFormat::DoorSys, "John Smith", " \t \t", "36", "", "Line 36 of D holds no alias"},
+        {DropFormat::DoorSys, "John Smith", "", "36", "", "Line 36 of D holds no alias"},
         {DropFormat::DoorSys, "John Smith", "ROVER", "14", "",
-         "TAVORIL_ALIAS_LINE \"14\" is no line of the caller's name in DOOR.SYS (line 36 or 10 there)"},
-        {DropFormat::DoorSys, "John Smith", "ROVER", " 36", "", "TAVORIL_ALIAS_LINE \" 36\" is no line"},
-        {DropFormat::DoorSys, "John Smith", "ROVER", "", "", "TAVORIL_ALIAS_LINE \"\" is no line"},
+         "Line 14 of a DOOR.SYS holds no caller's name (line 36 or 10 does)"},
+        {DropFormat::DoorSys, "John Smith", "ROVER", " 36", "", "TAVORIL_ALIAS_LINE \" 36\" is no line number"},
+        {DropFormat::DoorSys, "John Smith", "ROVER", "", "", "TAVORIL_ALIAS_LINE \"\" is no line number"},
         {DropFormat::DoorSys, "/CONFIG", " /iMpOrT ", "36", "", "The alias in line 36 of D is a switch of the door"},
         {DropFormat::DoorSys, "/0.4 UPGRADE", "", "10", "", "The alias in line 10 of D is a switch of the door"},
         {DropFormat::DoorSys, "/config", "", "10", "/config", ""},
         {DropFormat::Door32Sys, "John Smith", "ROVER", "7", "ROVER", ""},
         {DropFormat::Door32Sys, "John Smith", "ROVER", "6", "John Smith", ""},
         {DropFormat::Door32Sys, "John Smith", "ROVER", "36", "",
-         "TAVORIL_ALIAS_LINE \"36\" is no line of the caller's name in DOOR32.SYS (line 7 or 6 there)"},
+         "Line 36 of a DOOR32.SYS holds no caller's name (line 7 or 6 does)"},
         {DropFormat::ChainTxt, "John Smith", "ROVER", "2", "ROVER", ""},
         {DropFormat::ChainTxt, "John Smith", "ROVER", "3", "John Smith", ""},
         {DropFormat::DorInfo, "John Smith", "John Smith", "7", "John Smith", ""},
         {DropFormat::DorInfo, "John Smith", "John Smith", "8", "",
-         "TAVORIL_ALIAS_LINE \"8\" is no line of the caller's name in DORINFOn.DEF (line 7 there)"},
+         "Line 8 of a DORINFOn.DEF holds no caller's name (line 7 does)"},
         {DropFormat::BbsDevDrp, "Zo\x89\xFF", "Zo\x89\xFF", "4", "Zo\x89", ""},
     };
     for (const auto& c : cases) {
