@@ -269,7 +269,63 @@ TEST(CallerNotice, OnATerminalARowShortTheNoticeIsOnItsBottomRow) {
     con.flush();
     EXPECT_TRUE(shown);
     for (int r = 0; r < 24; ++r) EXPECT_EQ(vt.row(r), con.screen().rowText(r + 1)) << "row " << r;
+    // The next screen brings the top row back, though it is the same.
+    con.clearScreen();
+    con.print("Row 1");
+    con.flush();
+    EXPECT_EQ(vt.row(0), "Row 1");
+    EXPECT_EQ(vt.row(1), "");
     terminal.onFlush = nullptr;  // the console's last flush comes after the emulator has gone
+}
+
+// Told that the terminal has 24 rows, by the board or by the terminal's
+// answer to the question sent with the first screen, the console puts the
+// notice on row 24: a screen of 24 rows keeps its top row, and the row
+// under the notice comes back after the next key. The answer is no key.
+TEST(CallerNotice, ATerminalThatSaysItHas24RowsKeepsItsTopRow) {
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered ? "the terminal's answer" : "the board's rows");
+        test::MemoryTerminal terminal;
+        Console con(terminal, "12-22-2026", {});
+        test::VtermScreen vt(false, 24);
+        std::string sent;
+        terminal.onFlush = [&] {
+            vt.feed(terminal.output());
+            sent += terminal.output();
+            terminal.clearOutput();
+        };
+        if (answered) {
+            con.askCallerRows();
+        } else {
+            con.setCallerRows(24);
+        }
+        con.keepTimeLeft(70s);
+        con.clearScreen();
+        con.print("Tavoril 1.0a -- View Profiles");
+        for (int r = 1; r < 23; ++r) {
+            con.newLine();
+            con.print("Row " + std::to_string(r + 1));
+        }
+        con.print(" Your answer?");
+        terminal.type(answered ? "a\x1b[24;80Rb" : "ab");
+        terminal.typeAfter(30s, "c");
+        terminal.type("\r");
+        bool shown = false;
+        terminal.onFlush = [&, inner = terminal.onFlush] {
+            inner();
+            if (!con.noticeShown()) return;
+            shown = true;
+            EXPECT_EQ(vt.row(0), "Tavoril 1.0a -- View Profiles");
+            EXPECT_TRUE(test::rowShows(vt, 23, {{25, OneMinute}}));
+            EXPECT_EQ(vt.row(22), "Row 23 Your answer? ab");
+        };
+        EXPECT_EQ(con.lineInput(" "), "abc");
+        con.flush();
+        EXPECT_TRUE(shown);
+        for (int r = 0; r < 24; ++r) EXPECT_EQ(vt.row(r), con.screen().rowText(r)) << "row " << r;
+        EXPECT_EQ(sent.find("\x1b[6n") != std::string::npos, answered);
+        terminal.onFlush = nullptr;
+    }
 }
 
 // The idle warning rings the bell once; a key answers it and counts as a

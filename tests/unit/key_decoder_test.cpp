@@ -180,5 +180,43 @@ TEST(KeyDecoder, ExtendedKeysMatchNoSingleCharacter) {
     }
 }
 
+// The terminal's answer to the console's question of its rows comes among
+// the keys, whole or split within the wait: it is never a key itself, and
+// F3 without numbers is still F3.
+TEST(KeyDecoder, ACursorPositionReportIsNoKey) {
+    KeyDecoder decoder;
+    decoder.feed("a\x1b[24;80Rb", Start);
+    EXPECT_EQ(decoder.nextKey(), "a");
+    EXPECT_EQ(decoder.nextKey(), "b");
+    EXPECT_FALSE(decoder.hasKey());
+    const std::optional<CursorReport> report = decoder.takeCursorReport();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->row, 24);
+    EXPECT_EQ(report->column, 80);
+    EXPECT_FALSE(decoder.takeCursorReport()) << "a report is taken once";
+
+    decoder.feed("\x1b[2", Start + 10ms);
+    decoder.feed("5;1", Start + 150ms);
+    decoder.feed("32R", Start + 300ms);
+    EXPECT_FALSE(decoder.hasKey());
+    EXPECT_EQ(decoder.takeCursorReport()->row, 25);
+
+    decoder.feed("\x1b[R\x1bOR\x1b[;5R", Start + 400ms);
+    EXPECT_EQ(decoder.nextKey(), ext(key::F1 + 2));
+    EXPECT_EQ(decoder.nextKey(), ext(key::F1 + 2));
+    EXPECT_EQ(decoder.nextKey(), ext(key::F1 + 2));
+    EXPECT_FALSE(decoder.takeCursorReport());
+}
+
+// Where the board says the caller's terminal is code page 437, no read is
+// judged: a pair that happens to be UTF-8 of é stays ├⌐ as typed.
+TEST(KeyDecoder, TheBoardsCodePageIsNeverTakenForUtf8) {
+    KeyDecoder decoder(KeyEncoding::Cp437);
+    decoder.feed("Caf\xc3\xa9 \xe2\x94\x80", Start);
+    Keys keys;
+    while (decoder.hasKey()) keys.push_back(decoder.nextKey());
+    EXPECT_EQ(keys, (Keys{"C", "a", "f", "\xc3", "\xa9", " ", "\xe2", "\x94", "\x80"}));
+}
+
 }  // namespace
 }  // namespace tavoril

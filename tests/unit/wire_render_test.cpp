@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <functional>
 #include <iostream>
 #include <random>
@@ -84,9 +86,41 @@ std::string differencesRowShort(const ScreenModel& model, const test::VtermScree
     return top.empty() ? top : "as the first rows: " + top + "; as the last rows: " + scrolled;
 }
 
+// Whether the terminal blinks, as the renderer's own colour sequences
+// leave it.
+struct Blinking {
+    bool on = false;
+    // The first erase (ESC [ 2 J or ESC [ K) in the bytes sent while the
+    // colour blinks, where a terminal that shows blink as a bright
+    // background fills with it; "" when none.
+    std::string eraseWhileOn(const std::string& bytes) {
+        for (std::size_t at = bytes.find('\x1b'); at != std::string::npos; at = bytes.find('\x1b', at + 1)) {
+            const std::size_t end = bytes.find_first_of("mJKH", at);
+            if (end == std::string::npos) break;
+            const std::string sequence = bytes.substr(at + 2, end - at - 2);
+            if (bytes[end] == 'm') {
+                for (std::size_t p = 0; p <= sequence.size();) {
+                    const std::size_t semicolon = std::min(sequence.find(';', p), sequence.size());
+                    const std::string parameter = sequence.substr(p, semicolon - p);
+                    if (parameter == "0") on = false;
+                    if (parameter == "5") on = true;
+                    p = semicolon + 1;
+                }
+            } else if (on && (bytes[end] == 'K' || (bytes[end] == 'J' && sequence == "2"))) {
+                return "an erase while blinking at byte " + std::to_string(at);
+            }
+        }
+        return {};
+    }
+};
+
 struct WireRun {
-    explicit WireRun(int rows = ScreenRows, WireEncoding wire = WireEncoding::Cp437)
+    // `toldRows`: what the console is told of the terminal's rows; none
+    // leaves them unknown.
+    explicit WireRun(int rows = ScreenRows, WireEncoding wire = WireEncoding::Cp437,
+                     std::optional<int> toldRows = std::nullopt)
         : encoding(wire), vt(wire == WireEncoding::Utf8, rows), con(terminal, "12-22-2026", {}, wire) {
+        if (toldRows) con.setCallerRows(*toldRows);
         terminal.onBytes = [this](const std::string& bytes) { check(bytes); };
     }
     ~WireRun() { terminal.onBytes = nullptr; }
@@ -96,6 +130,7 @@ struct WireRun {
     void check(const std::string& bytes) {
         ++checks;
         EXPECT_EQ(test::strayControls(bytes), "") << "after flush " << checks;
+        EXPECT_EQ(blinking.eraseWhileOn(bytes), "") << "after flush " << checks;
         vt.feed(bytes);
         const ScreenModel& model = con.screen();
         EXPECT_EQ(vt.rows() == ScreenRows ? differences(model, vt, 0, encoding)
@@ -118,6 +153,7 @@ struct WireRun {
     test::VtermScreen vt;
     WatchedTerminal terminal;
     Console con;
+    Blinking blinking;
     int checks = 0;
 };
 
@@ -384,7 +420,8 @@ TEST(WireRender, BeforeAnyClearOnlyTheWrittenCellsAreTouched) {
 // colour changes, clears, redraws of the screen with a little changed,
 // scrolling, line inputs with Backspace, Left and Escape, and keys typed
 // ahead over several inputs. After every flush the emulator must show the
-// model: at 25 rows and at 24, in code page 437 and in UTF-8.
+// model: at 25 rows and at 24, in code page 437 and in UTF-8, with the
+// rows unknown and told; and no erase may go out while the colour blinks.
 class RandomVisit {
 public:
     RandomVisit(WireRun& w, unsigned seed) : w_(w), random_(seed) {}
@@ -517,15 +554,18 @@ TEST(WireRender, RandomVisitsKeepTheTerminalOnTheModel) {
         int rows;
         WireEncoding encoding;
         const char* name;
+        std::optional<int> told = std::nullopt;  // the rows the console is told
     };
     const std::vector<Client> clients = {{ScreenRows, WireEncoding::Cp437, "25 rows"},
                                          {ScreenRows - 1, WireEncoding::Cp437, "24 rows"},
                                          {ScreenRows, WireEncoding::Utf8, "25 rows of UTF-8"},
-                                         {ScreenRows - 1, WireEncoding::Utf8, "24 rows of UTF-8"}};
+                                         {ScreenRows - 1, WireEncoding::Utf8, "24 rows of UTF-8"},
+                                         {ScreenRows, WireEncoding::Cp437, "25 rows, told so", 25},
+                                         {ScreenRows - 1, WireEncoding::Cp437, "24 rows, told so", 24}};
     for (unsigned seed : seeds) {
         for (const Client& t : clients) {
             SCOPED_TRACE("replay with TAVORIL_WIRE_SEED=" + std::to_string(seed) + " (at " + t.name + ")");
-            WireRun w(t.rows, t.encoding);
+            WireRun w(t.rows, t.encoding, t.told);
             RandomVisit visit(w, seed);
             ASSERT_NO_THROW(visit.play(150));
             EXPECT_GT(w.checks, 20);
@@ -625,6 +665,65 @@ TEST(WireBytes, AnEmptyClearedScreenTakesTheColourSetAtTheClear) {
         con.print("a");
     }
     EXPECT_EQ(terminal.all(), "\x1b[?7l\x1b[0;1;33;40m\x1b[2J\x1b[Ha\x1b[0m\x1b[?7h");
+}
+
+// A notice blinks; the erase of the row under it and the clear of the next
+// screen never go out with its colour, which a terminal that shows blink as
+// a bright background would fill them with.
+TEST(WireBytes, NoEraseWhileTheColourBlinks) {
+    WatchedTerminal terminal;
+    Console con(terminal, "12-22-2026", {});
+    con.clearScreen();
+    con.setColor(color::Green);
+    con.print(std::string(60, 'g'));
+    con.showNotice(CallerNotice{"Short", false});
+    con.flush();
+    EXPECT_NE(terminal.flushes.back().find("\x1b[1;5;34mShort"), std::string::npos);
+    con.clearScreen();
+    con.setColor(color::Yellow);
+    con.print("y");
+    con.flush();
+    EXPECT_EQ(terminal.flushes.back().rfind("\x1b[0;1;33;40m\x1b[2J\x1b[H", 0), 0u) << terminal.flushes.back();
+    Blinking blinking;
+    EXPECT_EQ(blinking.eraseWhileOn(terminal.all()), "");
+}
+
+// The question of the terminal's rows goes once, right before the first
+// clear: a move to the bottom right and a cursor position report, then the
+// clear puts the cursor home. Rows told before it make it needless; the
+// answer, whenever it comes, is no key, and only the first one counts.
+TEST(WireBytes, TheRowsQuestionGoesOnceBeforeTheFirstClear) {
+    {
+        WatchedTerminal terminal;
+        Console con(terminal, "12-22-2026", {});
+        con.askCallerRows();
+        con.print("before any clear");
+        con.flush();
+        con.clearScreen();
+        con.print("a");
+        con.flush();
+        con.clearScreen();
+        con.print("b");
+        con.flush();
+        EXPECT_EQ(terminal.flushes[1], "\x1b[255;255H\x1b[6n\x1b[2J\x1b[Ha");
+        const std::string all = terminal.all();
+        EXPECT_EQ(all.find("\x1b[6n"), all.rfind("\x1b[6n"));
+        terminal.type("x\x1b[24;80R");
+        terminal.type("\x1b[1;2Ry");
+        EXPECT_EQ(con.pollKey(), "x");
+        EXPECT_EQ(con.pollKey(), "y");
+        con.showNotice(CallerNotice{"On row 24", false});
+        con.flush();
+        EXPECT_NE(terminal.flushes.back().find("\x1b[24H"), std::string::npos) << "the notice is not on row 24";
+    }
+    WatchedTerminal terminal;
+    Console con(terminal, "12-22-2026", {});
+    con.askCallerRows();
+    con.setCallerRows(25);
+    con.clearScreen();
+    con.print("a");
+    con.flush();
+    EXPECT_EQ(terminal.all().find("\x1b[6n"), std::string::npos);
 }
 
 TEST(ColorSequence, ShortestFromWhatTheTerminalHas) {
