@@ -1,6 +1,6 @@
 // Every drop-file format on the same bytes (DOOR.SYS, DOOR32.SYS,
 // CHAIN.TXT, DORINFO1.DEF, BBSDEV.DRP): any bytes give the facts of the
-// format's own lines, read by the one line rule (or error 62 when there
+// format's own lines, ended as the first line ends (or error 62 when there
 // are fewer lines than the format needs, 9 for a line past the longest
 // among those read); the caller's name, alias and level are those lines
 // as they stand (DORINFO's two name lines joined, BBSDEV.DRP's as code
@@ -53,6 +53,16 @@ std::optional<seconds> inSeconds(const std::string& line) {
     return std::nullopt;
 }
 
+// CHAIN.TXT's seconds may come with a fraction after a point.
+std::optional<seconds> inSecondsWithFraction(std::string line) {
+    line = trimmed(line);
+    const auto point = line.find('.');
+    if (point != std::string::npos && point + 1 < line.size() &&
+        line.find_first_not_of("0123456789", point + 1) == std::string::npos)
+        line.erase(point);
+    return inSeconds(line);
+}
+
 std::optional<seconds> inMinutes(const std::string& line) {
     if (auto m = wholeAbove0(line)) return seconds(std::min(*m * 60, LongestCall));
     return std::nullopt;
@@ -73,6 +83,41 @@ const std::vector<Format> Formats = {
     {"DORINFO1.DEF", DropFormat::DorInfo, 12, 12, 0, 0, 0, 11, {7}},
     {"BBSDEV.DRP", DropFormat::BbsDevDrp, 19, 19, 18, 0, 0, 17, {4}},
 };
+
+// How the first line ends, as the reader finds it in its first read of
+// 4096 bytes: LF or CR LF (or no end there, or Ctrl-Z first) is LF; a CR
+// followed by anything else is CR.
+char firstLineEnd(std::string_view bytes) {
+    std::string_view window = bytes.substr(0, 4096);
+    const std::size_t start = window.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    for (std::size_t i = start; i < window.size(); ++i) {
+        if (window[i] == '\n' || window[i] == '\x1a') return '\n';
+        if (window[i] != '\r') continue;
+        if (i + 1 < window.size()) return window[i + 1] == '\n' ? '\n' : '\r';
+        return window.size() == 4096 ? '\n' : '\r';
+    }
+    return '\n';
+}
+
+// The lines of a drop file: as every reader of ours takes them (a mark
+// skipped, Ctrl-Z the end, a NUL a blank), but ended as the first line
+// ends: at LF (a CR before it dropped), or at CR, the other byte kept in
+// its line.
+std::vector<std::string> referenceDropLines(std::string_view bytes) {
+    const char end = firstLineEnd(bytes);
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    bytes = bytes.substr(0, bytes.find('\x1a'));
+    std::vector<std::string> lines;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t stop = std::min(bytes.find(end, pos), bytes.size());
+        std::string line(bytes.substr(pos, stop - pos));
+        if (end == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
+        std::replace(line.begin(), line.end(), '\0', ' ');
+        lines.push_back(line);
+        pos = stop + 1;
+    }
+    return lines;
+}
 
 struct Lines {
     std::vector<std::string> lines;
@@ -102,7 +147,7 @@ std::optional<seconds> referenceTimeLeft(const Format& f, const Lines& line) {
             for (char& ch : software) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             return software.rfind("wwiv", 0) == 0 ? inSeconds(line(9)) : inMinutes(line(9));
         }
-        case DropFormat::ChainTxt: return inSeconds(line(16));
+        case DropFormat::ChainTxt: return inSecondsWithFraction(line(16));
         case DropFormat::DorInfo: return inMinutes(line(12));
         case DropFormat::BbsDevDrp: return std::nullopt;
     }
@@ -165,7 +210,7 @@ void checkNodeAliases(const Format& f, const DropFileInfo& info) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes = bytesOf(data, size);
-    const Lines line{referenceLines(bytes)};
+    const Lines line{referenceDropLines(bytes)};
     for (const Format& f : Formats) {
         writeFile(f.name, bytes);
         const bool tooLong = anyTooLong(line.lines, 0, f.last);
