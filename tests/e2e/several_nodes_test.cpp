@@ -1,9 +1,10 @@
 // Several nodes on one data folder, run through scripts/tavoril-node as the
-// SYSOP guide tells: TAVORIL.CFG names /dev/fd/3, and each run reads the
-// drop file its own node's host wrote, the alias from the line the SYSOP
-// names. Two callers at once get their own rights and their own line 10;
-// the older forms (the alias as arguments, or none: line 36) still work; a
-// node without its drop file gets the door's report.
+// SYSOP guide tells: one TAVORIL.CFG (its line 1 the /dev/fd/3 of older
+// setups, which the script's node drop file stands in for), and each run
+// reads the drop file its own node's host wrote, the alias from the line
+// the SYSOP names. Two callers at once get their own rights and their own
+// line 10; the older forms (the alias as arguments, or none: line 36)
+// still work; a node without its drop file gets the door's report.
 
 #include <gtest/gtest.h>
 
