@@ -35,7 +35,7 @@ struct Visit {
         for (const ProfileRecord& p : profiles) run.table[++run.table.count] = p;
         run.config = installerDefaults();
         run.config.usersAllowedToDelete = "YES";
-        run.dropFile.lines[9] = "Jon Rover";
+        run.dropFile.callerFullName = "Jon Rover";
         run.state.currentYear = 2026;
         run.state.currentUserIndex = run.state.viewedIndex = run.state.editIndex = 1;
     }
