@@ -29,6 +29,8 @@ std::vector<std::string> namesInAnyCase(const std::string& folder, const std::st
     std::vector<std::string> names;
     DIR* entries = ::opendir(folder.c_str());
     if (entries == nullptr) return names;
+    // The programs are single-threaded, and readdir_r is obsolete.
+    // cppcheck-suppress readdirCalled
     while (const dirent* entry = ::readdir(entries)) {
         if (asciiLower(entry->d_name) == wanted) names.emplace_back(entry->d_name);
     }

@@ -5,6 +5,7 @@
 // refuse an alias taken from the drop file that spells one, since that
 // caller would meet a switch wherever his alias became a tail.
 
+#include <algorithm>
 #include <string_view>
 
 #include "common/case_conv.hpp"
@@ -34,9 +35,7 @@ inline bool spells(std::string_view tail, const SwitchWord& word) {
 }
 
 inline bool spellsAnySwitch(std::string_view tail) {
-    for (const SwitchWord& word : switch_word::All)
-        if (spells(tail, word)) return true;
-    return false;
+    return std::ranges::any_of(switch_word::All, [&](const SwitchWord& word) { return spells(tail, word); });
 }
 
 }  // namespace tavoril

@@ -194,7 +194,7 @@ std::string firstAndLastName(std::string_view first, std::string_view last) {
 
 // DORINFOn.DEF: the n of its name is the node.
 std::string nodeOfDorInfo(std::string_view fileName) {
-    const char n = fileName.size() == std::string_view("dorinfo1.def").size() ? fileName[7] : 0;
+    const char n = fileName.size() == std::string_view("dorinfo1.def").size() ? fileName[7] : '\0';
     return n >= '0' && n <= '9' ? std::string(1, n) : std::string();
 }
 

@@ -414,7 +414,7 @@ TEST_F(DropFileTest, FoundInAnyLetterCase) {
 TEST_F(DropFileTest, ADescriptorIsReadInItsFilesFormat) {
     writeFile("door32.sys", joined({"2", "-1", "0", "x", "1", "John Smith", "ROVER", "30", "5", "1", "4"}, "\n"));
     const int fd = ::open("door32.sys", O_RDONLY);
-    ASSERT_GE(fd, 0);
+    EXPECT_GE(fd, 0);
     const DropFileInfo info = readDropFile("/dev/fd/" + std::to_string(fd));
     ::close(fd);
     EXPECT_EQ(info.format, DropFormat::Door32Sys);
