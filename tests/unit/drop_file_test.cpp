@@ -75,6 +75,27 @@ void expectFacts(const DropFileInfo& info, const Facts& want, const std::string&
     EXPECT_EQ(info.ranksSysop(), want.sysop) << what;
 }
 
+// A board's drop file: its name as the board writes it, its line ends and
+// lines, and what it gives.
+struct BoardFile {
+    const char* board;
+    const char* name;
+    const char* end;
+    std::vector<std::string> lines;
+    Facts facts;
+};
+
+template <std::size_t N>
+void expectBoardFiles(const BoardFile (&cases)[N], DropFormat format) {
+    for (const BoardFile& c : cases) {
+        emptyFolder();
+        writeFile(c.name, joined(c.lines, c.end));
+        const DropFileInfo info = readDropFile(c.name);
+        EXPECT_EQ(info.format, format) << c.board;
+        expectFacts(info, c.facts, c.board);
+    }
+}
+
 // The six samples of three Linux packages, two of them with LF alone.
 TEST_F(DropFileTest, DoorSysAsThreePackagesWriteIt) {
     const struct {
@@ -182,13 +203,7 @@ TEST_F(DropFileTest, DoorSysLinesEndAsTheFirstLineDoes) {
 // DOOR32.SYS: comm type, handle, baud, software, record, real name, alias,
 // level, minutes left (WWIV on Linux: seconds), emulation, node.
 TEST_F(DropFileTest, Door32SysAsBoardsWriteIt) {
-    const struct {
-        const char* board;
-        const char* name;  // as the board names the file
-        const char* end;
-        std::vector<std::string> lines;
-        Facts facts;
-    } cases[] = {
+    const BoardFile cases[] = {
         {"Synchronet, socket door", "DOOR32.SYS", "\n",
          {"2", "5", "38400", "Synchronet 3.22a", "12", "John Smith", "ROVER", "50", "60", "1", "3"},
          {"3", "John Smith", "ROVER", "50", 3600, {}, {}, "2", "5"}},
@@ -211,13 +226,7 @@ TEST_F(DropFileTest, Door32SysAsBoardsWriteIt) {
          {"2", "-1", "x", "", "", "", "", " 255", "-60", "9", "-1"},
          {"-1", "", "", " 255", {}, {}, {}, "2", "-1"}},
     };
-    for (const auto& c : cases) {
-        emptyFolder();
-        writeFile(c.name, joined(c.lines, c.end));
-        const DropFileInfo info = readDropFile(c.name);
-        EXPECT_EQ(info.format, DropFormat::Door32Sys) << c.board;
-        expectFacts(info, c.facts, c.board);
-    }
+    expectBoardFiles(cases, DropFormat::Door32Sys);
 }
 
 // CHAIN.TXT: user number, alias, real name, ..., columns (9), rows (10),
@@ -237,13 +246,7 @@ TEST_F(DropFileTest, ChainTxtAsBoardsWriteIt) {
     sysop[9] = "0";
     sysop[10] = "255";
     sysop[15] = "-1";
-    const struct {
-        const char* board;
-        const char* name;
-        const char* end;
-        std::vector<std::string> lines;
-        Facts facts;
-    } cases[] = {
+    const BoardFile cases[] = {
         {"WWIV 5, 31 lines", "CHAIN.TXT", "\n", wwiv, {"", "John Smith", "ROVER", "10", 2880, 25}},
         {"Synchronet, upper-cased, 24 rows", "CHAIN.TXT", "\n", synchronet,
          {"", "JOHN SMITH", "ROVER", "10", 3600, 24}},
@@ -252,13 +255,7 @@ TEST_F(DropFileTest, ChainTxtAsBoardsWriteIt) {
         {"the SYSOP: no rows, no time", "chain.txt", "\r\n", sysop,
          {"", "Ellen Ward", "NIGHTOWL", "255", {}, {}, {}, "", "", true}},
     };
-    for (const auto& c : cases) {
-        emptyFolder();
-        writeFile(c.name, joined(c.lines, c.end));
-        const DropFileInfo info = readDropFile(c.name);
-        EXPECT_EQ(info.format, DropFormat::ChainTxt) << c.board;
-        expectFacts(info, c.facts, c.board);
-    }
+    expectBoardFiles(cases, DropFormat::ChainTxt);
 }
 
 // DORINFOn.DEF: BBS, SYSOP first and last name, port, baud, 0, the
@@ -273,13 +270,7 @@ TEST_F(DropFileTest, DorInfoAsBoardsWriteIt) {
                                                  "ROVER", "", "SPRINGFIELD", "1", "255", "25"};
     std::vector<std::string> enigma = magicka;  // the first word of the name in both
     enigma[7] = "John";
-    const struct {
-        const char* board;
-        const char* name;
-        const char* end;
-        std::vector<std::string> lines;
-        Facts facts;
-    } cases[] = {
+    const BoardFile cases[] = {
         {"Magicka, 13 lines", "dorinfo1.def", "\r\n", magicka, {"1", "John Smith", "John Smith", "10", 1500}},
         {"Synchronet, 12 lines, the alias alone", "DORINFO3.DEF", "\n", synchronet,
          {"3", "ROVER", "ROVER", "255", 1500, {}, {}, "", "", true}},
@@ -287,13 +278,7 @@ TEST_F(DropFileTest, DorInfoAsBoardsWriteIt) {
         {"ENiGMA, one word twice", "DORINFO2.DEF", "\r\n", enigma, {"2", "John John", "John John", "10", 1500}},
         {"no node in the name", "DORINFO.DEF", "\r\n", magicka, {"", "John Smith", "John Smith", "10", 1500}},
     };
-    for (const auto& c : cases) {
-        emptyFolder();
-        writeFile(c.name, joined(c.lines, c.end));
-        const DropFileInfo info = readDropFile(c.name);
-        EXPECT_EQ(info.format, DropFormat::DorInfo) << c.board;
-        expectFacts(info, c.facts, c.board);
-    }
+    expectBoardFiles(cases, DropFormat::DorInfo);
 }
 
 // BBSDEV.DRP: version, comm type and parameters, user name, id, columns,
