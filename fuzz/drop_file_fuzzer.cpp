@@ -188,9 +188,10 @@ void checkFacts(const Format& f, const Lines& line, const DropFileInfo& info) {
     }
 }
 
-// The alias a node takes from each line the SYSOP could name.
+// The alias a node takes from the lines a SYSOP could name: every format's
+// name lines and their neighbours.
 void checkNodeAliases(const Format& f, const DropFileInfo& info) {
-    for (int n = 0; n <= 40; ++n) {
+    for (const int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 35, 36, 37}) {
         const NodeAlias taken = nodeAlias(info, std::to_string(n), "F");
         const bool nameLine = std::find(f.nameLines.begin(), f.nameLines.end(), n) != f.nameLines.end();
         const std::string& field = (f.alias != 0 && n == f.alias) ? info.callerAlias : info.callerFullName;

@@ -12,8 +12,9 @@
 # Beside them the random console visits of the wire test (the release
 # build's tavoril_tests) are played over TAVORIL_WIRE_VISITS seeds (10000
 # unless told), from a fresh first seed every run, each at 25 and 24 rows
-# in code page 437 and in UTF-8. A visit that fails prints its seed;
-# TAVORIL_WIRE_SEED=<seed> build/bin/tavoril_tests replays it.
+# in code page 437 and in UTF-8, and at both heights told to the console.
+# A visit that fails prints its seed; TAVORIL_WIRE_SEED=<seed>
+# build/bin/tavoril_tests replays it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -92,7 +93,7 @@ for i in "${!wirePids[@]}"; do
 done
 lastSeed=$(( firstSeed + visits - 1 ))
 if [ "$wireFailed" -eq 0 ]; then
-  echo "wire visits: seeds $firstSeed to $lastSeed, each at 25 and 24 rows in code page 437 and UTF-8, no fault"
+  echo "wire visits: seeds $firstSeed to $lastSeed, each at 25 and 24 rows in code page 437 and UTF-8 and at both told so, no fault"
 else
   echo "wire visits: a visit of seeds $firstSeed to $lastSeed failed (its seed is above)"
 fi
