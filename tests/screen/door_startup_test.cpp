@@ -148,6 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
         NamedCase{"AliasLinePaddedBehind", {"QZMB"}, "QZMB", "John Smith", "QZMB ", false, 4},
         NamedCase{"NameLinePaddedAndInAnotherCase", {"QZMB"}, "QZMB", "  qzmb  ", "ROVER", false, 4},
         NamedCase{"AliasLineInAnotherCase", {"QZMB"}, "QZMB", "John Smith", "Qzmb", false, 4},
+        // Boards keep or drop what shows as a blank at a name's ends (a tab,
+        // VT, FF, CR, NUL, the no-break space 255 or U+00A0) as they like.
+        NamedCase{"AliasLineEndsInATab", {"QZMB"}, "QZMB", "John Smith", "QZMB\t", false, 4},
+        NamedCase{"AliasLineOpensWithVtAndFf", {"QZMB"}, "QZMB", "John Smith", "\v\fQZMB", false, 4},
+        NamedCase{"AliasLineEndsInACrAndANul", {"QZMB"}, "QZMB", "John Smith", std::string("QZMB\r\0", 6), false, 4},
+        NamedCase{"NameLineEndsInANoBreakSpace", {"QZMB"}, "QZMB", "\xFFQZMB\xFF", "ROVER", false, 4},
+        NamedCase{"NameLineEndsInAUtf8NoBreakSpace", {"QZMB"}, "QZMB", "QZMB\xC2\xA0", "ROVER", false, 4},
         NamedCase{"EmptyAliasLineNamesNobody", {"QZMB"}, "QZMB", "John Smith", "", true, 3},
         NamedCase{"EmptyPasswordEmptyTailEmptyAliasLine", {}, "", "John Smith", "", false, 3},
         NamedCase{"EmptyPasswordEmptyTailNamedCaller", {}, "", "John Smith", "ROVER", false, 3},
