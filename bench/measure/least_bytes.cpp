@@ -13,6 +13,8 @@ constexpr std::string_view Clear = "\x1b[2J";
 // A program's first bytes turn the terminal's autowrap off, which every
 // run needs before its first screen.
 constexpr std::string_view AutowrapOff = "\x1b[?7l";
+// Then the question of the terminal's rows, before the first clear.
+constexpr std::string_view RowsQuestion = "\x1b[255;255H\x1b[6n";
 
 // True when the bytes put a character on the screen: anything printable
 // outside an escape sequence.
@@ -83,6 +85,10 @@ ScreenCost WireView::account(const std::string& burst) {
     ScreenCost cost;
     cost.sent = burst.size();
     if (burst.starts_with(AutowrapOff)) cost.least += AutowrapOff.size();
+    if (burst.find(RowsQuestion) != std::string::npos) {
+        cost.asked = RowsQuestion.size();
+        cost.least += cost.asked;
+    }
     std::size_t segment = 0;
     std::optional<std::uint8_t> segmentPen = pen();
     for (std::size_t at = burst.find(Clear); at != std::string::npos; at = burst.find(Clear, at + 1)) {

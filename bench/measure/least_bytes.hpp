@@ -7,7 +7,9 @@
 // sequence that sets it, by the renderer's own rules: the first one from
 // the colour the terminal had when the screen began, unknown at a
 // program's start. A program's first screen needs the autowrap turned off
-// too.
+// too, and carries the question of the terminal's rows (a move to the
+// bottom right and a cursor position request), which the screens measured
+// before it was asked never had: `asked` counts it apart.
 //
 // A burst that clears the screen after drawing on it (a stand-by line, then
 // the screen it stood for) is counted as the screens it draws, each with
@@ -28,7 +30,11 @@ std::size_t leastBytes(const test::VtermScreen& screen, std::optional<std::uint8
 struct ScreenCost {
     std::size_t sent = 0;
     std::size_t least = 0;
+    std::size_t asked = 0;  // of `sent`, the question of the terminal's rows
     int screens = 0;
+    // What the screen sent besides the question, to hold against the
+    // figures of the programs that did not ask it.
+    std::size_t drawn() const { return sent - asked; }
     double ratio() const { return least ? static_cast<double>(sent) / static_cast<double>(least) : 0; }
 };
 

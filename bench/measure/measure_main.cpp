@@ -36,14 +36,16 @@ void printScreens(const std::vector<ScreenFigure>& screens) {
     for (const ScreenFigure& s : screens) {
         auto seconds = [&](double bps) { return static_cast<double>(s.cost.sent) * 10.0 / bps; };
         std::printf("| %s | %zu | %zu | %zu | %.3f | %zu | %.3f | %.2f s | %.2f s | %.3f s |\n", s.name.c_str(),
-                    s.cost.sent, s.today, s.before, over(s.cost.sent, s.before), s.cost.least, s.cost.ratio(),
+                    s.cost.sent, s.today, s.before, over(s.cost.drawn(), s.before), s.cost.least, s.cost.ratio(),
                     seconds(2400), seconds(9600), seconds(33600));
     }
     for (const ScreenFigure& s : screens)
         if (s.cardLeast)
             std::printf("\n%s: %zu bytes, %.3f times one full card (its least, %zu bytes).\n", s.name.c_str(),
                         s.cost.sent, over(s.cost.sent, s.cardLeast), s.cardLeast);
-    std::printf("\n");
+    std::printf("\nA program's first screen carries the question of the terminal's rows (14 bytes, in its least\n"
+                "too); \"over before\" and the targets against before and today leave it out, as those programs\n"
+                "asked none.\n\n");
 }
 
 void printSpread(const char* what, const Spread& s) {
@@ -104,8 +106,8 @@ int run(const Options& options) {
     double worstRatio = 0, worstOverBefore = 0, worstOverToday = 0;
     for (const ScreenFigure& s : screens) {
         worstRatio = std::max(worstRatio, s.cost.ratio());
-        worstOverBefore = std::max(worstOverBefore, over(s.cost.sent, s.before));
-        worstOverToday = std::max(worstOverToday, over(s.cost.sent, s.today));
+        worstOverBefore = std::max(worstOverBefore, over(s.cost.drawn(), s.before));
+        worstOverToday = std::max(worstOverToday, over(s.cost.drawn(), s.today));
     }
     std::printf("## Targets\n\n| Target | figure | |\n|---|---|---|\n");
     printTarget("every screen at most 1.02 times its least", format("worst %.3f", worstRatio),
