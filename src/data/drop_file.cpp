@@ -5,6 +5,7 @@
 
 #include "common/failure.hpp"
 #include "common/text_file.hpp"
+#include "data/door32_comm.hpp"
 
 namespace tavoril {
 
@@ -58,6 +59,7 @@ std::optional<std::chrono::seconds> callerTimeLeft(const DropFileInfo& info) {
 // (or /dev/fd/3) is followed.
 DropFileInfo readDropFile(const std::string& path) {
     const FailureSite site("readDropFile");
+    if (namesDoor32(path)) return readDoor32Comm(path);
     TextFile::openInput(DropFileNumber, path, Links::Followed);
     DropFileInfo info;
     for (std::string& line : info.lines) line = TextFile::readLine(DropFileNumber);

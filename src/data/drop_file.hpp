@@ -21,6 +21,11 @@ struct DropFileInfo {
     std::string minutesLeft;
     const std::string& callerFullName() const { return lines[9]; }
     const std::string& securityLevel() const { return lines[14]; }
+    // DOOR32.SYS lines 1 and 2 as written: the comm type (0 local, 1
+    // serial, 2 telnet) and the comm or socket handle; empty for other
+    // drop files.
+    std::string commType;
+    std::string commHandle;
 };
 
 // The time the BBS gives the caller for the rest of this call: line 18
