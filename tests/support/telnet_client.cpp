@@ -41,7 +41,10 @@ std::string TelnetClient::take(std::string_view wire, std::string& answers) {
     while (i < pending_.size()) {
         const auto byte = static_cast<unsigned char>(pending_[i]);
         if (byte != telnet::Iac) {
-            data += pending_[i++];
+            // CR NUL, as NVT sends a lone CR, is a CR on the screen.
+            const bool padding = byte == 0 && !data.empty() && data.back() == '\r';
+            if (!padding) data += pending_[i];
+            ++i;
             continue;
         }
         if (i + 1 >= pending_.size()) break;
