@@ -64,9 +64,10 @@ void TelnetTerminal::flush() { line_.flush(); }
 std::string TelnetTerminal::read(std::optional<Clock::duration> timeout) {
     if (compressing_) throw CallerGone();
     keys_.clear();
+    answered_ = false;
     const std::string bytes = line_.read(timeout);
     telnet_recv(telnet_.get(), bytes.data(), bytes.size());
-    line_.flush();
+    if (answered_) line_.flush();
     if (compressing_) throw CallerGone();
     return std::move(keys_);
 }
@@ -84,6 +85,7 @@ void TelnetTerminal::handle(const telnet_event_t& event) {
         break;
     case TELNET_EV_SEND:
         line_.write(std::string_view(event.data.buffer, event.data.size));
+        answered_ = true;
         break;
     case TELNET_EV_DO:
     case TELNET_EV_DONT:

@@ -54,6 +54,7 @@ private:
     bool binaryOut_ = false;     // the client takes our bytes as they are
     bool droppingRest_ = false;  // of a subnegotiation cut at its limit
     bool compressing_ = false;   // the client compresses what it sends
+    bool answered_ = false;      // the read being parsed brought answers
 };
 
 }  // namespace tavoril
