@@ -1,5 +1,8 @@
 #include "data/door32_comm.hpp"
 
+#include <filesystem>
+#include <system_error>
+
 #include "common/case_conv.hpp"
 #include "common/text_file.hpp"
 
@@ -12,9 +15,13 @@ constexpr int Door32Lines = 11;
 
 }  // namespace
 
+// The name of the file itself: a node's drop file handed over as
+// /dev/fd/3 (tavoril-node) or through a link is named by what it is.
 bool namesDoor32(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return toUpper437(slash == std::string::npos ? path : path.substr(slash + 1)) == "DOOR32.SYS";
+    std::error_code failed;
+    const std::filesystem::path file = std::filesystem::canonical(path, failed);
+    const std::string name = (failed ? std::filesystem::path(path) : file).filename().string();
+    return toUpper437(name) == "DOOR32.SYS";
 }
 
 DropFileInfo readDoor32Comm(const std::string& path) {

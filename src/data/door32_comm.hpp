@@ -10,7 +10,8 @@
 
 namespace tavoril {
 
-// The file name (the path's last part) is DOOR32.SYS in any letter case.
+// The file's name is DOOR32.SYS in any letter case (the path's last part,
+// or that of the file a link or /dev/fd/N leads to).
 bool namesDoor32(const std::string& path);
 
 // 53 when missing (76 when its folder is), 62 when shorter than 11 lines.

@@ -194,6 +194,23 @@ TEST(SocketLine, AReportAtStartReachesTheCallerBeforeTheDoorEnds) {
     EXPECT_EQ(door.ptyOutput(), "tavoril: Error 53 at pgm-ctr: loadDatabase\r\n");
 }
 
+// Through the node script, as the guide sets the boards up: the node's
+// DOOR32.SYS on descriptor 3 (setting 1 is /dev/fd/3), the alias from its
+// line 7, the socket inherited through the script.
+TEST(SocketLine, TheNodeScriptPassesTheSocketOn) {
+    SocketFolder data;
+    writeFile(data.folder.path() / "TAVORIL.CFG", configFor("/dev/fd/3"));
+    writeFile(data.folder.path() / "DOOR32.SYS", door32For(std::to_string(CallersSocket)));
+    PtySession door(std::string(TAVORIL_SOURCE_DIR) + "/scripts/tavoril-node",
+                    {"--alias-line", "7", data.folder.path().string(), (data.folder.path() / "DOOR32.SYS").string(),
+                     std::string(TAVORIL_BIN_DIR) + "/tavoril"},
+                    data.folder.path(), {"TERM=xterm", "PATH=/usr/bin:/bin"}, CallerLine::Socket);
+    ASSERT_TRUE(door.waitForText("User: ROVER")) << door.screenText();
+    door.send("X");
+    EXPECT_EQ(door.waitExit(), 0);
+    EXPECT_EQ(door.ptyOutput(), "");
+}
+
 // Line 2 names no socket of the caller's: the programs keep the terminal
 // they were started on, whatever line 1 says.
 TEST(SocketLine, AnyOtherLineTwoKeepsTheTerminal) {

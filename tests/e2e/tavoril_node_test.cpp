@@ -117,9 +117,9 @@ TEST(TavorilNode, RefusalsNameTheLineButNeverShowTheDropFile) {
         std::string says;
     };
     const std::vector<Case> cases = {
-        {{"--alias-line", "14"}, "ROVER", 2, "usage: tavoril-node [--idle MINUTES] --alias-line 10|36"},
-        {{"--alias-line"}, "ROVER", 2, "usage: tavoril-node [--idle MINUTES] --alias-line 10|36"},
-        {{"--idle"}, "ROVER", 2, "usage: tavoril-node [--idle MINUTES] --alias-line 10|36"},
+        {{"--alias-line", "14"}, "ROVER", 2, "usage: tavoril-node [--idle MINUTES] --alias-line 7|10|36"},
+        {{"--alias-line"}, "ROVER", 2, "usage: tavoril-node [--idle MINUTES] --alias-line 7|10|36"},
+        {{"--idle"}, "ROVER", 2, "usage: tavoril-node [--idle MINUTES] --alias-line 7|10|36"},
         {{"--alias-line", "36"}, " ", 2, "line 36 of " + board.drop().string() + " holds no"},
         {{"--alias-line", "36"}, "/CONFIG", 2, "is a switch of the door; not started"},
         {{"--alias-line", "36"}, "  /iMpOrT", 2, "is a switch of the door; not started"},
