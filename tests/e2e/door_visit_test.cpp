@@ -55,8 +55,8 @@ std::vector<Piece> menuRow(char key, const std::string& label, const std::string
 
 class DoorVisit : public testing::TestWithParam<CallerLine> {
 protected:
-    PtySession visit(const VisitFolder& data, const std::string& tail,
-                     const std::vector<std::string>& environment = {"TERM=xterm"}) {
+    static PtySession visit(const VisitFolder& data, const std::string& tail,
+                            const std::vector<std::string>& environment = {"TERM=xterm"}) {
         return PtySession("tavoril", {tail}, data.folder.path(), environment, GetParam());
     }
 };
