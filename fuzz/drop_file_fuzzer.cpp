@@ -2,7 +2,9 @@
 // there are fewer, 9 for a line past the longest up to line 36); the
 // caller's name and security level are lines 10 and 15 as they stand, and
 // his alias line 36 where there is one; his time left is line 18 in
-// seconds, else line 19 in minutes, where one is digits above 0.
+// seconds, else line 19 in minutes, where one is digits above 0. The same
+// bytes as a DOOR32.SYS give lines 1 and 2 as the comm type and handle
+// (or error 62 when there are fewer than 11 lines).
 
 #include "data/drop_file.hpp"
 
@@ -39,9 +41,25 @@ std::optional<std::chrono::seconds> timeLeft(const std::vector<std::string>& lin
     return std::nullopt;
 }
 
+void readAsDoor32(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::string> lines = referenceLines(writeInput("DOOR32.SYS", data, size));
+    try {
+        const DropFileInfo info = readDropFile("DOOR32.SYS");
+        require(!anyTooLong(lines, 0, 11), "a line past the longest was read");
+        require(lines.size() >= 11, "a short DOOR32.SYS was read");
+        require(info.commType == lines[0] && info.commHandle == lines[1], "the comm lines are not lines 1 and 2");
+    } catch (const ProgramFailure& failure) {
+        requireCode(failure, {ErrInputPastEnd, ErrSubscriptOutOfRange});
+        const bool tooLong = anyTooLong(lines, 0, 11);
+        require(failure.code() == (tooLong ? ErrSubscriptOutOfRange : ErrInputPastEnd), "the wrong error");
+        require(tooLong || lines.size() < 11, "a DOOR32.SYS of eleven lines failed to read");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    readAsDoor32(data, size);
     const std::string bytes = writeInput("DOOR.SYS", data, size);
     const std::vector<std::string> lines = referenceLines(bytes);
     try {
