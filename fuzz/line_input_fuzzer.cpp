@@ -149,8 +149,9 @@ void typeLines(std::string_view input, WireEncoding encoding, bool telnet) {
     FuzzedLine line(input, encoding, telnet);
     std::optional<TelnetTerminal> telnetLine;
     if (telnet) telnetLine.emplace(line);
-    Terminal& terminal = telnetLine ? static_cast<Terminal&>(*telnetLine) : line;
-    auto con = std::make_unique<Console>(terminal, "12-22-2026", std::vector<std::string>{}, encoding);
+    Terminal* terminal = &line;
+    if (telnetLine) terminal = &*telnetLine;
+    auto con = std::make_unique<Console>(*terminal, "12-22-2026", std::vector<std::string>{}, encoding);
     line.watch(con.get());
     const std::string prompt = " ";
     try {

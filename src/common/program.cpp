@@ -100,7 +100,10 @@ struct CallersLine {
         : socket(handed), line(handed.value_or(STDIN_FILENO), handed.value_or(STDOUT_FILENO), idleLimit) {
         if (socket) telnet.emplace(line);
     }
-    Terminal& terminal() { return telnet ? static_cast<Terminal&>(*telnet) : line; }
+    Terminal& terminal() {
+        if (telnet) return *telnet;
+        return line;
+    }
     std::string name() const {
         return socket ? "the caller's socket is descriptor " + std::to_string(*socket)
                       : "standard input is " + standardInput();

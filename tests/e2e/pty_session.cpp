@@ -41,15 +41,18 @@ std::pair<int, int> loopbackConnection() {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
-    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(listener, 1) != 0 ||
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-        throw std::runtime_error("no loopback listener");
     const int caller = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (caller < 0 || connect(caller, reinterpret_cast<sockaddr*>(&address), size) != 0)
-        throw std::runtime_error("could not connect over loopback");
-    const int board = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    close(listener);
-    if (board < 0) throw std::runtime_error("could not accept over loopback");
+    const bool connected = listener >= 0 && caller >= 0 &&
+                           bind(listener, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+                           listen(listener, 1) == 0 &&
+                           getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) == 0 &&
+                           connect(caller, reinterpret_cast<sockaddr*>(&address), size) == 0;
+    const int board = connected ? accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+    if (listener >= 0) close(listener);
+    if (board < 0) {
+        if (caller >= 0) close(caller);
+        throw std::runtime_error("no loopback connection");
+    }
     return {caller, board};
 }
 

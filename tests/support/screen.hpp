@@ -85,7 +85,10 @@ private:
         wire.speakTelnet();
         return std::optional<TelnetTerminal>(std::in_place, wire);
     }
-    Terminal& line() { return telnet ? static_cast<Terminal&>(*telnet) : terminal; }
+    Terminal& line() {
+        if (telnet) return *telnet;
+        return terminal;
+    }
 
     struct FlushedScreen {
         int clears;
