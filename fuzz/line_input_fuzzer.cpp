@@ -6,18 +6,23 @@
 // LF or DEL) or character 0 and a code. After every flush a real terminal
 // emulator fed the wire bytes shows what the screen model holds, and no
 // control byte went out but CR, LF, BS and the ESC of a sequence the
-// renderer makes. Every input is played twice: to a terminal that takes
-// code page 437 and to one that takes UTF-8.
+// renderer makes. Every input is played three times: to a terminal that
+// takes code page 437, to one that takes UTF-8, and on a telnet line (the
+// caller's own socket), where the same bytes also carry commands and
+// negotiation, taken out before the keys, and the wire is read through a
+// telnet client.
 
 #include <deque>
 #include <memory>
 
 #include "common/code_page.hpp"
 #include "common/console.hpp"
+#include "common/telnet_terminal.hpp"
 #include "common/wire_renderer.hpp"
 #include "fuzz_support.hpp"
 #include "memory_terminal.hpp"
 #include "stray_controls.hpp"
+#include "telnet_client.hpp"
 #include "vterm_screen.hpp"
 
 using namespace tavoril;
@@ -35,8 +40,9 @@ void requireNoStrayControls(std::string_view bytes) {
 // alone. Every flush is checked against a terminal emulator.
 class FuzzedLine : public test::MemoryTerminal {
 public:
-    FuzzedLine(std::string_view input, WireEncoding encoding)
+    FuzzedLine(std::string_view input, WireEncoding encoding, bool telnet)
         : encoding_(encoding), vt_(encoding == WireEncoding::Utf8) {
+        if (telnet) client_.emplace();
         while (!input.empty()) {
             const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(input[0]), input.size() - 1);
             packets_.emplace_back(input.substr(1, length));
@@ -66,8 +72,12 @@ public:
 
     void flush() override {
         MemoryTerminal::flush();
-        const std::string bytes = output();
+        std::string answers;
+        const std::string bytes = client_ ? client_->take(output(), answers) : output();
         clearOutput();
+        // On a telnet line a flush may carry answers alone, sent while a
+        // screen is still being worked out.
+        if (client_ && bytes.empty()) return;
         requireNoStrayControls(bytes);
         vt_.feed(bytes);
         if (console_ != nullptr) compareWithModel(console_->screen());
@@ -101,6 +111,7 @@ private:
     WireEncoding encoding_;
     test::VtermScreen vt_;
     const Console* console_ = nullptr;
+    std::optional<test::TelnetClient> client_;
 };
 
 void checkKey(const std::string& k) {
@@ -134,9 +145,13 @@ void checkLine(const std::string& line) {
     }
 }
 
-void typeLines(std::string_view input, WireEncoding encoding) {
-    FuzzedLine line(input, encoding);
-    auto con = std::make_unique<Console>(line, "12-22-2026", std::vector<std::string>{}, encoding);
+void typeLines(std::string_view input, WireEncoding encoding, bool telnet) {
+    FuzzedLine line(input, encoding, telnet);
+    std::optional<TelnetTerminal> telnetLine;
+    if (telnet) telnetLine.emplace(line);
+    Terminal* terminal = &line;
+    if (telnetLine) terminal = &*telnetLine;
+    auto con = std::make_unique<Console>(*terminal, "12-22-2026", std::vector<std::string>{}, encoding);
     line.watch(con.get());
     const std::string prompt = " ";
     try {
@@ -159,6 +174,8 @@ void typeLines(std::string_view input, WireEncoding encoding) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    for (WireEncoding encoding : {WireEncoding::Cp437, WireEncoding::Utf8}) typeLines(bytesOf(data, size), encoding);
+    for (WireEncoding encoding : {WireEncoding::Cp437, WireEncoding::Utf8})
+        typeLines(bytesOf(data, size), encoding, false);
+    typeLines(bytesOf(data, size), WireEncoding::Cp437, true);
     return 0;
 }

@@ -140,6 +140,7 @@ void Console::readKeys(std::optional<Clock::duration> timeout) {
         clock_.keyCame(terminal_.now());
         renderer_.dropOverlay();
     }
+    if (auto rows = terminal_.windowRows()) setCallerRows(*rows);
     keys_.feed(bytes, terminal_.now());
     if (auto report = keys_.takeCursorReport()) takeRowsAnswer(report->row);
 }
@@ -169,9 +170,9 @@ void Console::lineDead() {
     renderer_.mute();
 }
 
-std::string Console::readCommandTail() const {
+std::string commandTail(const std::vector<std::string>& arguments) {
     std::string tail;
-    for (std::size_t i = 0; i < arguments_.size(); ++i) tail += (i ? " " : "") + arguments_[i];
+    for (std::size_t i = 0; i < arguments.size(); ++i) tail += (i ? " " : "") + arguments[i];
     // The tail becomes a new caller's alias: a line end in it would be a
     // line of the database.
     tail = storableText(tail);

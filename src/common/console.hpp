@@ -36,6 +36,10 @@ constexpr int Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Br
 // The year of a "MM-DD-YYYY" date: its last four characters read as a number.
 float yearOfDate(std::string_view date);
 
+// The program's arguments as one command tail: joined by single blanks,
+// CR, LF and Ctrl-Z as blanks, leading blanks removed.
+std::string commandTail(const std::vector<std::string>& arguments);
+
 class Console {
 public:
     // `date` is "MM-DD-YYYY"; `arguments` are the program's arguments after
@@ -77,9 +81,8 @@ public:
     std::string pollKey();
 
     const std::string& date() const { return date_; }
-    // The arguments joined by single blanks, CR, LF and Ctrl-Z as blanks,
-    // leading blanks removed.
-    std::string readCommandTail() const;
+    // The arguments as commandTail gives them.
+    std::string readCommandTail() const { return commandTail(arguments_); }
 
     // The caller's limits, counted on the terminal's clock from the
     // console's start. Without them a wait lasts until a key comes.
@@ -112,9 +115,11 @@ public:
 
     const ScreenModel& screen() const { return screen_; }
     // Sends what changed on the screen since the last flush: before work
-    // that keeps the caller waiting. The destructor sends the rest and
-    // gives the terminal its own colours and autowrap back.
+    // that keeps the caller waiting.
     void flush();
+    // Sends the rest and gives the terminal its own colours and autowrap
+    // back, once; the destructor does it too. Nothing is shown after it.
+    void end() { renderer_.end(); }
 
 private:
     std::string readLine(std::string_view prompt, bool masked);

@@ -13,6 +13,7 @@ namespace tavoril {
 namespace {
 
 const char* reportingProgram = "tavoril";
+int callersOutput = STDOUT_FILENO;
 
 // Two descriptors on one terminal (as a board's pty usually is) or on one
 // file: a report written to both would show twice.
@@ -35,16 +36,18 @@ void writeAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-void logFailureReport(const char* program, const std::string& report, int consoleOutput) {
+void logFailureReport(const char* program, const std::string& report) {
     openlog(program, LOG_PID, LOG_USER);
     syslog(LOG_ERR, "%s", report.c_str());
     closelog();
     appendToEventLog(program, report, true);
-    if (!sameFile(STDERR_FILENO, consoleOutput))
+    if (!sameFile(STDERR_FILENO, callersOutput))
         writeAll(STDERR_FILENO, std::string(program) + ": " + report + "\n");
 }
 
 void setReportingProgram(const char* program) { reportingProgram = program; }
+
+void setCallersOutput(int fd) { callersOutput = fd; }
 
 void logNotice(const std::string& report) { logFailureReport(reportingProgram, report); }
 

@@ -10,9 +10,12 @@
 
 namespace tavoril {
 
-// `program` names the report in the system log ("tavoril", "tavjoin");
-// `consoleOutput` is the descriptor the caller's screen is written to.
-void logFailureReport(const char* program, const std::string& report, int consoleOutput = 1);
+// `program` names the report in the system log ("tavoril", "tavjoin").
+void logFailureReport(const char* program, const std::string& report);
+
+// The descriptor the caller's screen is written to (standard output, or
+// his own socket), where no copy of a report goes.
+void setCallersOutput(int fd);
 
 // The program that runProgram is running ("tavoril", "tavjoin"), for the
 // reports made below it.

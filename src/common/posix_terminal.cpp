@@ -1,6 +1,7 @@
 #include "common/posix_terminal.hpp"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -42,7 +43,8 @@ std::optional<int> unsentBytes(int fd) {
         if (major(info.st_rdev) >= FirstPtyMajor && major(info.st_rdev) <= LastPtyMajor) return std::nullopt;
         return ::ioctl(fd, TIOCOUTQ, &unsent) == 0 ? unsent : 0;
     }
-    if (S_ISSOCK(info.st_mode)) return ::ioctl(fd, TIOCOUTQ, &unsent) == 0 ? unsent : 0;
+    // A socket's queue holds what the other side has not acknowledged.
+    if (S_ISSOCK(info.st_mode)) return ::ioctl(fd, SIOCOUTQ, &unsent) == 0 ? unsent : 0;
     if (S_ISFIFO(info.st_mode)) return ::ioctl(fd, FIONREAD, &unsent) == 0 ? unsent : 0;
     return 0;
 }
@@ -127,6 +129,7 @@ void PosixTerminal::flush() {
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
             anythingSent_ = true;
+            lastSentAt_ = Clock::now();
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -163,8 +166,8 @@ std::string PosixTerminal::read(std::optional<Clock::duration> timeout) {
 void PosixTerminal::waitUntilTaken(Clock::duration bound) {
     constexpr std::chrono::milliseconds Look{10};
     flush();
-    const Clock::time_point until = Clock::now() + bound;
-    while (!dead_ && !hangUpSeen) {
+    const Clock::time_point until = lastSentAt_ + bound;
+    while (anythingSent_ && !dead_ && !hangUpSeen) {
         const std::optional<int> unsent = unsentBytes(output_);
         const Clock::duration left = until - Clock::now();
         if (unsent == 0 || left <= Clock::duration::zero()) return;

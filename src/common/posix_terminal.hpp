@@ -1,6 +1,8 @@
 #pragma once
 // The caller's line as the process has it: input and output descriptors
-// (0 and 1), which a BBS hands over as a cooked pty. While we run the input
+// (0 and 1), which a BBS hands over as a cooked pty, or the caller's own
+// socket for both (a hang-up on it is its end or an error, as on a pty
+// that closes; no SIGHUP comes). While we run a terminal's input
 // is raw (no echo, no line buffering, no signals from keys, CR as it
 // comes), SIGHUP and SIGTERM end any wait at once as a dead line, and
 // SIGPIPE and SIGXFSZ are ignored so that a dead line, a full disk or a
@@ -39,11 +41,12 @@ public:
     Clock::time_point now() override;
 
     // Sends everything queued, then waits until the line has taken it all
-    // (the kernel's output queue empty) or `bound` has passed, so that a
-    // last report reaches a caller whose board stops relaying the moment
-    // the program ends. A pty cannot tell how much its other side has
-    // read, so there the whole bound is waited. A hang-up ends the wait,
-    // and a dead line waits for nothing.
+    // (the kernel's output queue empty) or `bound` has passed since the
+    // last byte went out, so that a last report reaches a caller whose
+    // board stops relaying the moment the program ends. A socket tells what the client has not yet
+    // acknowledged; a pty cannot tell how much its other side has read, so
+    // there the whole bound is waited. A hang-up ends the wait, and a dead
+    // line waits for nothing.
     void waitUntilTaken(Clock::duration bound);
     // Whether any byte has ever reached the line.
     bool anythingSent() const { return anythingSent_; }
@@ -71,6 +74,7 @@ private:
     std::string queued_;
     bool dead_ = false;
     bool anythingSent_ = false;
+    Clock::time_point lastSentAt_{};
     sigset_t waitMask_;  // the mask while waiting: SIGHUP and SIGTERM open
     std::vector<std::function<void()>> undo_;
 };

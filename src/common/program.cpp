@@ -12,6 +12,7 @@
 #include "common/failure_log.hpp"
 #include "common/node_settings.hpp"
 #include "common/posix_terminal.hpp"
+#include "common/telnet_terminal.hpp"
 #include "common/text_file.hpp"
 
 namespace tavoril {
@@ -57,6 +58,18 @@ std::vector<std::string> takeArguments(int argc, char** argv) {
 // How long a last report may keep the program from ending while the line
 // takes it.
 constexpr std::chrono::seconds ReportPatience{2};
+// How long the line is held after the last byte of a normal end: enough
+// for a board's relay that moves a byte at a time (and stops when the
+// program ends) to pass the last screen's end and the terminal's own
+// settings; nothing on a line that says it has taken them.
+constexpr std::chrono::milliseconds LastBytesHold{50};
+
+// How a run ended: its exit status, and how long the line is held for
+// what it still has to take.
+struct RunEnd {
+    int status;
+    Clock::duration hold;
+};
 
 // What standard input is, for a start that found no caller's line there:
 // a host started in the wrong mode gives a door /dev/null or a socket.
@@ -81,10 +94,31 @@ bool noteStartWithoutTerminal() {
     return false;
 }
 
+// The caller's line: his socket when the board handed it over, else
+// standard input and output.
+struct CallersLine {
+    CallersLine(std::optional<int> handed, Clock::duration idleLimit)
+        : socket(handed), line(handed.value_or(STDIN_FILENO), handed.value_or(STDOUT_FILENO), idleLimit) {
+        if (socket) telnet.emplace(line);
+    }
+    Terminal& terminal() {
+        if (telnet) return *telnet;
+        return line;
+    }
+    std::string name() const {
+        return socket ? "the caller's socket is descriptor " + std::to_string(*socket)
+                      : "standard input is " + standardInput();
+    }
+
+    std::optional<int> socket;
+    PosixTerminal line;
+    std::optional<TelnetTerminal> telnet;
+};
+
 // A line that took not one byte was gone before the caller saw anything.
-void noteLineGoneAtStart(const PosixTerminal& terminal, bool startedOnTerminal) {
-    if (startedOnTerminal && !terminal.anythingSent())
-        logNotice("The line was gone before the first screen: standard input is " + standardInput());
+void noteLineGoneAtStart(const CallersLine& line, bool startedOnTerminal) {
+    if (startedOnTerminal && !line.line.anythingSent())
+        logNotice("The line was gone before the first screen: " + line.name());
 }
 
 // A node set up wrong is refused before anything runs, rather than run
@@ -108,29 +142,42 @@ void endByLimit(Console& con, const LimitReached& end) {
 }
 
 // The end of a run cut short, by what it threw (being handled now).
-int endCutShort(const char* program, Console& con, PosixTerminal& terminal, bool startedOnTerminal) {
+RunEnd endCutShort(const char* program, Console& con, const CallersLine& line, bool startedOnTerminal) {
     try {
         throw;
     } catch (const ProgramFailure& failure) {
         reportFailure(program, con, failure);
-        terminal.waitUntilTaken(ReportPatience);
-        return exitStatus(failure);
+        return {exitStatus(failure), ReportPatience};
     } catch (const CallerGone&) {
-        noteLineGoneAtStart(terminal, startedOnTerminal);
-        return 0;
+        noteLineGoneAtStart(line, startedOnTerminal);
+        return {0, Clock::duration::zero()};
     } catch (const LimitReached& end) {
         endByLimit(con, end);
-        terminal.waitUntilTaken(ReportPatience);
-        return 0;
+        return {0, ReportPatience};
     } catch (const RunRefused& refused) {
         con.flush();
         logFailureReport(program, refused.what());
-        terminal.waitUntilTaken(ReportPatience);
-        return refused.status();
+        return {refused.status(), ReportPatience};
     } catch (const std::exception&) {
         // Nothing the programs mean to end on, but the files and the
         // caller's terminal are still put right on the way out.
-        return 1;
+        return {1, LastBytesHold};
+    }
+}
+
+RunEnd runBody(const char* program, Console& con, const CallersLine& line, bool startedOnTerminal,
+               const std::optional<Clock::duration>& idleLimit, const std::function<void(Console&)>& body) {
+    try {
+        checkNodeSettings(con, idleLimit);
+        con.keepIdleLimit(*idleLimit);
+        body(con);
+        TextFile::closeAll();
+        return {0, LastBytesHold};
+    } catch (...) {
+        // However the run was cut short, nothing more reaches a file: what
+        // is still open is dropped here, the old files left as they were.
+        TextFile::abandonAll();
+        return endCutShort(program, con, line, startedOnTerminal);
     }
 }
 
@@ -143,28 +190,26 @@ void refuseStart(Console& con, const std::string& why) {
     throw RunRefused(RefusedSettingStatus, why);
 }
 
-int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body) {
+int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body,
+               const CallersSocketFinder& findSocket) {
     holdHangUpsToTheEnd();
     setReportingProgram(program);
     const std::optional<Clock::duration> idleLimit = PosixTerminal::idleLimit();
+    std::vector<std::string> arguments = takeArguments(argc, argv);
+    const std::optional<int> socket = findSocket ? findSocket(arguments) : std::nullopt;
+    setCallersOutput(socket.value_or(STDOUT_FILENO));
     // From here a full disk or a size limit is a write error.
-    PosixTerminal terminal(0, 1, idleLimit.value_or(CallerClock::DefaultIdleLimit));
-    const bool startedOnTerminal = noteStartWithoutTerminal();
-    Console con(terminal, PosixTerminal::date(), takeArguments(argc, argv),
+    CallersLine line(socket, idleLimit.value_or(CallerClock::DefaultIdleLimit));
+    const bool startedOnTerminal = socket || noteStartWithoutTerminal();
+    Console con(line.terminal(), PosixTerminal::date(), std::move(arguments),
                 PosixTerminal::utf8Screens() ? WireEncoding::Utf8 : WireEncoding::Cp437);
     con.askCallerRows();
-    try {
-        checkNodeSettings(con, idleLimit);
-        con.keepIdleLimit(*idleLimit);
-        body(con);
-        TextFile::closeAll();
-        return 0;
-    } catch (...) {
-        // However the run was cut short, nothing more reaches a file: what
-        // is still open is dropped here, the old files left as they were.
-        TextFile::abandonAll();
-        return endCutShort(program, con, terminal, startedOnTerminal);
-    }
+    const RunEnd end = runBody(program, con, line, startedOnTerminal, idleLimit, body);
+    // The terminal's own settings go out before the wait, so that they too
+    // reach a caller whose board stops relaying when the program ends.
+    con.end();
+    line.line.waitUntilTaken(end.hold);
+    return end.status;
 }
 
 }  // namespace tavoril

@@ -1,7 +1,8 @@
 #pragma once
 // The seam between the console and the caller's line: bytes out, bytes in,
-// and a clock. The real one is a pair of file descriptors (posix_terminal);
-// tests use an in-memory one.
+// and a clock. The real one is a pair of file descriptors (posix_terminal),
+// with telnet spoken over it when the line is the caller's own socket
+// (telnet_terminal); tests use an in-memory one.
 
 #include <chrono>
 #include <optional>
@@ -27,6 +28,10 @@ public:
     virtual std::string read(std::optional<Clock::duration> timeout) = 0;
 
     virtual Clock::time_point now() = 0;
+
+    // The rows of the caller's window where the line has told them (a
+    // telnet client's window size); nothing where it cannot.
+    virtual std::optional<int> windowRows() const { return std::nullopt; }
 };
 
 }  // namespace tavoril

@@ -75,6 +75,10 @@ void handOverAfterUpgrade(SessionState& state, const std::string& sysopPassword)
     state.commandTail = sysopPassword;
 }
 
+bool spellsSwitchBeforeAnyFile(const std::string& tail) {
+    return findSwitch(tail, SwitchPoint::BeforeAnyFile) != nullptr;
+}
+
 SwitchEnd runSwitch(DoorRun& run, SwitchPoint point) {
     const DoorSwitch* chosen = findSwitch(run.state.commandTail, point);
     if (chosen == nullptr) return SwitchEnd::NoSwitch;

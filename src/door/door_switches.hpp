@@ -29,4 +29,7 @@ void handOverAfterUpgrade(SessionState& state, const std::string& sysopPassword)
 // given; NoSwitch when it spells none.
 SwitchEnd runSwitch(DoorRun& run, SwitchPoint point);
 
+// Whether the tail spells a switch matched before any file is read.
+bool spellsSwitchBeforeAnyFile(const std::string& tail);
+
 }  // namespace tavoril

@@ -1,4 +1,6 @@
 #include "common/program.hpp"
 #include "door/door.hpp"
 
-int main(int argc, char** argv) { return tavoril::runProgram("tavoril", argc, argv, tavoril::runDoor); }
+int main(int argc, char** argv) {
+    return tavoril::runProgram("tavoril", argc, argv, tavoril::runDoor, tavoril::findDoorSocket);
+}

@@ -5,6 +5,7 @@
 #include "common/event_log.hpp"
 #include "common/node_settings.hpp"
 #include "common/program.hpp"
+#include "data/callers_line.hpp"
 #include "data/database_save.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_table.hpp"
@@ -125,6 +126,11 @@ void runVisit(DoorRun& run) {
         exitToBbs(run);
         throw;
     }
+}
+
+std::optional<int> findDoorSocket(const std::vector<std::string>& arguments) {
+    if (spellsSwitchBeforeAnyFile(commandTail(arguments))) return std::nullopt;
+    return socketFromDropFile();
 }
 
 void runDoor(Console& con) {

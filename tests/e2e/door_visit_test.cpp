@@ -2,7 +2,9 @@
 // real host writes it: a caller who looks around, searches, edits a field
 // and leaves; a new caller who leaves at once; and a line that closes after
 // a confirmed deletion. Text goes both ways in code page 437, or in UTF-8
-// for a caller whose terminal the SYSOP says shows it.
+// for a caller whose terminal the SYSOP says shows it. Each visit runs on
+// the pty and again on the caller's own socket (DOOR32.SYS), the same
+// screens either way.
 
 #include <gtest/gtest.h>
 
@@ -26,10 +28,15 @@ const Profile Rover{.alias = "ROVER", .birthday = "May 5, 1971", .gender = "Male
                     .description = {"Mostly on the road.", " ", " ", " ", " ", " ", " ", " ", " ", " "}};
 
 struct VisitFolder {
-    VisitFolder(const std::vector<Profile>& profiles, const std::string& usersAllowedToDelete) {
-        std::filesystem::copy_file(dropFixture("enigma-user.sys"), folder.path() / "DOOR.SYS");
-        writeFile(folder.path() / "TAVORIL.CFG",
-                  configFor((folder.path() / "DOOR.SYS").string(), usersAllowedToDelete));
+    VisitFolder(const std::vector<Profile>& profiles, const std::string& usersAllowedToDelete,
+                CallerLine line = CallerLine::Pty) {
+        const std::string dropFile = line == CallerLine::Socket ? "DOOR32.SYS" : "DOOR.SYS";
+        if (line == CallerLine::Socket) {
+            writeFile(folder.path() / dropFile, door32For(std::to_string(CallersSocket)));
+        } else {
+            std::filesystem::copy_file(dropFixture("enigma-user.sys"), folder.path() / dropFile);
+        }
+        writeFile(folder.path() / "TAVORIL.CFG", configFor((folder.path() / dropFile).string(), usersAllowedToDelete));
         writeFile(folder.path() / "TAVUSERS.DAT", database(profiles));
     }
     std::string storedDatabase() const { return readFile(folder.path() / "TAVUSERS.DAT"); }
@@ -46,9 +53,17 @@ std::vector<Piece> menuRow(char key, const std::string& label, const std::string
     return {{14, "["}, {10, std::string(1, key)}, {14, "] "}, {2, label}, {11, value}};
 }
 
-TEST(DoorVisit, ACallerLooksAroundSearchesEditsHisEmailAndLeaves) {
-    VisitFolder data({Alpha, Jurgen, Rover}, "NO");
-    PtySession door("tavoril", {"ROVER"}, data.folder.path());
+class DoorVisit : public testing::TestWithParam<CallerLine> {
+protected:
+    static PtySession visit(const VisitFolder& data, const std::string& tail,
+                            const std::vector<std::string>& environment = {"TERM=xterm"}) {
+        return PtySession("tavoril", {tail}, data.folder.path(), environment, GetParam());
+    }
+};
+
+TEST_P(DoorVisit, ACallerLooksAroundSearchesEditsHisEmailAndLeaves) {
+    VisitFolder data({Alpha, Jurgen, Rover}, "NO", GetParam());
+    PtySession door = visit(data, "ROVER");
 
     // The viewer opens on his own card; he may edit it but not delete it.
     ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
@@ -127,9 +142,9 @@ TEST(DoorVisit, ACallerLooksAroundSearchesEditsHisEmailAndLeaves) {
 // Told that the caller's terminal shows UTF-8, the door sends code page
 // 437 letters as their Unicode characters and takes his UTF-8 letters as
 // code page 437 bytes: the file holds the same bytes as for any caller.
-TEST(DoorVisit, ACallerOnAUtf8TerminalSeesAndTypesCodePageLetters) {
-    VisitFolder data({Jurgen, Rover}, "NO");
-    PtySession door("tavoril", {"ROVER"}, data.folder.path(), {"TERM=xterm", "TAVORIL_UTF8=1"});
+TEST_P(DoorVisit, ACallerOnAUtf8TerminalSeesAndTypesCodePageLetters) {
+    VisitFolder data({Jurgen, Rover}, "NO", GetParam());
+    PtySession door = visit(data, "ROVER", {"TERM=xterm", "TAVORIL_UTF8=1"});
     ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
     door.send("L");
     ASSERT_TRUE(door.waitForText("Which user to view")) << door.screenText();
@@ -154,9 +169,9 @@ TEST(DoorVisit, ACallerOnAUtf8TerminalSeesAndTypesCodePageLetters) {
     EXPECT_EQ(data.storedDatabase(), database({Jurgen, roverNow}));
 }
 
-TEST(DoorVisit, ANewCallerWhoLeavesAtOnceHasHisRecordStored) {
-    VisitFolder data({Alpha, Rover}, "YES");
-    PtySession door("tavoril", {"NEWBIE"}, data.folder.path());
+TEST_P(DoorVisit, ANewCallerWhoLeavesAtOnceHasHisRecordStored) {
+    VisitFolder data({Alpha, Rover}, "YES", GetParam());
+    PtySession door = visit(data, "NEWBIE");
     ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
     EXPECT_TRUE(door.rowShows(2, field("User: ", "NEWBIE")));
     EXPECT_EQ(data.storedDatabase(), database({Alpha, Rover})) << "saved before he left";
@@ -167,9 +182,9 @@ TEST(DoorVisit, ANewCallerWhoLeavesAtOnceHasHisRecordStored) {
     EXPECT_EQ(data.storedDatabase(), database({Alpha, Rover, Profile{.alias = "NEWBIE"}}));
 }
 
-TEST(DoorVisit, ALineClosedAfterAConfirmedDeletionKeepsItAndEndsTheDoor) {
-    VisitFolder data({Alpha, Rover}, "YES");
-    PtySession door("tavoril", {"QZMB"}, data.folder.path());
+TEST_P(DoorVisit, ALineClosedAfterAConfirmedDeletionKeepsItAndEndsTheDoor) {
+    VisitFolder data({Alpha, Rover}, "YES", GetParam());
+    PtySession door = visit(data, "QZMB");
     ASSERT_TRUE(door.waitForText("User: ROVER")) << door.screenText();
     door.send("[");
     ASSERT_TRUE(door.waitForText("User: ALPHA")) << door.screenText();
@@ -186,6 +201,11 @@ TEST(DoorVisit, ALineClosedAfterAConfirmedDeletionKeepsItAndEndsTheDoor) {
     EXPECT_EQ(*status, 0);
     EXPECT_EQ(data.storedDatabase(), database({Rover}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, DoorVisit, testing::Values(CallerLine::Pty, CallerLine::Socket),
+                         [](const testing::TestParamInfo<CallerLine>& line) {
+                             return line.param == CallerLine::Pty ? "Pty" : "Socket";
+                         });
 
 }  // namespace
 }  // namespace tavoril::test

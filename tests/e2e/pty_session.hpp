@@ -34,9 +34,18 @@
 #include <gtest/gtest.h>
 
 #include "row_shows.hpp"
+#include "telnet_client.hpp"
 #include "vterm_screen.hpp"
 
 namespace tavoril::test {
+
+// How the program reaches the caller: on the pty, or on his own socket as a
+// board that hands a door the connection does it (a loopback TCP
+// connection, its program end inherited as descriptor CallersSocket, the
+// pty still the program's standard input, output and error), spoken to in
+// telnet by a TelnetClient.
+enum class CallerLine { Pty, Socket };
+inline constexpr int CallersSocket = 7;
 
 // How a host's hang-up went: the signals it had to send, in order, and how
 // the program ended (exit status, or -n for signal n).
@@ -55,13 +64,17 @@ public:
     // path) with the arguments, in `folder`, with `environment` only.
     PtySession(const std::string& program, const std::vector<std::string>& arguments,
                const std::filesystem::path& folder,
-               const std::vector<std::string>& environment = {"TERM=xterm"});
+               const std::vector<std::string>& environment = {"TERM=xterm"},
+               CallerLine callerLine = CallerLine::Pty, TelnetClient::Agrees agrees = {});
     ~PtySession();
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
 
-    // Bytes as the caller's client sends them (Enter is "\r").
+    // Bytes as the caller's client sends them (Enter is "\r"); on the
+    // socket as its telnet client encodes them.
     void send(std::string_view bytes);
+    // Bytes on the line as they are, telnet commands and all.
+    void sendRaw(std::string_view bytes);
 
     // Reads the program's output until the text shows anywhere on the
     // screen; false if it has not after `patience`.
@@ -87,10 +100,16 @@ public:
     int rowWith(std::string_view text) const;
     // Every row, numbered, for a failure message.
     std::string screenText() const { return test::screenText(*this); }
-    // Every byte the program has sent.
+    // Every byte the program has sent to the caller (on the socket, less
+    // the telnet protocol).
     const std::string& output() const { return output_; }
+    // On the socket: what the program wrote to the pty, which should be
+    // nothing, and the caller's telnet client.
+    const std::string& ptyOutput() const { return ptyOutput_; }
+    const TelnetClient& telnet() const { return telnet_; }
 
-    // The caller hangs up as most hosts tell it: one SIGHUP.
+    // The caller hangs up as most hosts tell it: one SIGHUP; on the socket,
+    // where no signal comes, the connection closes.
     void hangUp();
     // The hang-up of the strictest host: SIGHUP, then SIGTERM after the
     // grace, then SIGKILL after another; each only if the program still runs.
@@ -99,7 +118,8 @@ public:
     void terminate();
     // The program dies at once, as in a crash or a power cut: SIGKILL.
     void crash();
-    // The line drops as other hosts do it: the pty's master side is closed.
+    // The line drops as other hosts do it: the pty's master side is closed;
+    // on the socket, the connection is reset.
     void dropLine();
     // The caller's client stops reading: the line's output is filled to the
     // brim (with NULs, which no terminal shows), so the program's next write
@@ -121,11 +141,17 @@ private:
     // Reads what comes within `wait`: the number of bytes, -1 when the
     // line is closed.
     int pump(std::chrono::milliseconds wait);
+    int pumpSocket(std::chrono::milliseconds wait);
+    void writeAll(int fd, std::string_view bytes);
     // True once the program has ended (its status then kept).
     bool ended();
 
     VtermScreen screen_;
     std::string output_;
+    std::string ptyOutput_;
+    TelnetClient telnet_;
+    int client_ = -1;  // the caller's end of his socket
+    bool onSocket_ = false;
     int master_ = -1;
     int slave_ = -1;  // kept open so the modes stay readable after the end
     void sendSignal(int sig);

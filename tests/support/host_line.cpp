@@ -45,7 +45,7 @@ std::vector<char*> pointersTo(std::vector<std::string>& words) {
 
 HostLine startOnHostLine(const std::string& path, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment, const std::filesystem::path& folder,
-                         unsigned short rows, unsigned short columns) {
+                         unsigned short rows, unsigned short columns, InheritedDescriptor inherited) {
     // Everything the child needs is made before the fork.
     std::vector<std::string> words = {path};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -78,7 +78,14 @@ HostLine startOnHostLine(const std::string& path, const std::vector<std::string>
         dup2(line.slave, 0);
         dup2(line.slave, 1);
         dup2(line.slave, 2);
-        closefrom(3);
+        if (inherited.fd >= 0) {
+            if (inherited.fd == inherited.as) fcntl(inherited.as, F_SETFD, 0);
+            dup2(inherited.fd, inherited.as);
+            closefrom(inherited.as + 1);
+            for (int fd = 3; fd < inherited.as; ++fd) close(fd);
+        } else {
+            closefrom(3);
+        }
         if (chdir(where.c_str()) != 0) _exit(126);
         execve(path.c_str(), argv.data(), envp.data());
         _exit(127);

@@ -21,11 +21,18 @@ struct HostLine {
     std::chrono::steady_clock::time_point forked;  // taken just before the fork
 };
 
+// A descriptor the program inherits besides the pty, as a board hands a
+// door the caller's socket: `fd` here becomes `as` in the program.
+struct InheritedDescriptor {
+    int fd = -1;
+    int as = -1;
+};
+
 // Throws std::runtime_error when the pseudo-terminal or the process cannot
 // be made. A program that cannot be run ends with status 127, or 126 when
 // the folder cannot be entered.
 HostLine startOnHostLine(const std::string& path, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& environment, const std::filesystem::path& folder,
-                         unsigned short rows, unsigned short columns);
+                         unsigned short rows, unsigned short columns, InheritedDescriptor inherited = {});
 
 }  // namespace tavoril::test

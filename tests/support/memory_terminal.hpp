@@ -7,14 +7,21 @@
 // stops at the first wait past the script (but for the short wait that
 // settles a lone ESC). A caller who stays on the line without typing lets
 // the clock run on through every wait instead.
+//
+// Told to speak telnet, it is the wire below a TelnetTerminal with a
+// telnet client on its far end: typed chunks go out as that client sends
+// them, its answers to the negotiation arrive with the next read, and
+// output() holds what the client shows, the protocol taken out.
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "common/caller_gone.hpp"
 #include "common/key_decoder.hpp"
 #include "common/terminal.hpp"
+#include "telnet_client.hpp"
 
 namespace tavoril::test {
 
@@ -30,6 +37,7 @@ public:
     }
     // Past the script the caller stays on the line and types nothing.
     void stayOnTheLine() { lineOpen_ = true; }
+    void speakTelnet() { client_.emplace(TelnetClient::Agrees{.rows = 25}); }
     bool inputLeft() const { return !input_.empty(); }
 
     // Everything flushed to the caller so far.
@@ -38,7 +46,7 @@ public:
 
     void write(std::string_view bytes) override { queued_ += bytes; }
     void flush() override {
-        output_ += queued_;
+        output_ += client_ ? client_->take(queued_, answers_) : queued_;
         queued_.clear();
         if (onFlush) onFlush();
     }
@@ -59,8 +67,9 @@ public:
         if (!input_.empty() && (!looking || input_.front().ahead)) {
             std::string chunk = std::move(input_.front().bytes);
             input_.pop_front();
-            return chunk;
+            return onTheWire(chunk);
         }
+        if (!answers_.empty()) return onTheWire("");
         if (looking) return {};
         if (timeout && (lineOpen_ || *timeout <= KeyDecoder::EscapeWait)) {
             now_ += *timeout;
@@ -71,6 +80,11 @@ public:
     Clock::time_point now() override { return now_; }
 
 private:
+    std::string onTheWire(const std::string& chunk) {
+        std::string wire = std::move(answers_) + (client_ ? client_->encode(chunk) : chunk);
+        answers_.clear();
+        return wire;
+    }
     struct Chunk {
         std::string bytes;
         bool ahead;
@@ -81,6 +95,8 @@ private:
     std::string output_;
     Clock::time_point now_{};
     bool lineOpen_ = false;
+    std::optional<TelnetClient> client_;
+    std::string answers_;  // the client's, not yet delivered
 };
 
 }  // namespace tavoril::test

@@ -1,20 +1,31 @@
 #pragma once
 // A console on an in-memory caller for screen tests: type the keys, run a
-// program path until it waits past the script, then read the screen.
+// program path until it waits past the script, then read the screen. With
+// TAVORIL_TEST_LINE=telnet in the environment the console is on a telnet
+// line over that caller (TelnetTerminal), as on a caller's own socket.
 
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/caller_gone.hpp"
 #include "common/console.hpp"
+#include "common/telnet_terminal.hpp"
 #include "memory_terminal.hpp"
 #include "row_shows.hpp"
 
 namespace tavoril::test {
 
+inline bool screensOnTelnet() {
+    const char* line = std::getenv("TAVORIL_TEST_LINE");
+    return line != nullptr && std::string_view(line) == "telnet";
+}
+
 struct ScreenRun {
     explicit ScreenRun(std::vector<std::string> arguments = {}, std::string date = "12-22-2026")
-        : con(terminal, std::move(date), std::move(arguments)) {
+        : telnet(telnetOver(terminal)), con(line(), std::move(date), std::move(arguments)) {
         terminal.onFlush = [this] { noteFlushedScreen(); };
     }
     ~ScreenRun() { terminal.onFlush = nullptr; }
@@ -65,9 +76,20 @@ struct ScreenRun {
     }
 
     MemoryTerminal terminal;
+    std::optional<TelnetTerminal> telnet;
     Console con;
 
 private:
+    static std::optional<TelnetTerminal> telnetOver(MemoryTerminal& wire) {
+        if (!screensOnTelnet()) return std::nullopt;
+        wire.speakTelnet();
+        return std::optional<TelnetTerminal>(std::in_place, wire);
+    }
+    Terminal& line() {
+        if (telnet) return *telnet;
+        return terminal;
+    }
+
     struct FlushedScreen {
         int clears;
         std::string text;

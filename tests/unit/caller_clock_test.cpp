@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/console.hpp"
+#include "common/telnet_terminal.hpp"
 #include "data/door_config.hpp"
 #include "memory_terminal.hpp"
 #include "row_shows.hpp"
@@ -283,10 +284,17 @@ TEST(CallerNotice, OnATerminalARowShortTheNoticeIsOnItsBottomRow) {
 // notice on row 24: a screen of 24 rows keeps its top row, and the row
 // under the notice comes back after the next key. The answer is no key.
 TEST(CallerNotice, ATerminalThatSaysItHas24RowsKeepsItsTopRow) {
-    for (const bool answered : {false, true}) {
-        SCOPED_TRACE(answered ? "the terminal's answer" : "the board's rows");
+    // IAC WILL NAWS, then IAC SB NAWS 0 80 0 24 IAC SE: a telnet client's window.
+    const std::string window("\xff\xfb\x1f\xff\xfa\x1f\x00\x50\x00\x18\xff\xf0", 12);
+    enum class Source { Board, Answer, Window };
+    for (const Source source : {Source::Board, Source::Answer, Source::Window}) {
+        SCOPED_TRACE(source == Source::Board ? "the board's rows"
+                     : source == Source::Answer ? "the terminal's answer"
+                                                : "the telnet window");
         test::MemoryTerminal terminal;
-        Console con(terminal, "12-22-2026", {});
+        std::optional<TelnetTerminal> telnet;
+        if (source == Source::Window) telnet.emplace(terminal);
+        Console con(telnet ? static_cast<Terminal&>(*telnet) : terminal, "12-22-2026", {});
         test::VtermScreen vt(false, 24);
         std::string sent;
         terminal.onFlush = [&] {
@@ -294,11 +302,8 @@ TEST(CallerNotice, ATerminalThatSaysItHas24RowsKeepsItsTopRow) {
             sent += terminal.output();
             terminal.clearOutput();
         };
-        if (answered) {
-            con.askCallerRows();
-        } else {
-            con.setCallerRows(24);
-        }
+        if (source == Source::Answer) con.askCallerRows();
+        if (source == Source::Board) con.setCallerRows(24);
         con.keepTimeLeft(70s);
         con.clearScreen();
         con.print("Tavoril 1.0a -- View Profiles");
@@ -307,7 +312,7 @@ TEST(CallerNotice, ATerminalThatSaysItHas24RowsKeepsItsTopRow) {
             con.print("Row " + std::to_string(r + 1));
         }
         con.print(" Your answer?");
-        terminal.type(answered ? "a\x1b[24;80Rb" : "ab");
+        terminal.type(source == Source::Answer ? "a\x1b[24;80Rb" : source == Source::Window ? window + "ab" : "ab");
         terminal.typeAfter(30s, "c");
         terminal.type("\r");
         bool shown = false;
@@ -323,7 +328,7 @@ TEST(CallerNotice, ATerminalThatSaysItHas24RowsKeepsItsTopRow) {
         con.flush();
         EXPECT_TRUE(shown);
         for (int r = 0; r < 24; ++r) EXPECT_EQ(vt.row(r), con.screen().rowText(r)) << "row " << r;
-        EXPECT_EQ(sent.find("\x1b[6n") != std::string::npos, answered);
+        EXPECT_EQ(sent.find("\x1b[6n") != std::string::npos, source == Source::Answer);
         terminal.onFlush = nullptr;
     }
 }

@@ -462,5 +462,21 @@ TEST(NodeAlias, IsTheNamedLineWithoutBlankEnds) {
     }
 }
 
+// DOOR32.SYS, by its name in any letter case: lines 1 and 2 as written,
+// for the caller's line; eleven lines or error 62. A DOOR.SYS keeps none.
+TEST_F(DropFileTest, Door32KeepsTheCommLines) {
+    for (const char* name : {"DOOR32.SYS", "door32.sys", "Door32.Sys"}) {
+        writeFile(name, "2\n 7 \n38400\nWWIV\n1\nJohn Smith\nROVER\n30\n60\n1\n1\n");
+        const DropFileInfo info = readDropFile(name);
+        EXPECT_EQ(info.commType, "2") << name;
+        EXPECT_EQ(info.commHandle, " 7 ") << name;
+        std::filesystem::remove(dir.path() / name);
+    }
+    writeFile("DOOR32.SYS", dropFileOf(10));
+    EXPECT_EQ(failureCode([] { readDropFile("DOOR32.SYS"); }), ErrInputPastEnd);
+    writeFile("DOOR.SYS", dropFileOf(15));
+    EXPECT_EQ(readDropFile("DOOR.SYS").commHandle, "");
+}
+
 }  // namespace
 }  // namespace tavoril
