@@ -33,6 +33,13 @@ constexpr int Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Br
               LightRed = 12, LightMagenta = 13, Yellow = 14, White = 15, Blink = 16;
 }
 
+// The longest command tail a run takes, in bytes. The tail becomes a new
+// caller's alias, a line of the database that every later run must read
+// back and every screen must show: as long as the alias editor allows
+// (40), which BBS aliases (25 or 30 at most on the boards) never reach,
+// and far below the longest line a file may hold.
+inline constexpr std::size_t LongestCommandTail = 40;
+
 // The year of a "MM-DD-YYYY" date: its last four characters read as a number.
 float yearOfDate(std::string_view date);
 

@@ -86,18 +86,22 @@ void noteLineGoneAtStart(const PosixTerminal& terminal, bool startedOnTerminal) 
         logNotice("The line was gone before the first screen: standard input is " + standardInput());
 }
 
-// A node set up wrong is refused before anything runs, rather than run
-// on a guess at what the SYSOP meant.
-constexpr int RefusedSettingStatus = 2;
+// A node set up wrong, or a tail no file could hold, is refused before
+// anything runs, rather than run on a guess at what the SYSOP meant.
+constexpr int RefusedStartStatus = 2;
 
-int refuseIdleSetting(const char* program, Console& con) {
-    const std::string report =
-        "TAVORIL_IDLE_MINUTES must be a whole number of minutes from 1 to 60; not started";
+const char* const IdleSettingRefused =
+    "TAVORIL_IDLE_MINUTES must be a whole number of minutes from 1 to 60; not started";
+const std::string TailRefused =
+    "The alias (the command tail) is longer than " + std::to_string(LongestCommandTail) + " characters; not started";
+
+int refuseStart(const char* program, Console& con, PosixTerminal& terminal, const std::string& report) {
     con.print(report);
     con.newLine();
     con.flush();
     logFailureReport(program, report);
-    return RefusedSettingStatus;
+    terminal.waitUntilTaken(ReportPatience);
+    return RefusedStartStatus;
 }
 
 // The caller's time or his idle line ended the run: his last line on the
@@ -146,11 +150,8 @@ int runProgram(const char* program, int argc, char** argv, const std::function<v
     const bool startedOnTerminal = noteStartWithoutTerminal();
     Console con(terminal, PosixTerminal::date(), takeArguments(argc, argv),
                 PosixTerminal::utf8Screens() ? WireEncoding::Utf8 : WireEncoding::Cp437);
-    if (!idleLimit) {
-        const int status = refuseIdleSetting(program, con);
-        terminal.waitUntilTaken(ReportPatience);
-        return status;
-    }
+    if (!idleLimit) return refuseStart(program, con, terminal, IdleSettingRefused);
+    if (con.readCommandTail().size() > LongestCommandTail) return refuseStart(program, con, terminal, TailRefused);
     con.keepIdleLimit(*idleLimit);
     try {
         body(con);

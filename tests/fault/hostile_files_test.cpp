@@ -216,6 +216,45 @@ TEST(HostileFiles, LineEndsAndCtrlZInTheAliasAreStoredAsBlanks) {
     }
 }
 
+// A tail no line of the database could hold and give back, or longer than
+// an alias may be: one argument of 4,097 letters, three of 1,500, one of
+// 41. Both programs refuse it before anything else, with the report on the
+// screen and in the log, and write nothing; the database reads as before,
+// and an alias of the longest length is stored and found again.
+TEST(HostileFiles, ATailTooLongToStoreIsRefusedAtStart) {
+    Figures figures("hostile_long_tails", {"runs", "faults", "files_lost", "reported"});
+    const std::string report = "The alias (the command tail) is longer than 40 characters; not started";
+    const std::vector<std::vector<std::string>> tails = {
+        {std::string(4097, 'A')}, {std::string(1500, 'B'), std::string(1500, 'C'), std::string(1500, 'D')},
+        {std::string(41, 'E')}};
+    DoorFolder data({Rover});
+    const std::string before = data.database();
+    for (const std::vector<std::string>& tail : tails) {
+        for (const std::string& program : Programs) {
+            PtySession session(program, tail, data.path());
+            ++figures["faults"];
+            ++figures["runs"];
+            EXPECT_TRUE(session.waitForText(report)) << session.screenText();
+            if (session.rowWith(report) >= 0) ++figures["reported"];
+            EXPECT_EQ(session.waitExit(), 2) << program;
+            EXPECT_EQ(data.database(), before) << program;
+            if (data.database() != before) ++figures["files_lost"];
+            EXPECT_TRUE(takeEventLog(data.path()).ends_with(": " + report + "\n")) << program;
+        }
+    }
+    EXPECT_EQ(strayFiles(data.path()), std::vector<std::string>{});
+
+    const std::string longest(40, 'F');
+    PtySession door("tavoril", {longest}, data.path());
+    ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+    door.send("X");
+    EXPECT_EQ(door.waitExit(), 0);
+    EXPECT_EQ(data.database(), database({Rover, Profile{.alias = longest}}));
+    PtySession join("tavjoin", {longest}, data.path());
+    EXPECT_EQ(join.waitExit(), 0) << join.screenText();
+    EXPECT_EQ(join.output(), "") << "found again: the questionnaire knows him";
+}
+
 // A process of the programs' own user can take the lock file and keep it.
 // A save waits some seconds for it and then gives up with its report,
 // leaving the old file; a save the lock lets go in time goes through, even
