@@ -10,6 +10,7 @@
 #include "common/caller_gone.hpp"
 #include "common/failure.hpp"
 #include "common/failure_log.hpp"
+#include "common/folder_owner.hpp"
 #include "common/posix_terminal.hpp"
 #include "common/text_file.hpp"
 
@@ -17,8 +18,8 @@ namespace tavoril {
 
 namespace {
 
-void reportFailure(const char* program, Console& con, const ProgramFailure& failure) {
-    const std::string report = failureReport(failure);
+// A report on a line of its own, and in the log.
+void showReport(const char* program, Console& con, const std::string& report) {
     if (con.screen().column() != 0) con.newLine();
     con.print(report);
     con.newLine();
@@ -96,10 +97,17 @@ const std::string TailRefused =
     "The alias (the command tail) is longer than " + std::to_string(LongestCommandTail) + " characters; not started";
 
 int refuseStart(const char* program, Console& con, PosixTerminal& terminal, const std::string& report) {
-    con.print(report);
+    showReport(program, con, report);
+    terminal.waitUntilTaken(ReportPatience);
+    return RefusedStartStatus;
+}
+
+// Run as root, a program that could not become the data folder's owner
+// must not write even the log: it says so on the screen alone.
+int refuseUnlogged(Console& con, PosixTerminal& terminal) {
+    con.print("Run as root, it could not work as the data folder's owner: run it as that user");
     con.newLine();
     con.flush();
-    logFailureReport(program, report);
     terminal.waitUntilTaken(ReportPatience);
     return RefusedStartStatus;
 }
@@ -117,7 +125,7 @@ int endCutShort(const char* program, Console& con, PosixTerminal& terminal, bool
     try {
         throw;
     } catch (const ProgramFailure& failure) {
-        reportFailure(program, con, failure);
+        showReport(program, con, failureReport(failure));
         terminal.waitUntilTaken(ReportPatience);
         return exitStatus(failure);
     } catch (const CallerGone&) {
@@ -128,8 +136,12 @@ int endCutShort(const char* program, Console& con, PosixTerminal& terminal, bool
         terminal.waitUntilTaken(ReportPatience);
         return 0;
     } catch (const RunRefused& refused) {
-        con.flush();
-        logFailureReport(program, refused.what());
+        if (refused.shown()) {
+            con.flush();
+            logFailureReport(program, refused.what());
+        } else {
+            showReport(program, con, refused.what());
+        }
         terminal.waitUntilTaken(ReportPatience);
         return refused.status();
     } catch (const std::exception&) {
@@ -144,12 +156,15 @@ int endCutShort(const char* program, Console& con, PosixTerminal& terminal, bool
 int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body) {
     holdHangUpsToTheEnd();
     setReportingProgram(program);
+    // Before any file is touched, the log's first line included.
+    const FolderOwnerIdentity identity;
     const std::optional<Clock::duration> idleLimit = PosixTerminal::idleLimit();
     // From here a full disk or a size limit is a write error.
     PosixTerminal terminal(0, 1, idleLimit.value_or(CallerClock::DefaultIdleLimit));
-    const bool startedOnTerminal = noteStartWithoutTerminal();
     Console con(terminal, PosixTerminal::date(), takeArguments(argc, argv),
                 PosixTerminal::utf8Screens() ? WireEncoding::Utf8 : WireEncoding::Cp437);
+    if (!identity.taken()) return refuseUnlogged(con, terminal);
+    const bool startedOnTerminal = noteStartWithoutTerminal();
     if (!idleLimit) return refuseStart(program, con, terminal, IdleSettingRefused);
     if (con.readCommandTail().size() > LongestCommandTail) return refuseStart(program, con, terminal, TailRefused);
     con.keepIdleLimit(*idleLimit);
