@@ -218,22 +218,31 @@ Keys decodeAtOnce(const std::string& bytes, KeyEncoding encoding, bool byteAtATi
 // it is the UTF-8 of one the code page keeps; judged, everything else is
 // as typed; in the UTF-8 mode another well-formed character is no key and
 // broken UTF-8 is as typed.
-TEST(KeyDecoder, EveryLeadWithEveryContinuation) {
+std::vector<std::string> runsOfEveryLead() {
     const std::vector<int> bounds = {0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF};
     std::vector<std::string> runs;
     for (int lead = 0x80; lead <= 0xFF; ++lead) {
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
         for (int second = 0x80; second <= 0xBF; ++second) {
             const std::string two{static_cast<char>(lead), static_cast<char>(second)};
-            if (length == 2) runs.push_back(two);
+            if (lead < 0xE0) {
+                runs.push_back(two);
+                continue;
+            }
             for (int third : bounds) {
-                if (length == 3) runs.push_back(two + static_cast<char>(third));
-                for (int fourth : bounds) {
-                    if (length == 4) runs.push_back(two + static_cast<char>(third) + static_cast<char>(fourth));
+                const std::string three = two + static_cast<char>(third);
+                if (lead < 0xF0) {
+                    runs.push_back(three);
+                    continue;
                 }
+                for (int fourth : bounds) runs.push_back(three + static_cast<char>(fourth));
             }
         }
     }
+    return runs;
+}
+
+TEST(KeyDecoder, EveryLeadWithEveryContinuation) {
+    const std::vector<std::string> runs = runsOfEveryLead();
     for (const std::string& run : runs) {
         const std::optional<char32_t> ch = unicodeOfSequence(run);
         const std::string kept = ch ? keptAs(*ch) : "";

@@ -202,15 +202,14 @@ TEST_F(SafeOutputTest, TheLockFileIsOpenToItsOwnerAlone) {
 TEST_F(SafeOutputTest, ALockFileAnotherUserCouldHoldIsReplaced) {
     writeFile(LockFileName, "");
     ASSERT_EQ(::chmod(LockFileName, 0644), 0);
-    const int before = ::open(LockFileName, O_RDONLY);
-    ASSERT_GE(before, 0);
-    EXPECT_EQ(refusalAtStart(), "");
     struct stat old {};
-    ASSERT_EQ(::fstat(before, &old), 0);
+    ASSERT_EQ(::stat(LockFileName, &old), 0);
+    const int before = ::open(LockFileName, O_RDONLY);
+    EXPECT_EQ(refusalAtStart(), "");
     const struct stat now = lockFileInfo();
     EXPECT_NE(now.st_ino, old.st_ino);
     EXPECT_EQ(now.st_mode & 07777, 0600u);
-    ASSERT_EQ(::flock(before, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(::flock(before, LOCK_EX | LOCK_NB), 0);
     EXPECT_EQ(saveFails(), 0) << "held by nobody who matters";
     ::close(before);
 
