@@ -422,7 +422,7 @@ void giveToBbsUser(const DoorFolder& data, mode_t lockMode) {
 // up nothing: the save goes through although he holds its lock.
 TEST(HostileFiles, ALockFileOthersCouldOpenIsReplacedAtStart) {
     if (::geteuid() != 0) GTEST_SKIP() << "a process of another user needs root";
-    Figures figures = hostileFigures("hostile_root_lock_file");
+    Figures figures("hostile_root_lock_file", {"runs", "faults", "files_lost", "replaced_at_start"});
     DoorFolder data({Rover});
     giveToBbsUser(data, 0644);
     OtherUser other(data.path() / "TAVORIL.LCK");
@@ -442,8 +442,11 @@ TEST(HostileFiles, ALockFileOthersCouldOpenIsReplacedAtStart) {
     ASSERT_EQ(::stat((data.path() / "TAVORIL.LCK").c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 65534u);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
-    EXPECT_NE(takeEventLog(data.path()).find(": TAVORIL.LCK was another user's file: replaced by a new one"),
-              std::string::npos);
+    EXPECT_EQ(info.st_nlink, 1u);
+    const bool replaced = takeEventLog(data.path()).find(": TAVORIL.LCK was another user's file: replaced by a new one") !=
+                          std::string::npos;
+    EXPECT_TRUE(replaced);
+    if (replaced) ++figures["replaced_at_start"];
 }
 
 // Where the lock file cannot be made safe, both programs say so at start,
