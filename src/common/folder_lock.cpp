@@ -48,8 +48,10 @@ constexpr int LockFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOE
 // his, open to nobody else, with no second link is safe. Any other may be
 // held by whoever opened it while he could (a file root made readable by
 // all, say), and a mode change would reach the file behind a second link.
+// Root works as root only in a folder of root's, whose BBS user's runs
+// made the lock file theirs: it stays as it is.
 std::string unsafeBecause(const struct stat& info) {
-    if (info.st_uid != ::geteuid()) return "another user's file";
+    if (info.st_uid != ::geteuid() && ::geteuid() != 0) return "another user's file";
     if (info.st_nlink != 1) return "a file with a second link";
     if ((info.st_mode & 077) != 0) return "open to other users";
     return "";

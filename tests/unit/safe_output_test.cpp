@@ -226,13 +226,15 @@ TEST_F(SafeOutputTest, ALockFileAnotherUserCouldHoldIsReplaced) {
     EXPECT_EQ(lockFileInfo().st_mode & 07777, 0600u);
     EXPECT_EQ(test::folderNames("."), (std::vector<std::string>{LockFileName, EventLogName, "TAVUSERS.DAT", "elsewhere"}));
 
-    // Another user's, made by root for all to read.
+    // Root works as root only in a folder of root's: the lock file its BBS
+    // user's runs made for themselves stays theirs.
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown(LockFileName, 65534, 65534), 0);
-        ASSERT_EQ(::chmod(LockFileName, 0644), 0);
+        const ino_t theirs = lockFileInfo().st_ino;
         EXPECT_EQ(refusalAtStart(), "");
-        EXPECT_EQ(lockFileInfo().st_uid, 0u);
-        EXPECT_EQ(lockFileInfo().st_mode & 07777, 0600u);
+        EXPECT_EQ(saveFails(), 0);
+        EXPECT_EQ(lockFileInfo().st_ino, theirs);
+        EXPECT_EQ(lockFileInfo().st_uid, 65534u);
     }
 }
 
