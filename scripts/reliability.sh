@@ -67,9 +67,13 @@ trap 'rm -f "$table"' EXIT
   row hostile_node_fifo "A FIFO as the drop file given to tavoril-node"
   row hostile_count_lines "A count line that is no number"
   row hostile_aliases "Line ends and Ctrl-Z in the alias"
+  row hostile_long_tails "A command tail too long for an alias"
   row hostile_folder_lock "The lock file held by a process of the programs' user"
   if [ -f "$figures/hostile_other_user_lock.txt" ]; then
     row hostile_other_user_lock "Another user holding the folder and trying the lock file"
+    row hostile_root_lock_file "A lock file root left readable, opened by another user"
+    row hostile_unsafe_lock_file "A lock file that cannot be made anew, at start"
+    row root_run_links "A run as root, links at the lock file and the log"
   fi
   row caller_time_door "A visit with 70 s left"
   row caller_time_questionnaire "A questionnaire with 70 s left"

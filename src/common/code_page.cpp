@@ -1,6 +1,7 @@
 #include "common/code_page.hpp"
 
 #include <array>
+#include <vector>
 
 namespace tavoril {
 
@@ -46,6 +47,14 @@ constexpr std::array<ClosestForm, 7> ClosestForms = {{
     {0x2018, "'"}, {0x2019, "'"}, {0x201C, "\""}, {0x201D, "\""},
     {0x2013, "-"}, {0x2014, "-"}, {0x2026, "..."},
 }};
+
+// The UTF-8 forms of the characters codePageForm keeps.
+std::vector<std::string> storableForms() {
+    std::vector<std::string> forms;
+    for (char16_t ch : UpperHalf) appendUtf8(forms.emplace_back(), ch);
+    for (const ClosestForm& closest : ClosestForms) appendUtf8(forms.emplace_back(), closest.ch);
+    return forms;
+}
 
 }  // namespace
 
@@ -118,6 +127,17 @@ char32_t decodeUtf8(std::string_view sequence) {
     char32_t ch = lead & (0x7F >> sequence.size());
     for (char byte : sequence.substr(1)) ch = ch << 6 | (static_cast<unsigned char>(byte) & 0x3F);
     return ch;
+}
+
+StorableUtf8 storableUtf8(std::string_view bytes) {
+    static const std::vector<std::string> forms = storableForms();
+    StorableUtf8 found = StorableUtf8::None;
+    for (const std::string& form : forms) {
+        if (bytes.empty() || !form.starts_with(bytes)) continue;
+        if (form.size() == bytes.size()) return StorableUtf8::Whole;
+        found = StorableUtf8::Begun;
+    }
+    return found;
 }
 
 std::string codePageText(std::string_view text) {

@@ -41,6 +41,14 @@ std::size_t utf8SequenceAt(std::string_view bytes);
 // The character of a well-formed sequence.
 char32_t decodeUtf8(std::string_view sequence);
 
+// How far `bytes` go towards the UTF-8 form of a character the code page
+// can keep (a byte of its upper half, or a closest form): the form of none
+// starts so, the bytes begin one and more must follow, or they are one
+// whole. Only such runs can be taken for a character a code page 437
+// terminal did not send: every other byte is its own code page character.
+enum class StorableUtf8 { None, Begun, Whole };
+StorableUtf8 storableUtf8(std::string_view bytes);
+
 // Text taken as code page 437, where a well-formed UTF-8 sequence counts as
 // its character's code page form; a character without one keeps its bytes,
 // so that nothing is lost from the text.

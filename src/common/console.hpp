@@ -44,8 +44,8 @@ class Console {
 public:
     // `date` is "MM-DD-YYYY"; `arguments` are the program's arguments after
     // its name; `encoding` is how the caller's terminal takes characters,
-    // and with UTF-8 how its keys come too (else they are judged read by
-    // read).
+    // and with UTF-8 how its keys come too (else the bytes themselves tell
+    // a UTF-8 character from code page 437 ones).
     Console(Terminal& terminal, std::string date, std::vector<std::string> arguments,
             WireEncoding encoding = WireEncoding::Cp437);
     ~Console();
@@ -110,7 +110,7 @@ public:
     void askCallerRows() { renderer_.askRowsWithFirstClear(); }
     // The character set the board says the caller's terminal takes: the
     // screens go out in it and the keys are taken in it, no longer judged
-    // read by read. A console made for UTF-8 (the SYSOP's mode) keeps it.
+    // by their bytes. A console made for UTF-8 (the SYSOP's mode) keeps it.
     void useCallerEncoding(WireEncoding encoding);
 
     const ScreenModel& screen() const { return screen_; }

@@ -32,18 +32,22 @@ private:
     std::string where_;
 };
 
-// The run was refused, not failed: the screen has said why. main() ends
-// the program with `status` and nothing written, and logs `why` as a
-// failure report is, for whoever reads the log rather than the screen.
+// The run was refused, not failed. main() ends the program with `status`
+// and nothing written, and logs `why` as a failure report is, for whoever
+// reads the log rather than the screen; it shows `why` on the screen too
+// unless the screen has said it already (`shown`).
 class RunRefused : public std::exception {
 public:
-    RunRefused(int status, std::string why) : status_(status), why_(std::move(why)) {}
+    RunRefused(int status, std::string why, bool shown = true)
+        : status_(status), why_(std::move(why)), shown_(shown) {}
     int status() const { return status_; }
+    bool shown() const { return shown_; }
     const char* what() const noexcept override { return why_.c_str(); }
 
 private:
     int status_;
     std::string why_;
+    bool shown_;
 };
 
 // Names the operation a failure is reported at. While one is alive, a

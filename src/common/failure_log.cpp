@@ -37,12 +37,15 @@ void writeAll(int fd, const std::string& bytes) {
 }  // namespace
 
 void logFailureReport(const char* program, const std::string& report) {
+    // Every copy as the SYSOP's log has it: whoever reads the system log
+    // or standard error on a terminal is as exposed as the reader of ours.
+    const std::string logged = loggedText(report);
     openlog(program, LOG_PID, LOG_USER);
-    syslog(LOG_ERR, "%s", report.c_str());
+    syslog(LOG_ERR, "%s", logged.c_str());
     closelog();
     appendToEventLog(program, report, true);
     if (!sameFile(STDERR_FILENO, callersOutput))
-        writeAll(STDERR_FILENO, std::string(program) + ": " + report + "\n");
+        writeAll(STDERR_FILENO, std::string(program) + ": " + logged + "\n");
 }
 
 void setReportingProgram(const char* program) { reportingProgram = program; }

@@ -16,8 +16,11 @@ inline constexpr const char* LockFileName = "TAVORIL.LCK";
 
 // An exclusive lock on the folder's lock file, so that two savers of the
 // same folder take turns. The file is made for the programs' own user
-// alone (0600), so no other local user can open it, let alone hold it;
-// a link or anything but a regular file in its place is refused (75).
+// alone (0600), so no other local user can open it, let alone hold it. One
+// that another user could hold (another user's, open to others, or with a
+// second link) is replaced, under its own lock, by a new one that is safe;
+// the runs that waited on the old one take their turn on the new one. A
+// link or anything but a regular file in its place is refused (75).
 // Where the file system has no locks the rename alone still replaces the
 // file in one step.
 //
@@ -39,9 +42,14 @@ public:
     int openError() const { return openError_; }
     bool locked() const { return locked_; }
 
+    // At start, before a caller can type: the lock file in place made one
+    // no other user can hold, or the run refused (75) with a report that
+    // names it and what to do, where it cannot be: a link or other special
+    // file, another user's file this user may not open, one another process
+    // holds past the bound. A missing one is left to the first save.
+    static void makeSafe(const std::string& folder);
+
 private:
-    // False where the file system has no locks; fails when the bound passes.
-    bool takeLock();
 
     int fd_;
     int openError_;

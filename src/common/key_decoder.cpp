@@ -61,33 +61,15 @@ std::optional<CursorReport> cursorReportOf(std::string_view parameters) {
     return report;
 }
 
-// Whether a read counts as UTF-8 when judged: every byte above 127 is in
-// a well-formed sequence, and every sequence of two bytes is a character
-// of code page 437.
-bool readIsUtf8(std::string_view bytes) {
-    while (!bytes.empty()) {
-        if (static_cast<unsigned char>(bytes[0]) < 0x80) {
-            bytes.remove_prefix(1);
-            continue;
-        }
-        const std::size_t length = utf8SequenceAt(bytes);
-        if (length == 0) return false;
-        if (length == 2 && !upperHalfByte(decodeUtf8(bytes.substr(0, 2)))) return false;
-        bytes.remove_prefix(length);
-    }
-    return true;
-}
-
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes, Clock::time_point now) {
     expire(now);
-    utf8Read_ = encoding_ == KeyEncoding::Utf8 || (encoding_ == KeyEncoding::Judged && readIsUtf8(bytes));
     for (char byte : bytes) feedByte(static_cast<unsigned char>(byte), now);
 }
 
 void KeyDecoder::expire(Clock::time_point now) {
-    if (!pending_.empty() && now - pendingSince_ >= EscapeWait) flushPending();
+    if (auto until = deadline(); until && now >= *until) flushPending();
 }
 
 std::string KeyDecoder::nextKey() {
@@ -98,16 +80,13 @@ std::string KeyDecoder::nextKey() {
 
 std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const {
     if (pending_.empty()) return std::nullopt;
-    return pendingSince_ + EscapeWait;
+    return pendingSince_ + (pending_[0] == key::Escape ? EscapeWait : CharacterWait);
 }
 
 void KeyDecoder::feedByte(unsigned char byte, Clock::time_point now) {
     const bool afterCarriageReturn = std::exchange(afterCarriageReturn_, false);
     if (!pending_.empty()) {
-        if (continueSequence(byte)) {
-            pendingSince_ = now;
-            return;
-        }
+        if (continueSequence(byte, now)) return;
         flushPending();
     }
     switch (byte) {
@@ -129,7 +108,7 @@ void KeyDecoder::feedByte(unsigned char byte, Clock::time_point now) {
             keys_.emplace_back(1, key::Backspace);
             return;
         default:
-            if (utf8Read_ && utf8Length(byte) > 0) {
+            if (beginsCharacter(byte)) {
                 pending_.assign(1, static_cast<char>(byte));
                 pendingSince_ = now;
                 return;
@@ -138,8 +117,14 @@ void KeyDecoder::feedByte(unsigned char byte, Clock::time_point now) {
     }
 }
 
-bool KeyDecoder::continueSequence(unsigned char byte) {
+bool KeyDecoder::continueSequence(unsigned char byte, Clock::time_point now) {
     if (pending_[0] != key::Escape) return continueCharacter(byte);
+    if (!continueEscape(byte)) return false;
+    pendingSince_ = now;
+    return true;
+}
+
+bool KeyDecoder::continueEscape(unsigned char byte) {
     if (pending_.size() == 1) {
         if (byte != '[' && byte != 'O') return false;
         pending_ += static_cast<char>(byte);
@@ -190,10 +175,25 @@ void KeyDecoder::finishSequence() {
     keys_.push_back(key::extended(code));
 }
 
+bool KeyDecoder::beginsCharacter(unsigned char byte) const {
+    if (encoding_ == KeyEncoding::Cp437) return false;
+    if (encoding_ == KeyEncoding::Utf8) return utf8Length(byte) > 0;
+    return byte >= 0x80 && storableUtf8(std::string(1, static_cast<char>(byte))) != StorableUtf8::None;
+}
+
 bool KeyDecoder::continueCharacter(unsigned char byte) {
-    if (!utf8Continues(pending_, byte)) return false;
-    pending_ += static_cast<char>(byte);
-    if (pending_.size() < utf8Length(static_cast<unsigned char>(pending_[0]))) return true;
+    std::string sofar = pending_ + static_cast<char>(byte);
+    bool whole = false;
+    if (encoding_ == KeyEncoding::Utf8) {
+        if (!utf8Continues(pending_, byte)) return false;
+        whole = sofar.size() == utf8Length(static_cast<unsigned char>(sofar[0]));
+    } else {
+        const StorableUtf8 storable = storableUtf8(sofar);
+        if (storable == StorableUtf8::None) return false;
+        whole = storable == StorableUtf8::Whole;
+    }
+    pending_ = std::move(sofar);
+    if (!whole) return true;
     for (char ch : codePageForm(decodeUtf8(pending_))) keys_.emplace_back(1, ch);
     pending_.clear();
     return true;

@@ -10,22 +10,21 @@
 // Boards differ in what they do with the keys of a caller on a UTF-8
 // terminal: some convert them to code page 437, others pass them on as
 // they are, so one node may have code page 437 callers and UTF-8 ones.
-// Each read (what one packet brings) is judged as a whole: a byte above
-// 127 that is no part of a well-formed UTF-8 sequence, or a two-byte
-// sequence of a character outside code page 437 (═╗ is CD BB), makes it
-// code page 437 throughout, a key a byte. Otherwise its sequences are
-// UTF-8, since a code page 437 terminal could hardly have meant them (├⌐
-// and C3 A9 alike give é, 130). Nothing waits for the rest of a sequence
-// from a later read: every key typed alone is a key at once, its echo
-// undelayed. With the SYSOP's UTF-8 mode the keys are UTF-8 always, and
-// the rest of a sequence split across packets is waited for as for an ESC
-// sequence (a byte that cannot continue it, or the end of the wait, leaves
-// every byte as its own key).
+// Unless the SYSOP has said the keys are UTF-8, the bytes themselves
+// decide, however the line splits them into reads: two or three bytes are
+// one character only when they are the whole UTF-8 form of a character
+// the code page keeps (C3 A9 is é, 130; E2 80 99 is ’, kept as '). Every
+// other byte is the code page 437 character it is, a UTF-8 form of a
+// character the code page lacks too: a code page 437 caller's ≡░░░ (F0 B0
+// B0 B0) or ∞││ (EC B3 B3) is what he typed, never one foreign character.
+// The first bytes of such a form are held back until the rest comes, for
+// at most CharacterWait; then they are keys as they are. With the SYSOP's
+// UTF-8 mode every well-formed UTF-8 sequence is a character, and one the
+// code page lacks (€, an emoji) is no key at all.
 // A character from UTF-8 is its code page form: its byte, or its closest
-// form (’ as ', … as ...), or no key at all; never the bytes of its
-// sequence, nor a control byte (a typed ☺ or ♪ must not become Ctrl-A or
-// Enter). ESC before a lead byte (an Alt key) is Escape, then the
-// character.
+// form (’ as ', … as ...); never the bytes of its sequence, nor a control
+// byte (a typed ☺ or ♪ must not become Ctrl-A or Enter). ESC before a
+// lead byte (an Alt key) is Escape, then the character.
 
 #include <chrono>
 #include <deque>
@@ -52,7 +51,7 @@ constexpr char Unknown = 0;
 inline std::string extended(char code) { return std::string{'\0', code}; }
 }  // namespace key
 
-// How the keys are taken: judged read by read, or UTF-8 always (the
+// How the keys are taken: judged by the bytes, or UTF-8 always (the
 // SYSOP's UTF-8 mode, or the board's word), or code page 437 always (the
 // board's word).
 enum class KeyEncoding { Judged, Utf8, Cp437 };
@@ -68,13 +67,18 @@ public:
     using Clock = std::chrono::steady_clock;
     explicit KeyDecoder(KeyEncoding encoding = KeyEncoding::Judged) : encoding_(encoding) {}
 
-    // How long a lone ESC waits for the rest of a cursor-key sequence (and,
-    // in UTF-8 mode, the start of a character for its rest). A split
-    // packet can separate ESC from the rest of an arrow key, and the rest
-    // comes one round trip later; 200 ms covers the links callers use
+    // How long a lone ESC waits for the rest of a cursor-key sequence. A
+    // split packet can separate ESC from the rest of an arrow key, and the
+    // rest comes one round trip later; 200 ms covers the links callers use
     // while Escape itself still feels immediate. The wait starts again
     // with each byte of the sequence.
     static constexpr std::chrono::milliseconds EscapeWait{200};
+    // How long the first byte of a UTF-8 character is held back for the
+    // rest, counted from that byte: what is held back is not yet echoed,
+    // and a key's echo must not lag behind the caller's typing. A split
+    // character's bytes come well within it (a relay that passes a byte at
+    // a time, a packet boundary); two keys typed by hand hardly ever do.
+    static constexpr std::chrono::milliseconds CharacterWait{50};
 
     // The bytes of one read.
     void feed(std::string_view bytes, Clock::time_point now);
@@ -91,18 +95,21 @@ public:
 private:
     void feedByte(unsigned char byte, Clock::time_point now);
     // True when the byte was taken into the pending sequence.
-    bool continueSequence(unsigned char byte);
+    bool continueSequence(unsigned char byte, Clock::time_point now);
+    bool continueEscape(unsigned char byte);
     void finishSequence();
+    // Whether a byte above 127 may begin a character, and then whether the
+    // next byte goes on with it (and the character it completes is queued).
+    bool beginsCharacter(unsigned char byte) const;
     bool continueCharacter(unsigned char byte);
     // What was held back goes out as it was typed, a key a byte (ESC is
     // Escape).
     void flushPending();
 
     KeyEncoding encoding_;
-    bool utf8Read_ = false;  // the read being fed counts as UTF-8
     std::deque<std::string> keys_;
-    std::string pending_;  // ESC or a UTF-8 lead byte, and what followed so far
-    Clock::time_point pendingSince_{};
+    std::string pending_;  // ESC or the start of a UTF-8 character, and what followed so far
+    Clock::time_point pendingSince_{};  // the last byte of an ESC sequence, the first of a character
     bool afterCarriageReturn_ = false;
     std::optional<CursorReport> cursorReport_;
 };

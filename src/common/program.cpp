@@ -10,8 +10,10 @@
 #include "common/caller_gone.hpp"
 #include "common/failure.hpp"
 #include "common/failure_log.hpp"
+#include "common/folder_owner.hpp"
 #include "common/node_settings.hpp"
 #include "common/posix_terminal.hpp"
+#include "common/storable_text.hpp"
 #include "common/telnet_terminal.hpp"
 #include "common/text_file.hpp"
 
@@ -19,8 +21,8 @@ namespace tavoril {
 
 namespace {
 
-void reportFailure(const char* program, Console& con, const ProgramFailure& failure) {
-    const std::string report = failureReport(failure);
+// A report on a line of its own, and in the log.
+void showReport(const char* program, Console& con, const std::string& report) {
     if (con.screen().column() != 0) con.newLine();
     con.print(report);
     con.newLine();
@@ -121,16 +123,29 @@ void noteLineGoneAtStart(const CallersLine& line, bool startedOnTerminal) {
         logNotice("The line was gone before the first screen: " + line.name());
 }
 
-// A node set up wrong is refused before anything runs, rather than run
-// on a guess at what the SYSOP meant.
-constexpr int RefusedSettingStatus = 2;
+// A node set up wrong, or a tail no file could hold, is refused before
+// anything runs, rather than run on a guess at what the SYSOP meant.
+constexpr int RefusedStartStatus = 2;
 
-void checkNodeSettings(Console& con, const std::optional<Clock::duration>& idleLimit) {
+void checkStart(Console& con, const std::optional<Clock::duration>& idleLimit) {
     if (!idleLimit) refuseStart(con, "TAVORIL_IDLE_MINUTES must be a whole number of minutes from 1 to 60; not started");
     if (nodeAliasLine() && !con.readCommandTail().empty()) {
         refuseStart(con, "TAVORIL_ALIAS_LINE takes the caller's alias from the drop file, and arguments "
                          "were given as well; not started");
     }
+    if (con.readCommandTail().size() > LongestAlias) {
+        refuseStart(con, "The alias (the command tail) is longer than " + std::to_string(LongestAlias) +
+                             " characters; not started");
+    }
+}
+
+// Run as root, a program that could not become the data folder's owner
+// must not write even the log: it says so on the screen alone.
+RunEnd refuseUnlogged(Console& con) {
+    con.print("Run as root, it could not work as the data folder's owner: run it as that user");
+    con.newLine();
+    con.flush();
+    return {RefusedStartStatus, ReportPatience};
 }
 
 // The caller's time or his idle line ended the run: his last line on the
@@ -146,7 +161,7 @@ RunEnd endCutShort(const char* program, Console& con, const CallersLine& line, b
     try {
         throw;
     } catch (const ProgramFailure& failure) {
-        reportFailure(program, con, failure);
+        showReport(program, con, failureReport(failure));
         return {exitStatus(failure), ReportPatience};
     } catch (const CallerGone&) {
         noteLineGoneAtStart(line, startedOnTerminal);
@@ -155,8 +170,12 @@ RunEnd endCutShort(const char* program, Console& con, const CallersLine& line, b
         endByLimit(con, end);
         return {0, ReportPatience};
     } catch (const RunRefused& refused) {
-        con.flush();
-        logFailureReport(program, refused.what());
+        if (refused.shown()) {
+            con.flush();
+            logFailureReport(program, refused.what());
+        } else {
+            showReport(program, con, refused.what());
+        }
         return {refused.status(), ReportPatience};
     } catch (const std::exception&) {
         // Nothing the programs mean to end on, but the files and the
@@ -168,7 +187,7 @@ RunEnd endCutShort(const char* program, Console& con, const CallersLine& line, b
 RunEnd runBody(const char* program, Console& con, const CallersLine& line, bool startedOnTerminal,
                const std::optional<Clock::duration>& idleLimit, const std::function<void(Console&)>& body) {
     try {
-        checkNodeSettings(con, idleLimit);
+        checkStart(con, idleLimit);
         con.keepIdleLimit(*idleLimit);
         body(con);
         TextFile::closeAll();
@@ -187,24 +206,32 @@ void refuseStart(Console& con, const std::string& why) {
     if (con.screen().column() != 0) con.newLine();
     con.print(why);
     con.newLine();
-    throw RunRefused(RefusedSettingStatus, why);
+    throw RunRefused(RefusedStartStatus, why);
 }
 
 int runProgram(const char* program, int argc, char** argv, const std::function<void(Console&)>& body,
                const CallersSocketFinder& findSocket) {
     holdHangUpsToTheEnd();
     setReportingProgram(program);
+    // Before any file is touched (the socket's drop file, the log's first
+    // line) and before anything is shown.
+    const FolderOwnerIdentity identity;
     const std::optional<Clock::duration> idleLimit = PosixTerminal::idleLimit();
     std::vector<std::string> arguments = takeArguments(argc, argv);
-    const std::optional<int> socket = findSocket ? findSocket(arguments) : std::nullopt;
+    const std::optional<int> socket = findSocket && identity.taken() ? findSocket(arguments) : std::nullopt;
     setCallersOutput(socket.value_or(STDOUT_FILENO));
     // From here a full disk or a size limit is a write error.
     CallersLine line(socket, idleLimit.value_or(CallerClock::DefaultIdleLimit));
-    const bool startedOnTerminal = socket || noteStartWithoutTerminal();
     Console con(line.terminal(), PosixTerminal::date(), std::move(arguments),
                 PosixTerminal::utf8Screens() ? WireEncoding::Utf8 : WireEncoding::Cp437);
-    con.askCallerRows();
-    const RunEnd end = runBody(program, con, line, startedOnTerminal, idleLimit, body);
+    RunEnd end{};
+    if (identity.taken()) {
+        const bool startedOnTerminal = socket || noteStartWithoutTerminal();
+        con.askCallerRows();
+        end = runBody(program, con, line, startedOnTerminal, idleLimit, body);
+    } else {
+        end = refuseUnlogged(con);
+    }
     // The terminal's own settings go out before the wait, so that they too
     // reach a caller whose board stops relaying when the program ends.
     con.end();

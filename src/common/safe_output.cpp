@@ -71,11 +71,13 @@ void syncFolder(const std::string& folder) {
 }
 
 // Replacing the file keeps who it belongs to (and, for a shared file, who
-// may read it), as rewriting it in place would. Only a regular file counts:
-// a link in its place is replaced, and what it points to lends nothing.
+// may read it), as rewriting it in place would; owned by another user, it
+// keeps its group where this user may give that. Only the folder's own
+// file counts: a link in its place is replaced, and neither what it points
+// to nor a file with a second link elsewhere lends anything.
 void keepOwnerAndMode(int fd, const std::string& target, FileAccess access) {
     struct stat old {};
-    const bool existed = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool existed = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && old.st_nlink == 1;
     if (existed && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
         (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
     }
@@ -112,6 +114,7 @@ void SafeOutput::checkWritable(const std::string& name) {
     const std::string folder = fileInFolder(folderOfFile(name), ".");
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
         fail(errorForOpen(errno, name), "checkWritable");
+    FolderLock::makeSafe(folderOfFile(name));
 }
 
 SaveCalls& saveCalls() {

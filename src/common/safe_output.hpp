@@ -35,8 +35,9 @@ public:
 
     // Fails as the constructor would when this process may not make a file
     // in the folder of `name` (75 for a folder it may not write, or one on
-    // a read-only file system). Writes nothing, so a full disk shows only
-    // at the save, which then leaves the old file whole.
+    // a read-only file system), and makes the folder's lock file safe or
+    // refuses the run (FolderLock::makeSafe). Writes nothing else, so a full
+    // disk shows only at the save, which then leaves the old file whole.
     static void checkWritable(const std::string& name);
 
     // A write, sync or rename that fails (a full disk is 61) drops the

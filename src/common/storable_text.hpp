@@ -6,10 +6,19 @@
 // command tail, a line read from a file) and once more where it is written.
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tavoril {
+
+// The longest alias a run takes (its command tail, or the one a node
+// takes from the drop file), in bytes. It becomes a new caller's first
+// line in the database, which every later run must read back and every
+// screen must show: as long as the alias editor allows (40), which BBS
+// aliases (25 or 30 at most on the boards) never reach, and far below the
+// longest line a file may hold.
+inline constexpr std::size_t LongestAlias = 40;
 
 inline bool unstorable(char ch) { return ch == '\r' || ch == '\n' || ch == '\x1a' || ch == '\0'; }
 

@@ -18,6 +18,7 @@ namespace {
 struct Slot {
     std::unique_ptr<InputFile> input;
     std::unique_ptr<SafeOutput> output;
+    std::size_t lineLength = 0;  // of the output line being written
     bool isOpen() const { return input || output; }
 };
 
@@ -47,7 +48,7 @@ template <class Operation>
 void onOutput(int fileNumber, const char* where, Operation operation) {
     Slot& slot = slotOf(fileNumber, where);
     if (!slot.output) fail(ErrPathFileAccess, where);
-    operation(*slot.output);
+    operation(slot);
 }
 
 }  // namespace
@@ -88,15 +89,24 @@ std::size_t TextFile::size(int fileNumber) {
 }
 
 void TextFile::writeText(int fileNumber, std::string_view text) {
-    // The last guard: a value with a line end in it would shift every line
-    // after it when the file is read back.
-    onOutput(fileNumber, "writeText", [&](SafeOutput& file) { file.write(storableText(text)); });
+    // The last guards: a value with a line end in it would shift every line
+    // after it when the file is read back, and a line longer than a reader
+    // takes would make the whole file unreadable. Failing drops the file
+    // unwritten, the old one kept.
+    onOutput(fileNumber, "writeText", [&](Slot& slot) {
+        slot.lineLength += text.size();
+        if (slot.lineLength > MaxLineLength) fail(ErrSubscriptOutOfRange, "writeText");
+        slot.output->write(storableText(text));
+    });
 }
 
 void TextFile::writeNumber(int fileNumber, float x) { writeText(fileNumber, formatNumber(x)); }
 
 void TextFile::endLine(int fileNumber) {
-    onOutput(fileNumber, "endLine", [](SafeOutput& file) { file.write("\r\n"); });
+    onOutput(fileNumber, "endLine", [](Slot& slot) {
+        slot.output->write("\r\n");
+        slot.lineLength = 0;
+    });
 }
 
 void TextFile::close(int fileNumber) {

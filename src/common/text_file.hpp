@@ -5,8 +5,9 @@
 // Reading takes CR LF, a lone CR and a lone LF as one line end each (files
 // edited on Linux end their lines with LF), and Ctrl-Z as the end of the
 // data; only regular files are read (input_file.hpp). Writing always ends
-// lines with CR LF, and a value never holds a byte a line cannot
-// (storable_text.hpp).
+// lines with CR LF, a value never holds a byte a line cannot
+// (storable_text.hpp), and a line longer than a reader takes
+// (MaxLineLength) fails the write (9) rather than make the file unreadable.
 //
 // Output never touches the old file until close(): it goes to a temporary
 // file in the same folder, which close() syncs and renames over the old one

@@ -5,6 +5,7 @@
 
 #include "common/caller_clock.hpp"
 #include "common/code_page.hpp"
+#include "common/event_log.hpp"
 #include "common/failure.hpp"
 #include "common/text_file.hpp"
 
@@ -34,6 +35,8 @@ DoorConfig readConfigLines(int lines) {
         *values[static_cast<size_t>(i)] = TextFile::readLine(ConfigFileNumber);
     }
     TextFile::close(ConfigFileNumber);
+    // From here nothing the programs log can hold the password.
+    keepOutOfLog(config.sysopPassword);
     return config;
 }
 
@@ -41,6 +44,7 @@ DoorConfig readConfig() { return readConfigLines(ConfigLines); }
 
 void writeConfig(const DoorConfig& config, const std::function<void()>& lineWritten) {
     const FailureSite site("writeConfig");
+    keepOutOfLog(config.sysopPassword);
     TextFile::openOutput(ConfigFileNumber, ConfigFileName, FileAccess::OwnerOnly);
     int line = 0;
     for (const std::string* value : linesOf(config)) {

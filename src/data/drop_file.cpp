@@ -9,6 +9,7 @@
 #include "common/file_lookup.hpp"
 #include "common/file_names.hpp"
 #include "common/node_settings.hpp"
+#include "common/storable_text.hpp"
 #include "common/switch_words.hpp"
 #include "common/text_file.hpp"
 
@@ -325,6 +326,10 @@ NodeAlias nodeAlias(const DropFileInfo& info, std::string_view line, const std::
         withoutBlankEnds(*number == layout.aliasLine ? info.callerAlias : info.callerFullName));
     if (alias.empty()) return {{}, "Line " + where + " holds no alias; not started"};
     if (spellsAnySwitch(alias)) return {{}, "The alias in line " + where + " is a switch of the door; not started"};
+    if (alias.size() > LongestAlias) {
+        return {{}, "The alias in line " + where + " is longer than " + std::to_string(LongestAlias) +
+                        " characters; not started"};
+    }
     return {alias, {}};
 }
 

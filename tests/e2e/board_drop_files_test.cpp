@@ -169,9 +169,10 @@ TEST(BoardDropFiles, TheBoardsCharacterSetIsTheScreensAndTheKeys) {
         ASSERT_TRUE(door.waitForText("Which user to view")) << door.screenText();
         EXPECT_NE(door.output().find("\n" + c.zoeOnTheWire + "\x1b[K"), std::string::npos)
             << testing::PrintToString(door.output());
+        // Apart enough to be two reads, close enough to be one character.
         for (const std::string& read : c.reads) {
             door.send(read);
-            std::this_thread::sleep_for(50ms);
+            std::this_thread::sleep_for(10ms);
         }
         door.send("\r");
         if (c.found) {

@@ -147,6 +147,30 @@ TEST(EventLog, TheSysopPasswordIsNeverTheCallersName) {
     EXPECT_EQ(takeLoggedLines(folder.path()), expected);
 }
 
+// A caller who chose the SYSOP password as his alias on the board is only
+// that caller, with his own profile: he deletes it, and the log holds the
+// event, never his alias.
+TEST(EventLog, ACallerNamedByThePasswordIsNeverLoggedByIt) {
+    TempDir folder;
+    writeFile(folder.path() / "DOOR.SYS", dropFileWith("enigma-user.sys", {{4, "2"}, {36, "QZMB"}}));
+    writeFile(folder.path() / "TAVORIL.CFG", configFor((folder.path() / "DOOR.SYS").string(), "YES"));
+    writeFile(folder.path() / "TAVUSERS.DAT", database({{.alias = "ALPHA"}, {.alias = "QZMB"}}));
+    PtySession door("tavoril", {"QZMB"}, folder.path());
+    ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+    door.send("D");
+    ASSERT_TRUE(door.waitForText("ABSOLUTELY SURE")) << door.screenText();
+    door.send("y\r");
+    ASSERT_TRUE(door.waitForText("User: ALPHA")) << door.screenText();
+    door.send("X");
+    ASSERT_EQ(door.waitExit(), 0) << door.screenText();
+    EXPECT_EQ(readFile(folder.path() / "TAVUSERS.DAT"), database({{.alias = "ALPHA"}}));
+    const std::string log = readFile(folder.path() / "TAVORIL.LOG");
+    EXPECT_EQ(log.find("QZMB"), std::string::npos) << log;
+    const std::vector<LoggedLine> expected = {
+        {"tavoril", "2", std::to_string(door.pid()), "-", "Profile \"(the SYSOP password)\" deleted by its owner"}};
+    EXPECT_EQ(takeLoggedLines(folder.path()), expected);
+}
+
 // A failure of tavjoin names its caller and node once the drop file is
 // read: here the database is missing.
 TEST(EventLog, AFailureNamesTheCallerAndNode) {

@@ -214,6 +214,45 @@ TEST(HostileFiles, LineEndsAndCtrlZInTheAliasAreStoredAsBlanks) {
     }
 }
 
+// A tail no line of the database could hold and give back, or longer than
+// an alias may be: one argument of 4,097 letters, three of 1,500, one of
+// 41. Both programs refuse it before anything else, with the report on the
+// screen and in the log, and write nothing; the database reads as before,
+// and an alias of the longest length is stored and found again.
+TEST(HostileFiles, ATailTooLongToStoreIsRefusedAtStart) {
+    Figures figures("hostile_long_tails", {"runs", "faults", "files_lost", "reported"});
+    const std::string report = "The alias (the command tail) is longer than 40 characters; not started";
+    const std::vector<std::vector<std::string>> tails = {
+        {std::string(4097, 'A')}, {std::string(1500, 'B'), std::string(1500, 'C'), std::string(1500, 'D')},
+        {std::string(41, 'E')}};
+    DoorFolder data({Rover});
+    const std::string before = data.database();
+    for (const std::vector<std::string>& tail : tails) {
+        for (const std::string& program : Programs) {
+            PtySession session(program, tail, data.path());
+            ++figures["faults"];
+            ++figures["runs"];
+            EXPECT_TRUE(session.waitForText(report)) << session.screenText();
+            if (session.rowWith(report) >= 0) ++figures["reported"];
+            EXPECT_EQ(session.waitExit(), 2) << program;
+            EXPECT_EQ(data.database(), before) << program;
+            if (data.database() != before) ++figures["files_lost"];
+            EXPECT_TRUE(takeEventLog(data.path()).ends_with(": " + report + "\n")) << program;
+        }
+    }
+    EXPECT_EQ(strayFiles(data.path()), std::vector<std::string>{});
+
+    const std::string longest(40, 'F');
+    PtySession door("tavoril", {longest}, data.path());
+    ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+    door.send("X");
+    EXPECT_EQ(door.waitExit(), 0);
+    EXPECT_EQ(data.database(), database({Rover, Profile{.alias = longest}}));
+    PtySession join("tavjoin", {longest}, data.path());
+    EXPECT_EQ(join.waitExit(), 0) << join.screenText();
+    EXPECT_EQ(join.output(), "") << "found again: the questionnaire knows him";
+}
+
 // A process of the programs' own user can take the lock file and keep it.
 // A save waits some seconds for it and then gives up with its report,
 // leaving the old file; a save the lock lets go in time goes through, even
@@ -313,6 +352,144 @@ TEST(HostileFiles, AnotherUserCannotHoldUpASave) {
     if (data.database() != database({Rover, Profile{.alias = "NEWBIE"}})) ++figures["files_lost"];
     ::kill(other, SIGKILL);
     ::waitpid(other, nullptr, 0);
+}
+
+// A local user other than the BBS's (uid 65533) who opens TAVORIL.LCK
+// while he may read it, and takes its lock when told to. As root only.
+class OtherUser {
+public:
+    explicit OtherUser(const fs::path& lockFile) {
+        EXPECT_EQ(::pipe(toHim_), 0);
+        EXPECT_EQ(::pipe(fromHim_), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            if (::setgid(65533) != 0 || ::setuid(65533) != 0) ::_exit(1);
+            const int fd = ::open(lockFile.c_str(), O_RDONLY);
+            answer(fd >= 0 ? 'o' : '-');
+            char command = 0;
+            while (::read(toHim_[0], &command, 1) == 1) answer(::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'L' : '-');
+            ::_exit(0);
+        }
+        opened_ = heard() == 'o';
+    }
+    ~OtherUser() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        for (int fd : {toHim_[0], toHim_[1], fromHim_[0], fromHim_[1]}) ::close(fd);
+    }
+    OtherUser(const OtherUser&) = delete;
+    OtherUser& operator=(const OtherUser&) = delete;
+
+    bool opened() const { return opened_; }
+    // Whether he got the lock on what he opened.
+    bool takeLock() {
+        EXPECT_EQ(::write(toHim_[1], "l", 1), 1);
+        return heard() == 'L';
+    }
+
+private:
+    void answer(char c) const {
+        if (::write(fromHim_[1], &c, 1) != 1) ::_exit(1);
+    }
+    char heard() const {
+        char c = 0;
+        return ::read(fromHim_[0], &c, 1) == 1 ? c : '?';
+    }
+    pid_t pid_ = -1;
+    int toHim_[2] = {-1, -1};
+    int fromHim_[2] = {-1, -1};
+    bool opened_ = false;
+};
+
+// The BBS's user's folder, given to him, with a TAVORIL.LCK as root left it.
+void giveToBbsUser(const DoorFolder& data, mode_t lockMode) {
+    writeFile(data.path() / "TAVORIL.LCK", "");
+    ASSERT_EQ(::chmod((data.path() / "TAVORIL.LCK").c_str(), lockMode), 0);
+    fs::permissions(data.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    for (const auto& entry : fs::directory_iterator(data.path()))
+        if (entry.path().filename() != "TAVORIL.LCK") {
+            ASSERT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
+        }
+    ASSERT_EQ(::chown(data.path().c_str(), 65534, 65534), 0);
+}
+
+// A TAVORIL.LCK that root made readable by all (a touch, a backup restored)
+// could be held by any local user who opened it. The first start replaces
+// it with one of the BBS user's alone, so what the other user opened holds
+// up nothing: the save goes through although he holds its lock.
+TEST(HostileFiles, ALockFileOthersCouldOpenIsReplacedAtStart) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a process of another user needs root";
+    Figures figures("hostile_root_lock_file", {"runs", "faults", "files_lost", "replaced_at_start"});
+    DoorFolder data({Rover});
+    giveToBbsUser(data, 0644);
+    OtherUser other(data.path() / "TAVORIL.LCK");
+    ASSERT_TRUE(other.opened());
+
+    PtySession door("tavoril", {"NEWBIE"}, data.path());
+    ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+    EXPECT_TRUE(other.takeLock()) << "what he opened is no longer the lock file";
+    door.send("X");
+    ++figures["faults"];
+    ++figures["runs"];
+    EXPECT_EQ(door.waitExit(), 0) << door.screenText();
+    const std::string expected = database({Rover, Profile{.alias = "NEWBIE"}});
+    EXPECT_EQ(data.database(), expected);
+    if (data.database() != expected) ++figures["files_lost"];
+    struct stat info {};
+    ASSERT_EQ(::stat((data.path() / "TAVORIL.LCK").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(info.st_nlink, 1u);
+    const bool replaced = takeEventLog(data.path()).find(": TAVORIL.LCK was another user's file: replaced by a new one") !=
+                          std::string::npos;
+    EXPECT_TRUE(replaced);
+    if (replaced) ++figures["replaced_at_start"];
+}
+
+// Where the lock file cannot be made safe, both programs say so at start,
+// before anything is asked, naming the file and what to do, and write
+// nothing: another user already holds the one root made readable, or root
+// made it for himself alone. Removed, it is made afresh by the next save.
+TEST(HostileFiles, ALockFileThatCannotBeMadeSafeIsReportedAtStart) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a process of another user needs root";
+    Figures figures = hostileFigures("hostile_unsafe_lock_file");
+    const struct {
+        mode_t mode;
+        bool held;
+        std::string report;
+    } cases[] = {
+        {0644, true, "TAVORIL.LCK is another user's file, and another process holds it; remove it while no program runs"},
+        {0600, false, "TAVORIL.LCK is another user's file that this user may not open; remove it while no program runs"},
+    };
+    for (const auto& c : cases) {
+        DoorFolder data({Rover});
+        giveToBbsUser(data, c.mode);
+        const std::string before = data.database();
+        OtherUser other(data.path() / "TAVORIL.LCK");
+        if (c.held) {
+            ASSERT_TRUE(other.takeLock());
+        }
+        for (const std::string& program : Programs) {
+            PtySession session(program, {"NEWBIE"}, data.path());
+            ++figures["faults"];
+            ++figures["runs"];
+            EXPECT_TRUE(session.waitForText(c.report.substr(0, 60))) << session.screenText();
+            if (session.rowWith(c.report.substr(0, 60)) >= 0) ++figures["reported"];
+            EXPECT_EQ(session.waitExit(), 75) << program;
+            EXPECT_EQ(session.rowWith("View Profiles"), -1) << program;
+            EXPECT_EQ(session.rowWith("Welcome"), -1) << program;
+            EXPECT_EQ(data.database(), before);
+            if (data.database() != before) ++figures["files_lost"];
+            EXPECT_TRUE(takeEventLog(data.path()).ends_with(": " + c.report + "\n")) << program;
+        }
+        fs::remove(data.path() / "TAVORIL.LCK");
+        PtySession door("tavoril", {"NEWBIE"}, data.path());
+        ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+        door.send("X");
+        EXPECT_EQ(door.waitExit(), 0) << door.screenText();
+        EXPECT_EQ(data.database(), database({Rover, Profile{.alias = "NEWBIE"}}));
+    }
 }
 
 }  // namespace

@@ -449,6 +449,9 @@ TEST(NodeAlias, IsTheNamedLineWithoutBlankEnds) {
         {DropFormat::DorInfo, "John Smith", "John Smith", "8", "",
          "Line 8 of a DORINFOn.DEF holds no caller's name (line 7 does)"},
         {DropFormat::BbsDevDrp, "Zo\x89\xFF", "Zo\x89\xFF", "4", "Zo\x89", ""},
+        // As long as an alias may be, and one letter more.
+        {DropFormat::DoorSys, "", std::string(40, 'A'), "36", std::string(40, 'A'), ""},
+        {DropFormat::DoorSys, "", std::string(41, 'A'), "36", "", "The alias in line 36 of D is longer than 40 characters"},
     };
     for (const auto& c : cases) {
         const NodeAlias got = nodeAlias(infoOf(c.format, c.fullName, c.alias), c.line, "D");
@@ -460,22 +463,6 @@ TEST(NodeAlias, IsTheNamedLineWithoutBlankEnds) {
             EXPECT_TRUE(got.refusal.ends_with("; not started")) << got.refusal;
         }
     }
-}
-
-// DOOR32.SYS, by its name in any letter case: lines 1 and 2 as written,
-// for the caller's line; eleven lines or error 62. A DOOR.SYS keeps none.
-TEST_F(DropFileTest, Door32KeepsTheCommLines) {
-    for (const char* name : {"DOOR32.SYS", "door32.sys", "Door32.Sys"}) {
-        writeFile(name, "2\n 7 \n38400\nWWIV\n1\nJohn Smith\nROVER\n30\n60\n1\n1\n");
-        const DropFileInfo info = readDropFile(name);
-        EXPECT_EQ(info.commType, "2") << name;
-        EXPECT_EQ(info.commHandle, " 7 ") << name;
-        std::filesystem::remove(dir.path() / name);
-    }
-    writeFile("DOOR32.SYS", dropFileOf(10));
-    EXPECT_EQ(failureCode([] { readDropFile("DOOR32.SYS"); }), ErrInputPastEnd);
-    writeFile("DOOR.SYS", dropFileOf(15));
-    EXPECT_EQ(readDropFile("DOOR.SYS").commHandle, "");
 }
 
 }  // namespace

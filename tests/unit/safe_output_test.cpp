@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/event_log.hpp"
 #include "common/failure.hpp"
 #include "common/text_file.hpp"
 #include "failure_code.hpp"
@@ -144,25 +146,38 @@ TEST_F(SafeOutputTest, TheCheckReportsWhatASaveWouldMeet) {
     ::chmod("locked", 0700);
 }
 
-// The lock file is the programs' user's alone: made 0600, an older one
-// open to others closed to them, and no link or special file taken for it.
+int saveFails() {
+    return failureCode([] {
+        TextFile::openOutput(1, "TAVUSERS.DAT");
+        TextFile::close(1);
+    });
+}
+
+struct stat lockFileInfo() {
+    struct stat info {};
+    EXPECT_EQ(::lstat(LockFileName, &info), 0);
+    return info;
+}
+
+// The report of the check at start for a lock file it cannot make safe; ""
+// for none.
+std::string refusalAtStart() {
+    try {
+        FolderLock::makeSafe(".");
+    } catch (const RunRefused& refused) {
+        EXPECT_EQ(refused.status(), ErrPathFileAccess);
+        EXPECT_FALSE(refused.shown()) << "nothing has said it yet";
+        return refused.what();
+    }
+    return "";
+}
+
+// The lock file is the programs' user's alone: made 0600, and no link or
+// special file taken for it, at a save or at the check at start.
 TEST_F(SafeOutputTest, TheLockFileIsOpenToItsOwnerAlone) {
-    const auto saveFails = [] {
-        return failureCode([] {
-            TextFile::openOutput(1, "TAVUSERS.DAT");
-            TextFile::close(1);
-        });
-    };
-    const auto mode = [] {
-        struct stat info {};
-        return ::lstat(LockFileName, &info) == 0 ? info.st_mode & 07777 : 0;
-    };
     const mode_t previous = ::umask(0);
     EXPECT_EQ(saveFails(), 0);
-    EXPECT_EQ(mode(), 0600u);
-    ::chmod(LockFileName, 0666);
-    EXPECT_EQ(saveFails(), 0);
-    EXPECT_EQ(mode(), 0600u);
+    EXPECT_EQ(lockFileInfo().st_mode & 07777, 0600u);
     ::umask(previous);
 
     writeFile("elsewhere", "");
@@ -172,24 +187,81 @@ TEST_F(SafeOutputTest, TheLockFileIsOpenToItsOwnerAlone) {
                               std::function<int()>([] { return ::mkdir(LockFileName, 0700); })}) {
         std::filesystem::remove(LockFileName);
         ASSERT_EQ(plant(), 0);
+        EXPECT_EQ(refusalAtStart(), "TAVORIL.LCK is not a plain file; remove it while no program runs");
         EXPECT_EQ(saveFails(), ErrPathFileAccess);
         EXPECT_EQ(readFile("elsewhere"), "");
     }
     std::filesystem::remove(LockFileName);
 }
 
-// Made by root (the SYSOP at the console), the lock file still belongs to
-// the folder's owner, the BBS's user, whose saves must open it.
-TEST_F(SafeOutputTest, ALockFileRootMakesBelongsToTheFoldersOwner) {
-    if (::geteuid() != 0) GTEST_SKIP() << "making a file for another user needs root";
-    ASSERT_EQ(::chown(".", 65534, 65534), 0);
-    TextFile::openOutput(1, "TAVUSERS.DAT");
-    TextFile::close(1);
-    struct stat info {};
-    ASSERT_EQ(::lstat(LockFileName, &info), 0);
-    EXPECT_EQ(info.st_uid, 65534u);
-    EXPECT_EQ(info.st_gid, 65534u);
-    EXPECT_EQ(info.st_mode & 07777, 0600u);
+// A lock file that another user could hold (one open to others, which he
+// may have opened while it was; one with a second link, whose mode is that
+// of another file) is replaced, at start or at a save, by one of this
+// user's alone: what was opened before holds up nothing, and the file
+// behind the second link stays as it was.
+TEST_F(SafeOutputTest, ALockFileAnotherUserCouldHoldIsReplaced) {
+    writeFile(LockFileName, "");
+    ASSERT_EQ(::chmod(LockFileName, 0644), 0);
+    struct stat old {};
+    ASSERT_EQ(::stat(LockFileName, &old), 0);
+    const int before = ::open(LockFileName, O_RDONLY);
+    EXPECT_EQ(refusalAtStart(), "");
+    const struct stat now = lockFileInfo();
+    EXPECT_NE(now.st_ino, old.st_ino);
+    EXPECT_EQ(now.st_mode & 07777, 0600u);
+    EXPECT_EQ(::flock(before, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(saveFails(), 0) << "held by nobody who matters";
+    ::close(before);
+
+    writeFile("elsewhere", "somebody's");
+    ASSERT_EQ(::chmod("elsewhere", 0664), 0);
+    std::filesystem::remove(LockFileName);
+    ASSERT_EQ(::link("elsewhere", LockFileName), 0);
+    EXPECT_EQ(saveFails(), 0);
+    struct stat elsewhere {};
+    ASSERT_EQ(::stat("elsewhere", &elsewhere), 0);
+    EXPECT_EQ(elsewhere.st_mode & 07777, 0664u);
+    EXPECT_EQ(elsewhere.st_nlink, 1u);
+    EXPECT_EQ(readFile("elsewhere"), "somebody's");
+    EXPECT_EQ(lockFileInfo().st_mode & 07777, 0600u);
+    EXPECT_EQ(test::folderNames("."), (std::vector<std::string>{LockFileName, EventLogName, "TAVUSERS.DAT", "elsewhere"}));
+
+    // Root works as root only in a folder of root's: the lock file its BBS
+    // user's runs made for themselves stays theirs.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(LockFileName, 65534, 65534), 0);
+        const ino_t theirs = lockFileInfo().st_ino;
+        EXPECT_EQ(refusalAtStart(), "");
+        EXPECT_EQ(saveFails(), 0);
+        EXPECT_EQ(lockFileInfo().st_ino, theirs);
+        EXPECT_EQ(lockFileInfo().st_uid, 65534u);
+    }
+}
+
+// A save waiting on a lock file that another run then replaces takes its
+// turn on the new one, after that run: two runs never hold the turn at
+// once, one on the old file and one on the new.
+TEST_F(SafeOutputTest, AWaitOnAReplacedLockFileMovesToTheNewOne) {
+    writeFile(LockFileName, "");
+    const int old = ::open(LockFileName, O_RDONLY);
+    ASSERT_EQ(::flock(old, LOCK_EX), 0);
+    std::atomic<bool> replacementHeld{true};
+    std::atomic<bool> tookItWhileHeld{false};
+    std::thread waiter([&] {
+        const FolderLock lock(".");
+        if (replacementHeld) tookItWhileHeld = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    writeFile("fresh", "");
+    const int fresh = ::open("fresh", O_RDONLY);
+    ASSERT_EQ(::flock(fresh, LOCK_EX), 0);
+    ASSERT_EQ(std::rename("fresh", LockFileName), 0);
+    ::close(old);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    replacementHeld = false;
+    ::close(fresh);
+    waiter.join();
+    EXPECT_FALSE(tookItWhileHeld);
 }
 
 }  // namespace

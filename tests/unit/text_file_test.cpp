@@ -162,6 +162,35 @@ TEST_F(TextFileTest, AValueNeverHoldsALineEndCtrlZOrNul) {
     EXPECT_EQ(readFile("OUT.DAT"), "a b c d e  \r\nnext\r\n");
 }
 
+// Nothing written can make a file unreadable: a line the reader would
+// refuse, in one value or in several, fails the write (9) before the file
+// is in place, and the old one stays. A line of exactly the longest reads
+// back.
+TEST_F(TextFileTest, ALineLongerThanAReaderTakesIsNeverWritten) {
+    writeFile("OUT.DAT", "old\r\n");
+    const std::string half(MaxLineLength / 2, 'h');
+    for (const std::vector<std::string>& values :
+         {std::vector<std::string>{std::string(MaxLineLength + 1, 'x')}, {half, half, "x"}}) {
+        TextFile::openOutput(1, "OUT.DAT");
+        TextFile::writeText(1, "short");
+        TextFile::endLine(1);
+        EXPECT_EQ(failureCode([&] {
+                      for (const std::string& value : values) TextFile::writeText(1, value);
+                  }),
+                  ErrSubscriptOutOfRange);
+        TextFile::abandonAll();
+        EXPECT_EQ(readFile("OUT.DAT"), "old\r\n");
+    }
+    TextFile::openOutput(1, "OUT.DAT");
+    for (int line = 0; line < 2; ++line) {
+        TextFile::writeText(1, half);
+        TextFile::writeText(1, half);
+        TextFile::endLine(1);
+    }
+    TextFile::close(1);
+    EXPECT_EQ(allLines("OUT.DAT"), (Lines{half + half, half + half}));
+}
+
 TEST_F(TextFileTest, ReadNumberTakesTheRestOfItsLine) {
     const struct {
         std::string bytes;
@@ -242,11 +271,15 @@ TEST_F(TextFileTest, FileNumbersInUseOrOutOfRange) {
 TEST_F(TextFileTest, OutputIsInvisibleUntilClose) {
     writeFile("TAVUSERS.DAT", "old\r\n");
     TextFile::openOutput(1, "TAVUSERS.DAT");
-    TextFile::writeText(1, std::string(100000, 'n'));
-    TextFile::endLine(1);
+    std::string lines;
+    for (int i = 0; i < 1000; ++i) {
+        TextFile::writeText(1, std::string(100, 'n'));
+        TextFile::endLine(1);
+        lines += std::string(100, 'n') + "\r\n";
+    }
     EXPECT_EQ(readFile("TAVUSERS.DAT"), "old\r\n");
     TextFile::close(1);
-    EXPECT_EQ(readFile("TAVUSERS.DAT"), std::string(100000, 'n') + "\r\n");
+    EXPECT_EQ(readFile("TAVUSERS.DAT"), lines);
     EXPECT_EQ(folderEntries(), (Lines{"TAVUSERS.DAT"}));
 }
 
