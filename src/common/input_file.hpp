@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/file_access.hpp"
@@ -58,5 +59,11 @@ private:
     size_t length_ = 0;
     bool ended_ = false;
 };
+
+// The whole of a small file of our own, byte for byte, for a reader that
+// must never stop a program: nothing (never a failure) when it is missing,
+// cannot be read, is a link, a FIFO, a device or a folder, or holds more
+// than `limit` bytes.
+std::optional<std::string> readSmallFile(const std::string& name, std::size_t limit);
 
 }  // namespace tavoril

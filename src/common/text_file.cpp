@@ -15,6 +15,8 @@ namespace tavoril {
 
 namespace {
 
+constexpr std::string_view CrLf = "\r\n";
+
 struct Slot {
     std::unique_ptr<InputFile> input;
     std::unique_ptr<SafeOutput> output;
@@ -67,6 +69,15 @@ bool TextFile::exists(const std::string& name) {
 
 void TextFile::checkWritable(const std::string& name) { SafeOutput::checkWritable(name); }
 
+bool TextFile::holdsExactly(const std::string& name, const std::vector<std::string>& lines) {
+    std::string expected;
+    for (const std::string& line : lines) {
+        expected += storableText(line);
+        expected += CrLf;
+    }
+    return readSmallFile(name, expected.size()) == expected;
+}
+
 std::string TextFile::readLine(int fileNumber) {
     return onInput(fileNumber, "readLine", [](InputFile& file) { return file.readLine(); });
 }
@@ -96,7 +107,7 @@ void TextFile::writeText(int fileNumber, std::string_view text) {
 void TextFile::writeNumber(int fileNumber, float x) { writeText(fileNumber, formatNumber(x)); }
 
 void TextFile::endLine(int fileNumber) {
-    onOutput(fileNumber, "endLine", [](SafeOutput& file) { file.write("\r\n"); });
+    onOutput(fileNumber, "endLine", [](SafeOutput& file) { file.write(CrLf); });
 }
 
 void TextFile::close(int fileNumber) {
