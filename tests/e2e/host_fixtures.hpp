@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -70,6 +72,25 @@ struct Profile {
 inline std::string database(const std::vector<Profile>& profiles) {
     std::string out = " " + std::to_string(profiles.size()) + " \r\n";
     for (const Profile& profile : profiles) out += profile.lines();
+    return out;
+}
+
+// TAVUSERS.IDS for these profiles, as the guide describes it: the heading,
+// then for each profile in order the identity 1, 2, ... and the FNV-1a
+// digest of its 18 lines, 16 hexadecimal digits each, and nine moments
+// not known.
+inline std::string identities(const std::vector<Profile>& profiles) {
+    std::string out = "TAVORIL IDENTITIES 1\r\n";
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        std::uint64_t hash = 0xCBF29CE484222325ULL;
+        for (const char ch : profiles[i].lines()) hash = (hash ^ static_cast<unsigned char>(ch)) * 0x100000001B3ULL;
+        char line[64];
+        std::snprintf(line, sizeof line, "%016llx %016llx", static_cast<unsigned long long>(i + 1),
+                      static_cast<unsigned long long>(hash));
+        out += line;
+        for (int moment = 0; moment < 9; ++moment) out += " 0";
+        out += "\r\n";
+    }
     return out;
 }
 

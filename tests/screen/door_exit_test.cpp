@@ -9,6 +9,7 @@
 
 #include "door/exit_to_bbs.hpp"
 #include "door_files.hpp"
+#include "stored_identities.hpp"
 
 namespace tavoril::test {
 namespace {
@@ -50,12 +51,15 @@ TEST(ExitToBbs, ShowsAMarkPerProfileAndWritesExactlyTheTable) {
         EXPECT_EQ(screen.con.screen().column(), 0);
         EXPECT_TRUE(screen.rowShows(3, {{2, "Returning to the BBS . . ."}}));
 
+        std::map<std::string, std::string> written = folderContents();
+        EXPECT_EQ(written.erase("TAVUSERS.IDS"), 1U) << "the identities beside the file written";
         const std::map<std::string, std::string> expected = {
             {"DOOR.SYS", dropFileBytes()},
             {"TAVORIL.CFG", configBytes()},
             {"TAVORIL.LCK", ""},
             {"TAVUSERS.DAT", databaseBytes(sampleProfiles(Three))}};
-        EXPECT_EQ(folderContents(), expected) << key;
+        EXPECT_EQ(written, expected) << key;
+        EXPECT_TRUE(everyProfileNamed()) << key;
     }
 }
 
