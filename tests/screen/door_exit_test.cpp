@@ -9,6 +9,7 @@
 
 #include "door/exit_to_bbs.hpp"
 #include "door_files.hpp"
+#include "file_stamp.hpp"
 #include "stored_identities.hpp"
 
 namespace tavoril::test {
@@ -61,6 +62,19 @@ TEST(ExitToBbs, ShowsAMarkPerProfileAndWritesExactlyTheTable) {
         EXPECT_EQ(written, expected) << key;
         EXPECT_TRUE(everyProfileNamed()) << key;
     }
+}
+
+// Nothing changed, nothing written: the file is not even made anew, and
+// the caller sees his marks as ever.
+TEST(ExitToBbs, AVisitThatChangesNothingLeavesTheFileAsItWas) {
+    DoorFiles files(sampleProfiles(Three));
+    const FileStamp before = FileStamp::of("TAVUSERS.DAT");
+    ScreenRun screen({"ROVER"});
+    screen.type("]][X");
+    EXPECT_TRUE(screen.run([&] { runDoor(screen.con); }));
+    EXPECT_EQ(screen.row(3), "Returning to the BBS . . .");
+    EXPECT_EQ(FileStamp::of("TAVUSERS.DAT"), before);
+    EXPECT_FALSE(std::filesystem::exists("TAVUSERS.IDS"));
 }
 
 TEST(ExitToBbs, ANewCallerWhoLeavesAtOnceHasHisRecordStored) {

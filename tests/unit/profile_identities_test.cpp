@@ -22,6 +22,7 @@
 #include "data/database_save.hpp"
 #include "data/profile_table.hpp"
 #include "editors/save_marks.hpp"
+#include "file_stamp.hpp"
 #include "screen.hpp"
 #include "stored_identities.hpp"
 #include "temp_dir.hpp"
@@ -134,24 +135,6 @@ int watchedRename(const char* from, const char* to) {
     return std::rename(from, to);
 }
 
-struct Stamp {
-    ino_t inode;
-    timespec modified;
-    timespec changed;
-};
-
-Stamp stampOf(const char* name) {
-    struct stat info {};
-    EXPECT_EQ(::stat(name, &info), 0) << name;
-    return {info.st_ino, info.st_mtim, info.st_ctim};
-}
-
-bool same(const Stamp& a, const Stamp& b) {
-    return a.inode == b.inode && a.modified.tv_sec == b.modified.tv_sec &&
-           a.modified.tv_nsec == b.modified.tv_nsec && a.changed.tv_sec == b.changed.tv_sec &&
-           a.changed.tv_nsec == b.changed.tv_nsec;
-}
-
 class IdentitiesFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -212,7 +195,7 @@ TEST_F(IdentitiesFileTest, ASaveThatChangesNothingWritesNothing) {
         SCOPED_TRACE(named ? "with identities" : "without");
         stored({profile("A"), profile("B"), profile("C")});
         if (!named) fs::remove(IdentitiesFileName);
-        const Stamp database = stampOf(DatabaseFileName);
+        const test::FileStamp database = test::FileStamp::of(DatabaseFileName);
         auto table = loaded();
         (*table)[2].occupation = "x";  // looked at, set to what it was
         test::ScreenRun screen;
@@ -220,7 +203,7 @@ TEST_F(IdentitiesFileTest, ASaveThatChangesNothingWritesNothing) {
         saveDatabase(*table, saveMarksOn(screen.con));
 
         EXPECT_EQ(screen.row(0), "Returning to the BBS . . .");
-        EXPECT_TRUE(same(stampOf(DatabaseFileName), database));
+        EXPECT_EQ(test::FileStamp::of(DatabaseFileName), database);
         EXPECT_EQ(syncs, 0);
         EXPECT_EQ(renamed, std::vector<std::string>{});
         EXPECT_EQ(fs::exists(IdentitiesFileName), named);
