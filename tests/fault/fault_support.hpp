@@ -36,6 +36,7 @@ public:
         return std::chrono::microseconds(
             std::uniform_int_distribution<std::int64_t>(0, longest.count())(engine_));
     }
+    std::mt19937& engine() { return engine_; }
 
 private:
     std::uint32_t seed_;
