@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "file_stamp.hpp"
 #include "host_fixtures.hpp"
 #include "pty_session.hpp"
 #include "temp_dir.hpp"
@@ -165,6 +166,24 @@ TEST(DoorVisit, ANewCallerWhoLeavesAtOnceHasHisRecordStored) {
     ASSERT_EQ(door.waitExit(), 0) << door.screenText();
     EXPECT_TRUE(door.rowShows(3, {{2, "Returning to the BBS . . ."}}));
     EXPECT_EQ(data.storedDatabase(), database({Alpha, Rover, Profile{.alias = "NEWBIE"}}));
+}
+
+// A visit that changed nothing writes nothing: both files keep their inode
+// and their times, and the caller still sees a mark a profile.
+TEST(DoorVisit, AVisitThatChangesNothingLeavesTheFilesAsTheyWere) {
+    VisitFolder data({Alpha, Rover}, "NO");
+    writeFile(data.folder.path() / "TAVUSERS.IDS", identities({Alpha, Rover}));
+    const FileStamp database = FileStamp::of(data.folder.path() / "TAVUSERS.DAT");
+    const FileStamp named = FileStamp::of(data.folder.path() / "TAVUSERS.IDS");
+    PtySession door("tavoril", {"ROVER"}, data.folder.path());
+    ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+    door.send("]");
+    ASSERT_TRUE(door.waitForText("User: ALPHA")) << door.screenText();
+    door.send("X");
+    ASSERT_EQ(door.waitExit(), 0) << door.screenText();
+    EXPECT_TRUE(door.rowShows(3, {{2, "Returning to the BBS . ."}}));
+    EXPECT_EQ(FileStamp::of(data.folder.path() / "TAVUSERS.DAT"), database);
+    EXPECT_EQ(FileStamp::of(data.folder.path() / "TAVUSERS.IDS"), named);
 }
 
 TEST(DoorVisit, ALineClosedAfterAConfirmedDeletionKeepsItAndEndsTheDoor) {
