@@ -11,8 +11,9 @@
 set -euo pipefail
 
 # The screen tests use gmock; CPack needs file to make the Debian package,
-# and dpkg-dev to name the libraries it depends on.
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libvterm-dev file dpkg-dev)
+# and dpkg-dev to name the libraries it depends on. The identities file's
+# digest is xxHash's, taken from its header alone.
+packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libvterm-dev libxxhash-dev file dpkg-dev)
 case "${1:-}" in
   # The sanitizer build compiles the benchmarks too, so they keep building.
   --test) packages+=(clang libclang-rt-14-dev clang-tidy cppcheck libbenchmark-dev lintian) ;;

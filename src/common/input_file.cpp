@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -89,25 +90,32 @@ std::unique_ptr<InputFile> InputFile::open(const std::string& name, Links links)
     return file;
 }
 
-std::optional<std::string> readSmallFile(const std::string& name, std::size_t limit) {
-    if (!validName(name)) return std::nullopt;
+bool readPieces(const std::string& name, const std::function<bool(std::string_view)>& take) {
+    if (!validName(name)) return false;
     struct stat info {};
     const int fd = openRegular(name, Links::Refused, info);
-    if (fd < 0) return std::nullopt;
-    std::string bytes;
-    // One byte past the limit tells a file that is too long, even one that
-    // grew since it was looked at.
-    bytes.resize(limit + 1);
-    std::size_t got = 0;
-    ssize_t last = 1;
-    while (got < bytes.size() && last != 0) {
-        last = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (last < 0 && errno != EINTR) break;
-        if (last > 0) got += static_cast<std::size_t>(last);
+    if (fd < 0) return false;
+    std::array<char, 4096> piece{};
+    ssize_t got = 1;
+    bool taking = true;
+    while (got != 0 && taking) {
+        got = ::read(fd, piece.data(), piece.size());
+        if (got < 0 && errno != EINTR) break;
+        if (got > 0) taking = take(std::string_view(piece.data(), static_cast<std::size_t>(got)));
     }
     ::close(fd);
-    if (last < 0 || got > limit) return std::nullopt;
-    bytes.resize(got);
+    return got >= 0 && taking;
+}
+
+std::optional<std::string> readSmallFile(const std::string& name, std::size_t limit) {
+    std::string bytes;
+    // Read to its end, whatever its size was: one past the limit is none.
+    const bool read = readPieces(name, [&](std::string_view piece) {
+        if (bytes.size() + piece.size() > limit) return false;
+        bytes += piece;
+        return true;
+    });
+    if (!read) return std::nullopt;
     return bytes;
 }
 

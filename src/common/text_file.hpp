@@ -48,7 +48,7 @@ public:
     // True when the file holds exactly `lines`, as writeText and endLine
     // would write them: writing them again would change nothing. False
     // for anything it cannot read.
-    static bool holdsExactly(const std::string& name, const std::vector<std::string>& lines);
+    static bool holdsExactly(const std::string& name, const std::vector<std::string_view>& lines);
 
     static std::string readLine(int fileNumber);
     // The next line added to the end of `text`; its length.

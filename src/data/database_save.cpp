@@ -19,9 +19,12 @@ namespace {
 
 constexpr int DatabaseFileNumber = 1;
 
-DatabaseNow currentFile() {
+// The file as it is now. Unchanged since the run loaded it, as it is after
+// most visits, its identities are what they were then.
+DatabaseNow currentFile(const LoadedProfiles& loaded) {
     ProfileTable current;
     loadDatabase(current, "");
+    current.asLoaded->shareHistoriesWith(loaded);
     return {current.asLoaded->all(), current.asLoaded->histories()};
 }
 
@@ -45,22 +48,33 @@ void nameNewProfiles(std::vector<ProfileHistory>& histories) {
 }
 
 // TAVUSERS.DAT's lines for these profiles: the count line, then 18 each.
-std::vector<std::string> databaseLines(const std::vector<ProfileRecord>& profiles) {
-    std::vector<std::string> lines;
-    lines.reserve(1 + profiles.size() * ProfileLines);
-    lines.push_back(formatNumber(static_cast<float>(profiles.size())));
-    for (const ProfileRecord& profile : profiles) {
-        for (const std::string* field : profileLines(profile)) lines.push_back(*field);
+class DatabaseLines {
+public:
+    explicit DatabaseLines(const std::vector<ProfileRecord>& profiles)
+        : count_(formatNumber(static_cast<float>(profiles.size()))) {
+        lines_.reserve(1 + profiles.size() * ProfileLines);
+        lines_.push_back(count_);
+        for (const ProfileRecord& profile : profiles) {
+            for (const std::string* field : profileLines(profile)) lines_.push_back(*field);
+        }
     }
-    return lines;
-}
+    DatabaseLines(const DatabaseLines&) = delete;
+    DatabaseLines& operator=(const DatabaseLines&) = delete;
+
+    const std::vector<std::string_view>& lines() const { return lines_; }
+
+private:
+    const std::string count_;
+    std::vector<std::string_view> lines_;
+};
 
 // TAVUSERS.DAT first, then its identities: cut off between the two, the
 // identities file left names the changed records by digests they no
 // longer have, and the next save pairs those by their contents.
 void writeDatabaseFiles(const MergedDatabase& merged, const std::function<void()>& lineWritten = {}) {
     TextFile::openOutput(DatabaseFileNumber, DatabaseFileName, FileAccess::Shared);
-    for (const std::string& line : databaseLines(merged.profiles)) {
+    const DatabaseLines lines(merged.profiles);
+    for (const std::string_view line : lines.lines()) {
         TextFile::writeText(DatabaseFileNumber, line);
         TextFile::endLine(DatabaseFileNumber);
         if (lineWritten) lineWritten();
@@ -76,10 +90,13 @@ void writeDatabaseFiles(const MergedDatabase& merged, const std::function<void()
 MergedDatabase mergeAndWrite(const ProfileTable& table) {
     const SaveTurn turn(DatabaseFileName);
     const ConfirmedAt savedAt = microsecondsNow();
-    MergedDatabase merged = table.asLoaded ? mergeOwnChanges(table, currentFile(), savedAt) : asItIs(table, savedAt);
+    MergedDatabase merged =
+        table.asLoaded ? mergeOwnChanges(table, currentFile(*table.asLoaded), savedAt) : asItIs(table, savedAt);
     if (merged.profiles.size() > static_cast<size_t>(MaxProfiles)) fail(ErrSubscriptOutOfRange, "saveDatabase");
-    nameNewProfiles(merged.histories);
-    if (!TextFile::holdsExactly(DatabaseFileName, databaseLines(merged.profiles))) writeDatabaseFiles(merged);
+    if (!TextFile::holdsExactly(DatabaseFileName, DatabaseLines(merged.profiles).lines())) {
+        nameNewProfiles(merged.histories);
+        writeDatabaseFiles(merged);
+    }
     return merged;
 }
 

@@ -79,6 +79,12 @@ const std::vector<ProfileHistory>& LoadedProfiles::histories() const {
     return *histories_;
 }
 
+void LoadedProfiles::shareHistoriesWith(const LoadedProfiles& other) {
+    if (text_ == other.text_ && lineEnds_ == other.lineEnds_ && identities_ == other.identities_) {
+        histories_ = other.histories();
+    }
+}
+
 std::vector<ProfileRecord> LoadedProfiles::all() const {
     std::vector<ProfileRecord> profiles;
     profiles.reserve(size());

@@ -42,6 +42,9 @@ public:
     void keepIdentities(std::string fileBytes);
     // For each profile, in order, what the identities file said of it.
     const std::vector<ProfileHistory>& histories() const;
+    // Read from the same bytes of both files as `other`, these profiles
+    // are named as its are, worked out once for both.
+    void shareHistoriesWith(const LoadedProfiles& other);
 
 private:
     void endLine();

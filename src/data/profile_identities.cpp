@@ -1,5 +1,6 @@
 #include "data/profile_identities.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <set>
@@ -10,6 +11,10 @@
 #include "common/input_file.hpp"
 #include "common/storable_text.hpp"
 #include "common/text_file.hpp"
+
+// The header alone: the digest is compiled in, and no library is linked.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace tavoril {
 
@@ -81,17 +86,15 @@ std::vector<std::string_view> entryLines(std::string_view bytes) {
 
 }  // namespace
 
-void RecordDigest::addByte(unsigned char byte) {
-    hash_ ^= byte;
-    hash_ *= 0x100000001B3ULL;
-}
-
 void RecordDigest::addLine(std::string_view line) {
     // As the line is written: a byte no line can hold goes as a blank.
-    for (const char ch : line) addByte(static_cast<unsigned char>(unstorable(ch) ? ' ' : ch));
-    addByte('\r');
-    addByte('\n');
+    const std::size_t start = bytes_.size();
+    bytes_ += line;
+    std::replace_if(bytes_.begin() + static_cast<long>(start), bytes_.end(), unstorable, ' ');
+    bytes_ += "\r\n";
 }
+
+std::uint64_t RecordDigest::value() const { return XXH64(bytes_.data(), bytes_.size(), 0); }
 
 std::uint64_t digestOf(const ProfileRecord& record) {
     RecordDigest digest;

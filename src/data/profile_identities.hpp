@@ -46,17 +46,15 @@ struct ProfileHistory {
     bool operator==(const ProfileHistory&) const = default;
 };
 
-// FNV-1a (64 bits) of a record's 18 lines as TAVUSERS.DAT holds them, each
-// followed by CR LF.
+// XXH64 (xxHash, seed 0) of a record's 18 lines as TAVUSERS.DAT holds
+// them, each followed by CR LF: what `xxhsum -H1` gives for those lines.
 class RecordDigest {
 public:
     void addLine(std::string_view line);
-    std::uint64_t value() const { return hash_; }
+    std::uint64_t value() const;
 
 private:
-    void addByte(unsigned char byte);
-
-    std::uint64_t hash_ = 0xCBF29CE484222325ULL;
+    std::string bytes_;
 };
 
 std::uint64_t digestOf(const ProfileRecord& record);

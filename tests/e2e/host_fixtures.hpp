@@ -15,6 +15,9 @@
 
 #include "temp_dir.hpp"
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 namespace tavoril::test {
 
 inline std::filesystem::path dropFixture(const std::string& name) {
@@ -76,14 +79,14 @@ inline std::string database(const std::vector<Profile>& profiles) {
 }
 
 // TAVUSERS.IDS for these profiles, as the guide describes it: the heading,
-// then for each profile in order the identity 1, 2, ... and the FNV-1a
+// then for each profile in order the identity 1, 2, ... and the XXH64
 // digest of its 18 lines, 16 hexadecimal digits each, and nine moments
 // not known.
 inline std::string identities(const std::vector<Profile>& profiles) {
     std::string out = "TAVORIL IDENTITIES 1\r\n";
     for (std::size_t i = 0; i < profiles.size(); ++i) {
-        std::uint64_t hash = 0xCBF29CE484222325ULL;
-        for (const char ch : profiles[i].lines()) hash = (hash ^ static_cast<unsigned char>(ch)) * 0x100000001B3ULL;
+        const std::string lines = profiles[i].lines();
+        const std::uint64_t hash = XXH64(lines.data(), lines.size(), 0);
         char line[64];
         std::snprintf(line, sizeof line, "%016llx %016llx", static_cast<unsigned long long>(i + 1),
                       static_cast<unsigned long long>(hash));
