@@ -316,6 +316,7 @@ private:
 
 std::vector<std::uint64_t> digestsOf(const std::vector<ProfileRecord>& profiles) {
     std::vector<std::uint64_t> digests;
+    digests.reserve(profiles.size());
     for (const ProfileRecord& p : profiles) digests.push_back(digestOf(p));
     return digests;
 }

@@ -61,7 +61,7 @@ bool parseEntry(std::string_view line, Entry& entry) {
     for (std::size_t f = 0; f < MergedFields; ++f) {
         const std::string_view moment = words[2 + f];
         // Digits alone: from_chars would take a sign.
-        if (moment.empty() || moment.size() > LongestMoment || moment.find_first_not_of("0123456789") != moment.npos)
+        if (moment.empty() || moment.size() > LongestMoment || moment.find_first_not_of("0123456789") != std::string_view::npos)
             return false;
         if (!readNumber(moment, 10, entry.history.confirmed[f])) return false;
     }

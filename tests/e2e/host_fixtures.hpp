@@ -88,7 +88,8 @@ inline std::string identities(const std::vector<Profile>& profiles) {
         const std::string lines = profiles[i].lines();
         const std::uint64_t hash = XXH64(lines.data(), lines.size(), 0);
         char line[64];
-        std::snprintf(line, sizeof line, "%016llx %016llx", static_cast<unsigned long long>(i + 1),
+        const std::uint64_t id = i + 1;
+        std::snprintf(line, sizeof line, "%016llx %016llx", static_cast<unsigned long long>(id),
                       static_cast<unsigned long long>(hash));
         out += line;
         for (int moment = 0; moment < 9; ++moment) out += " 0";

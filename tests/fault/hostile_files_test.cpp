@@ -139,7 +139,7 @@ TEST(HostileFiles, WhateverLiesInTheIdentitiesFilesPlaceStopsNothing) {
         {"missing", [&](const fs::path&) { fs::remove(ids); }},
         {"empty", [&](const fs::path&) { writeFile(ids, ""); }},
         {"cut short", [&](const fs::path&) { writeFile(ids, readFile(ids).substr(0, 30)); }},
-        {"no meaning", [&](const fs::path&) { writeFile(ids, "\xff\xfe\x1b[2J\0\r\n 9 \r\nROVER\r\n"); }},
+        {"no meaning", [&](const fs::path&) { writeFile(ids, std::string("\xff\xfe\x1b[2J\0\r\n 9 \r\nROVER\r\n", 21)); }},
         {"an endless line", [&](const fs::path&) { writeFile(ids, std::string(1 << 22, '7')); }},
         {"stale", [&](const fs::path&) { writeFile(ids, identities({Profile{.alias = "GONE"}, Rover})); }},
         {"a FIFO", [&](const fs::path&) {

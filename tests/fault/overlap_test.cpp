@@ -434,7 +434,7 @@ void inOrders(const std::string& test, const Pattern& pattern, const std::vector
     }
 }
 
-void inBothOrders(const std::string& test, Pattern pattern) { inOrders(test, pattern, {{0, 1}, {1, 0}}); }
+void inBothOrders(const std::string& test, const Pattern& pattern) { inOrders(test, pattern, {{0, 1}, {1, 0}}); }
 
 // Two visits that both load the file before either saves, saved in each
 // order; `result` says what the file must then hold.
@@ -570,7 +570,7 @@ Pattern equalRecordElsewhere() {
     });
     const Profile ann = with(numberedProfiles(2)[1], [](Profile& p) { p.alias = "ANN"; });
     const Profile secondB = with(b, [](Profile& p) { p.occupation = "S"; });
-    const std::vector<Profile> result = {secondB, with(ann, [](Profile& p) {
+    std::vector<Profile> result = {secondB, with(ann, [](Profile& p) {
                                              p.gender = "Female";
                                              p.occupation = "Sailor";
                                          }),

@@ -150,7 +150,7 @@ protected:
 
     // The profiles saved once by a save of this version, so the identities
     // file names them.
-    void stored(const std::vector<ProfileRecord>& profiles) {
+    static void stored(const std::vector<ProfileRecord>& profiles) {
         auto fresh = std::make_unique<ProfileTable>();
         fresh->count = static_cast<int>(profiles.size());
         for (std::size_t i = 0; i < profiles.size(); ++i) (*fresh)[static_cast<long>(i + 1)] = profiles[i];
@@ -159,7 +159,7 @@ protected:
         renamed.clear();
     }
 
-    std::unique_ptr<ProfileTable> loaded() {
+    static std::unique_ptr<ProfileTable> loaded() {
         auto table = std::make_unique<ProfileTable>();
         loadDatabase(*table, "");
         return table;
@@ -224,7 +224,7 @@ TEST_F(IdentitiesFileTest, WhateverIsInItsPlaceStopsNothing) {
         {"missing", [] {}, true},
         {"empty", [] { writeFile(IdentitiesFileName, ""); }, true},
         {"short", [] { writeFile(IdentitiesFileName, "TAVORIL IDENT"); }, true},
-        {"bytes of no meaning", [] { writeFile(IdentitiesFileName, std::string(300, '\xff') + "\r\n\x1a\0"); }, true},
+        {"bytes of no meaning", [] { writeFile(IdentitiesFileName, std::string(300, '\xff') + std::string("\r\n\x1a\0", 4)); }, true},
         {"a megabyte of one line", [] { writeFile(IdentitiesFileName, std::string(1 << 20, '7')); }, true},
         {"a FIFO", [] { ASSERT_EQ(::mkfifo(IdentitiesFileName, 0600), 0); }, true},
         {"a link", [&] {
