@@ -4,7 +4,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <utility>
 
 #include "data/profile_fields.hpp"
 
@@ -53,9 +52,9 @@ public:
     // `loadedRest` and `currentRest`: the places of those profiles, in
     // order.
     Pairing(const PairedSide& loaded, const std::vector<bool>& editedHere, const PairedSide& current,
-            std::vector<std::size_t> loadedRest, std::vector<std::size_t> currentRest)
-        : loaded_(loaded), editedHere_(editedHere), current_(current), loadedRest_(std::move(loadedRest)),
-          currentRest_(std::move(currentRest)), columns_(currentRest_.size() + 1),
+            const std::vector<std::size_t>& loadedRest, const std::vector<std::size_t>& currentRest)
+        : loaded_(loaded), editedHere_(editedHere), current_(current), loadedRest_(loadedRest),
+          currentRest_(currentRest), columns_(currentRest_.size() + 1),
           worth_(loadedRest_.size() * currentRest_.size()), best_((loadedRest_.size() + 1) * columns_, 0) {
         for (const ProfileRecord& profile : loaded.profiles) aliases_.insert(profile.alias);
         for (std::size_t k = 0; k < loadedRest_.size(); ++k) {
@@ -114,8 +113,8 @@ private:
     const PairedSide& loaded_;
     const std::vector<bool>& editedHere_;
     const PairedSide& current_;
-    const std::vector<std::size_t> loadedRest_;
-    const std::vector<std::size_t> currentRest_;
+    const std::vector<std::size_t>& loadedRest_;
+    const std::vector<std::size_t>& currentRest_;
     std::set<std::string> aliases_;
     std::size_t columns_;
     std::vector<long> worth_;  // of pairing loaded k with current j, of the rest
@@ -155,7 +154,7 @@ std::vector<int> pairWithCurrent(const PairedSide& loaded, const std::vector<boo
     for (std::size_t j = 0; j < taken.size(); ++j) {
         if (!taken[j]) currentRest.push_back(j);
     }
-    Pairing(loaded, editedHere, current, std::move(loadedRest), std::move(currentRest)).into(place);
+    Pairing(loaded, editedHere, current, loadedRest, currentRest).into(place);
     return place;
 }
 
