@@ -1,4 +1,6 @@
 #include "sample_data.hpp"
+
+#include "data/profile_identities.hpp"
 #include "data/profile_fields.hpp"
 
 #include <algorithm>
@@ -89,6 +91,14 @@ std::string databaseBytes(const std::vector<ProfileRecord>& profiles) {
     std::string bytes = " " + std::to_string(profiles.size()) + " \r\n";
     for (const ProfileRecord& p : profiles)
         for (const std::string* value : profileLines(p)) bytes += *value + "\r\n";
+    return bytes;
+}
+
+std::string identitiesBytes(const std::vector<ProfileRecord>& profiles) {
+    std::vector<ProfileHistory> histories;
+    for (std::size_t k = 0; k < profiles.size(); ++k) histories.push_back({k + 1, {}});
+    std::string bytes;
+    for (const std::string& line : identitiesLines(profiles, histories)) bytes += line + "\r\n";
     return bytes;
 }
 

@@ -28,6 +28,8 @@ std::vector<ProfileRecord> fullLengthProfiles(int count = MaxProfiles);
 
 // TAVUSERS.DAT holding the profiles.
 std::string databaseBytes(const std::vector<ProfileRecord>& profiles);
+// TAVUSERS.IDS naming each of them, as a save of the programs leaves it.
+std::string identitiesBytes(const std::vector<ProfileRecord>& profiles);
 // TAVORIL.CFG with the drop file at `dropFilePath` and deletion allowed.
 std::string configBytes(const std::string& dropFilePath);
 // DOOR.SYS of a plain caller (security level 30).

@@ -3,9 +3,12 @@
 // for a count outside 0..100 or a line past the longest), with the caller
 // found at the right index both ways of matching. What loads is saved in
 // the exact file form and loads again as the same table, with no
-// temporary file left beside it.
+// temporary file left beside it. A file already in that form is not
+// written at all; one that is written has every profile named by an
+// identity of its own in TAVUSERS.IDS.
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -13,6 +16,7 @@
 
 #include "common/numbers.hpp"
 #include "data/database_save.hpp"
+#include "data/profile_identities.hpp"
 #include "data/profile_table.hpp"
 #include "fuzz_support.hpp"
 
@@ -98,10 +102,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
+    std::filesystem::remove(IdentitiesFileName);
     saveDatabase(*table);
     const std::vector<Profile>& profiles = std::get<Loaded>(whole).profiles;
     require(readFile(DatabaseFileName) == fileForm(profiles), "the saved file is not the table's form");
     require(folderEntries() == std::set<std::string>{DatabaseFileName}, "a temporary file was left behind");
+    const bool written = bytes != fileForm(profiles);
+    require(std::filesystem::exists(IdentitiesFileName) == written, "identities written without a write, or none");
+    if (written) {
+        auto named = std::make_unique<ProfileTable>();
+        loadDatabase(*named, "");
+        std::set<ProfileId> ids;
+        for (const ProfileHistory& history : named->asLoaded->histories()) ids.insert(history.id);
+        require(ids.size() == profiles.size() && !ids.contains(0), "a profile saved without an identity of its own");
+    }
     auto again = std::make_unique<ProfileTable>();
     loadAgainst(*again, whole, lookup, AliasMatch::Last);
     return 0;

@@ -14,6 +14,7 @@
 #include "common/numbers.hpp"
 #include "common/text_file.hpp"
 #include "data/profile_fields.hpp"
+#include "data/profile_identities.hpp"
 
 namespace tavoril::fuzz {
 
@@ -74,10 +75,12 @@ std::string readFile(const std::string& name) {
 std::set<std::string> folderEntries() {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        // The lock file and the SYSOP's log are the folder's own, not the
-        // run's output.
+        // The lock file, the SYSOP's log and the identities a save keeps
+        // beside the database are the folder's own, not a run's leftovers.
         const std::string name = entry.path().filename().string();
-        if (name != LockFileName && name != EventLogName && name != OldEventLogName) names.insert(name);
+        if (name != LockFileName && name != EventLogName && name != OldEventLogName && name != IdentitiesFileName) {
+            names.insert(name);
+        }
     }
     return names;
 }

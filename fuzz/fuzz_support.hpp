@@ -29,7 +29,8 @@ void writeFile(const std::string& name, std::string_view bytes);
 // The input as the data file `name`; its bytes.
 std::string writeInput(const std::string& name, const std::uint8_t* data, std::size_t size);
 std::string readFile(const std::string& name);
-// The names in the current directory, but for the lock file a save leaves.
+// The names in the current directory, but for the lock file, the log and
+// the identities file a save leaves.
 std::set<std::string> folderEntries();
 
 // The lines of a data file as every reader of ours takes them: a UTF-8

@@ -13,9 +13,10 @@ set -euo pipefail
 # The screen tests use gmock; CPack needs file to make the Debian package,
 # and dpkg-dev to name the libraries it depends on. libtelnet speaks telnet
 # on a caller's own socket; its static library, linked into the programs,
-# needs zlib's.
-packages=(cmake g++ make pkg-config libtelnet-dev zlib1g-dev libgtest-dev libgmock-dev libvterm-dev file
-          dpkg-dev)
+# needs zlib's. The identities file's digest is xxHash's, taken from its
+# header alone.
+packages=(cmake g++ make pkg-config libtelnet-dev zlib1g-dev libxxhash-dev libgtest-dev libgmock-dev
+          libvterm-dev file dpkg-dev)
 case "${1:-}" in
   # The sanitizer build compiles the benchmarks too, so they keep building.
   --test) packages+=(clang libclang-rt-14-dev clang-tidy cppcheck libbenchmark-dev lintian) ;;

@@ -21,10 +21,13 @@ using namespace std::chrono_literals;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// TAVORIL.CFG, DOOR.SYS and TAVUSERS.DAT, laid afresh. The questionnaire
-// needs room for the new caller's profile: one slot fewer.
+// TAVORIL.CFG, DOOR.SYS and TAVUSERS.DAT, laid afresh, with TAVUSERS.IDS
+// beside the lived-in profiles as a board of this version has it. The
+// questionnaire needs room for the new caller's profile: one slot fewer.
 struct DataFolder {
-    explicit DataFolder(int profiles = MaxProfiles) : DataFolder(databaseBytes(livedInProfiles(profiles))) {}
+    explicit DataFolder(int profiles = MaxProfiles) : DataFolder(databaseBytes(livedInProfiles(profiles))) {
+        test::writeFile("TAVUSERS.IDS", identitiesBytes(livedInProfiles(profiles)));
+    }
     explicit DataFolder(const std::string& database) {
         test::writeFile("DOOR.SYS", dropFileBytes());
         test::writeFile("TAVORIL.CFG", configBytes((dir.path() / "DOOR.SYS").string()));

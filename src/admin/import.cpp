@@ -171,7 +171,11 @@ int insertNewProfiles(Console& con, ProfileTable& table, std::vector<ImportEntry
     for (std::size_t m = 0; m < live.size(); ++m) {
         mark(con);
         fillDefaults(live[m], config);
-        storeNewProfile(table[oldCount + 1 + static_cast<long>(m)], live[m]);
+        // A new caller's record first: should a caller of that alias have
+        // come in meanwhile, the save merges the two over it.
+        const long index = oldCount + 1 + static_cast<long>(m);
+        createCallerRecord(table, index, live[m].alias, config);
+        storeNewProfile(table[index], live[m]);
     }
     con.newLine();
     return oldCount + static_cast<int>(live.size());

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -49,32 +51,73 @@ const char* runEnd(const char* from, const char* end) {
 #endif
 }
 
-}  // namespace
+constexpr int NotRegular = -2;
 
-std::unique_ptr<InputFile> InputFile::open(const std::string& name, Links links, LineEnds lineEnds) {
-    if (!validName(name)) fail(ErrBadFileName, "openInput");
+// The file open for reading without waiting: -1 with errno when it cannot
+// be opened (ELOOP for a link where links are refused), NotRegular for a
+// FIFO, a device or a folder, which are closed again at once.
+int openRegular(const std::string& name, Links links, struct stat& info) {
     // Not waiting is for the open only (a FIFO would wait for a writer);
     // a regular file never waits to be read.
     const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (links == Links::Refused ? O_NOFOLLOW : 0);
     const int fd = ::open(name.c_str(), flags);
-    if (fd < 0) {
-        // ELOOP from a refused link is a file we may not open this way;
-        // from a path whose folders loop it is a path that leads nowhere.
-        struct stat info {};
-        const bool refusedLink = errno == ELOOP && links == Links::Refused &&
-                                 ::lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-        fail(refusedLink ? ErrPathFileAccess : errorForOpen(errno, name), "openInput");
-    }
-    struct stat info {};
+    if (fd < 0) return -1;
     const int blocking = ::fcntl(fd, F_GETFL) & ~O_NONBLOCK;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, blocking) != 0) {
         ::close(fd);
-        fail(ErrPathFileAccess, "openInput");
+        return NotRegular;
+    }
+    return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<InputFile> InputFile::open(const std::string& name, Links links, LineEnds lineEnds) {
+    if (!validName(name)) fail(ErrBadFileName, "openInput");
+    struct stat info {};
+    const int fd = openRegular(name, links, info);
+    if (fd == NotRegular) fail(ErrPathFileAccess, "openInput");
+    if (fd < 0) {
+        // ELOOP from a refused link is a file we may not open this way;
+        // from a path whose folders loop it is a path that leads nowhere.
+        const int err = errno;
+        const bool refusedLink = err == ELOOP && links == Links::Refused &&
+                                 ::lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+        fail(refusedLink ? ErrPathFileAccess : errorForOpen(err, name), "openInput");
     }
     auto file =
         std::unique_ptr<InputFile>(new InputFile(fd, name, static_cast<std::size_t>(info.st_size), lineEnds));
     file->skipByteOrderMark();
     return file;
+}
+
+bool readPieces(const std::string& name, const std::function<bool(std::string_view)>& take) {
+    if (!validName(name)) return false;
+    struct stat info {};
+    const int fd = openRegular(name, Links::Refused, info);
+    if (fd < 0) return false;
+    std::array<char, 4096> piece{};
+    ssize_t got = 1;
+    bool taking = true;
+    while (got != 0 && taking) {
+        got = ::read(fd, piece.data(), piece.size());
+        if (got < 0 && errno != EINTR) break;
+        if (got > 0) taking = take(std::string_view(piece.data(), static_cast<std::size_t>(got)));
+    }
+    ::close(fd);
+    return got >= 0 && taking;
+}
+
+std::optional<std::string> readSmallFile(const std::string& name, std::size_t limit) {
+    std::string bytes;
+    // Read to its end, whatever its size was: one past the limit is none.
+    const bool read = readPieces(name, [&](std::string_view piece) {
+        if (bytes.size() + piece.size() > limit) return false;
+        bytes += piece;
+        return true;
+    });
+    if (!read) return std::nullopt;
+    return bytes;
 }
 
 InputFile::InputFile(int fd, std::string name, std::size_t size, LineEnds lineEnds)

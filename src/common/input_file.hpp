@@ -11,8 +11,11 @@
 // fails (9), so a file without line ends cannot fill the memory.
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/file_access.hpp"
 
@@ -65,5 +68,15 @@ private:
     size_t length_ = 0;
     bool ended_ = false;
 };
+
+// A file of our own read to its end for a reader that must never stop a
+// program, a piece at a time, each handed to `take`, which returns false
+// to stop. False (never a failure) when it stopped, or when the file is
+// missing, cannot be read, or is a link, a FIFO, a device or a folder.
+bool readPieces(const std::string& name, const std::function<bool(std::string_view)>& take);
+
+// The whole of a small file of our own, byte for byte, as readPieces reads
+// it: nothing for a file it cannot read, or one of more than `limit` bytes.
+std::optional<std::string> readSmallFile(const std::string& name, std::size_t limit);
 
 }  // namespace tavoril

@@ -1,5 +1,6 @@
 #include "common/local_time.hpp"
 
+#include <chrono>
 #include <ctime>
 
 namespace tavoril {
@@ -11,6 +12,11 @@ std::string localTimeText(const char* format) {
     char text[32];
     const std::size_t length = std::strftime(text, sizeof text, format, &local);
     return std::string(text, length);
+}
+
+std::int64_t microsecondsNow() {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::microseconds>(since).count();
 }
 
 }  // namespace tavoril

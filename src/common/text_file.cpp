@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <optional>
 
 #include "common/failure.hpp"
 #include "common/input_file.hpp"
@@ -14,6 +16,8 @@
 namespace tavoril {
 
 namespace {
+
+constexpr std::string_view CrLf = "\r\n";
 
 struct Slot {
     std::unique_ptr<InputFile> input;
@@ -68,6 +72,47 @@ bool TextFile::exists(const std::string& name) {
 
 void TextFile::checkWritable(const std::string& name) { SafeOutput::checkWritable(name); }
 
+namespace {
+
+// The bytes a line is stored as, against those held: a byte no line can
+// hold is written as a blank.
+bool storedAs(std::string_view line, std::string_view held) {
+    if (line == held) return true;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (held[i] != line[i] && !(held[i] == ' ' && unstorable(line[i]))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TextFile::holdsExactly(const std::string& name, const std::vector<std::string_view>& lines) {
+    // The file a piece at a time against the lines, each followed by its
+    // line end: no copy of either is made.
+    std::size_t line = 0;
+    std::size_t at = 0;  // into the line and its line end
+    const bool same = readPieces(name, [&](std::string_view piece) {
+        while (!piece.empty()) {
+            if (line == lines.size()) return false;
+            const std::string_view text = lines[line];
+            const bool inText = at < text.size();
+            const std::string_view expected = inText ? text.substr(at) : CrLf.substr(at - text.size());
+            const std::size_t n = std::min(expected.size(), piece.size());
+            const bool matches = inText ? storedAs(expected.substr(0, n), piece.substr(0, n))
+                                        : expected.substr(0, n) == piece.substr(0, n);
+            if (!matches) return false;
+            piece.remove_prefix(n);
+            at += n;
+            if (at == text.size() + CrLf.size()) {
+                ++line;
+                at = 0;
+            }
+        }
+        return true;
+    });
+    return same && line == lines.size();
+}
+
 std::string TextFile::readLine(int fileNumber) {
     return onInput(fileNumber, "readLine", [](InputFile& file) { return file.readLine(); });
 }
@@ -104,7 +149,7 @@ void TextFile::writeNumber(int fileNumber, float x) { writeText(fileNumber, form
 
 void TextFile::endLine(int fileNumber) {
     onOutput(fileNumber, "endLine", [](Slot& slot) {
-        slot.output->write("\r\n");
+        slot.output->write(CrLf);
         slot.lineLength = 0;
     });
 }

@@ -25,6 +25,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/file_access.hpp"
 
@@ -45,6 +46,11 @@ public:
     // Fails with the error openOutput would give (75 for a folder that
     // may not be written) when `name` could not be saved; writes nothing.
     static void checkWritable(const std::string& name);
+
+    // True when the file holds exactly `lines`, as writeText and endLine
+    // would write them: writing them again would change nothing. False
+    // for anything it cannot read.
+    static bool holdsExactly(const std::string& name, const std::vector<std::string_view>& lines);
 
     static std::string readLine(int fileNumber);
     // The next line added to the end of `text`; its length.

@@ -1,6 +1,7 @@
 #pragma once
-// TAVUSERS.DAT written: a run's table saved into the file as other programs
-// left it, and the file made anew.
+// TAVUSERS.DAT written, with its identities (profile_identities.hpp): a
+// run's table saved into the file as other programs left it, and the file
+// made anew.
 
 #include <functional>
 #include <vector>
@@ -10,9 +11,10 @@
 
 namespace tavoril {
 
-// The file made anew of `profiles` alone, without a turn at the folder:
-// what the save writes in its turn, and the installer's sample.
-// `lineWritten` runs after each line, where the installer shows its mark.
+// The file made anew of `profiles` alone, each with a new identity,
+// without a turn at the folder: the installer's sample. `lineWritten`
+// runs after each line of TAVUSERS.DAT, where the installer shows its
+// mark.
 void writeProfiles(const std::vector<ProfileRecord>& profiles,
                    const std::function<void()>& lineWritten = {});
 
@@ -29,11 +31,13 @@ struct SaveProgress {
 // Writes this run's table into the file as the file is now: unchanged
 // since the load, the file becomes profiles 1..count; changed by another
 // program meanwhile, this run's own edits, deletions and new profiles are
-// applied to it (profile_merge.hpp). The table then holds what was written
-// and the result gives, for each slot 1..count it had, the profile's new
-// index (0: gone). A table that was never loaded replaces the file. Each
-// field it overwrote although another node had changed it is reported
-// (logNotice), before the progress marks.
+// applied to it (profile_merge.hpp). Where that leaves the file as it is,
+// byte for byte, nothing is written, and the marks show all the same.
+// The table then holds what was written and the result gives, for each
+// slot 1..count it had, the profile's new index (0: gone). A table that
+// was never loaded replaces the file. Each field it took from one side
+// although the other had changed it too, and each profile it did not
+// bring back, is reported (logNotice), before the progress marks.
 std::vector<int> saveDatabase(ProfileTable& table, const SaveProgress& progress = {});
 
 // Ends the program with the save's own report (75 for a folder it may not

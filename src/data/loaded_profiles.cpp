@@ -1,11 +1,14 @@
 #include "data/loaded_profiles.hpp"
 
+#include <utility>
+
 #include "common/text_file.hpp"
 #include "data/profile_fields.hpp"
 
 namespace tavoril {
 
-LoadedProfiles LoadedProfiles::of(const std::vector<ProfileRecord>& profiles) {
+LoadedProfiles LoadedProfiles::of(const std::vector<ProfileRecord>& profiles,
+                                  const std::vector<ProfileHistory>& histories) {
     std::size_t bytes = 0;
     for (const ProfileRecord& profile : profiles) {
         for (const std::string* line : profileLines(profile)) bytes += line->size();
@@ -13,6 +16,8 @@ LoadedProfiles LoadedProfiles::of(const std::vector<ProfileRecord>& profiles) {
     LoadedProfiles loaded;
     loaded.reserve(profiles.size(), bytes);
     for (const ProfileRecord& profile : profiles) loaded.add(profile);
+    loaded.histories_ = histories;
+    loaded.histories_->resize(profiles.size());
     return loaded;
 }
 
@@ -34,6 +39,7 @@ void LoadedProfiles::add(const ProfileRecord& profile) {
         text_ += *line;
         endLine();
     }
+    if (histories_) histories_->emplace_back();
 }
 
 std::size_t LoadedProfiles::size() const { return lineEnds_.size() / ProfileLines; }
@@ -47,6 +53,36 @@ ProfileRecord LoadedProfiles::operator[](std::size_t k) const {
         start = lineEnds_[line++];
     }
     return profile;
+}
+
+void LoadedProfiles::keepIdentities(std::string fileBytes) {
+    identities_ = std::move(fileBytes);
+    histories_.reset();
+}
+
+std::uint64_t LoadedProfiles::digest(std::size_t k) const {
+    RecordDigest digest;
+    std::size_t line = k * ProfileLines;
+    std::size_t start = line == 0 ? 0 : lineEnds_[line - 1];
+    for (const std::size_t last = line + ProfileLines; line < last; start = lineEnds_[line++]) {
+        digest.addLine(std::string_view(text_).substr(start, lineEnds_[line] - start));
+    }
+    return digest.value();
+}
+
+const std::vector<ProfileHistory>& LoadedProfiles::histories() const {
+    if (!histories_) {
+        std::vector<std::uint64_t> digests(size());
+        for (std::size_t k = 0; k < digests.size(); ++k) digests[k] = digest(k);
+        histories_ = historiesFrom(identities_, digests);
+    }
+    return *histories_;
+}
+
+void LoadedProfiles::shareHistoriesWith(const LoadedProfiles& other) {
+    if (text_ == other.text_ && lineEnds_ == other.lineEnds_ && identities_ == other.identities_) {
+        histories_ = other.histories();
+    }
 }
 
 std::vector<ProfileRecord> LoadedProfiles::all() const {

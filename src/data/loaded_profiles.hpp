@@ -1,13 +1,17 @@
 #pragma once
 // The profiles as a run loaded them, the base a save merges from
-// (profile_merge.hpp). Kept as their lines alone, one text and where each
-// line ends, which is a good deal smaller than a second table of records.
+// (profile_merge.hpp), with what TAVUSERS.IDS said of them. Kept as their
+// lines alone, one text and where each line ends, which is a good deal
+// smaller than a second table of records.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "data/profile_identities.hpp"
 
 namespace tavoril {
 
@@ -15,8 +19,10 @@ struct ProfileRecord;
 
 class LoadedProfiles {
 public:
-    // These profiles, in this order.
-    static LoadedProfiles of(const std::vector<ProfileRecord>& profiles);
+    // These profiles, in this order, with these histories (none known
+    // where there are fewer).
+    static LoadedProfiles of(const std::vector<ProfileRecord>& profiles,
+                             const std::vector<ProfileHistory>& histories = {});
 
     // Room for `profiles` profiles of `bytes` bytes in all, taken at once
     // so that the text is never copied as it grows.
@@ -30,11 +36,24 @@ public:
     ProfileRecord operator[](std::size_t k) const;
     std::vector<ProfileRecord> all() const;
 
+    // The bytes of TAVUSERS.IDS read with the profiles. What they say of
+    // each profile is worked out when a save first asks, so a start that
+    // saves nothing spends nothing on it.
+    void keepIdentities(std::string fileBytes);
+    // For each profile, in order, what the identities file said of it.
+    const std::vector<ProfileHistory>& histories() const;
+    // Read from the same bytes of both files as `other`, these profiles
+    // are named as its are, worked out once for both.
+    void shareHistoriesWith(const LoadedProfiles& other);
+
 private:
     void endLine();
+    std::uint64_t digest(std::size_t k) const;
 
     std::string text_;
     std::vector<std::uint32_t> lineEnds_;  // 18 a profile
+    std::string identities_;
+    mutable std::optional<std::vector<ProfileHistory>> histories_;
 };
 
 }  // namespace tavoril

@@ -1,6 +1,7 @@
 #include "data/profile_pairing.hpp"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
@@ -45,23 +46,28 @@ int fieldsInCommon(const ProfileRecord& a, const ProfileRecord& b) {
     return same;
 }
 
+// The profiles identity left unpaired, paired as diff3 pairs lines.
 class Pairing {
 public:
-    Pairing(const std::vector<ProfileRecord>& loaded, const std::vector<bool>& editedHere,
-            const std::vector<ProfileRecord>& current)
-        : loaded_(loaded), editedHere_(editedHere), current_(current), columns_(current.size() + 1),
-          worth_(loaded.size() * current.size()), best_((loaded.size() + 1) * columns_, 0) {
-        for (const ProfileRecord& profile : loaded) aliases_.insert(profile.alias);
-        for (std::size_t k = 0; k < loaded.size(); ++k) {
-            for (std::size_t j = 0; j < current.size(); ++j) worth_[k * current.size() + j] = pairWorth(k, j);
+    // `loadedRest` and `currentRest`: the places of those profiles, in
+    // order.
+    Pairing(const PairedSide& loaded, const std::vector<bool>& editedHere, const PairedSide& current,
+            const std::vector<std::size_t>& loadedRest, const std::vector<std::size_t>& currentRest)
+        : loaded_(loaded), editedHere_(editedHere), current_(current), loadedRest_(loadedRest),
+          currentRest_(currentRest), columns_(currentRest_.size() + 1),
+          worth_(loadedRest_.size() * currentRest_.size()), best_((loadedRest_.size() + 1) * columns_, 0) {
+        for (const ProfileRecord& profile : loaded.profiles) aliases_.insert(profile.alias);
+        for (std::size_t k = 0; k < loadedRest_.size(); ++k) {
+            for (std::size_t j = 0; j < currentRest_.size(); ++j) {
+                worth_[k * currentRest_.size() + j] = pairWorth(loadedRest_[k], currentRest_[j]);
+            }
         }
     }
 
-    std::vector<int> places() {
+    void into(std::vector<int>& place) {
         fillBest();
-        std::vector<int> place(loaded_.size(), -1);
-        std::size_t k = loaded_.size();
-        std::size_t j = current_.size();
+        std::size_t k = loadedRest_.size();
+        std::size_t j = currentRest_.size();
         // Back from the end; of equally good pairings the one that pairs
         // the earlier of equal records, so the k-th pairs with the k-th.
         while (k > 0 && j > 0) {
@@ -70,18 +76,19 @@ public:
             } else if (best(k, j) == best(k, j - 1)) {
                 --j;
             } else {
-                place[--k] = static_cast<int>(--j);
+                place[loadedRest_[--k]] = static_cast<int>(currentRest_[--j]);
             }
         }
-        return place;
     }
 
 private:
-    // Never another profile: a record with the alias of another loaded
-    // one, or one that only likeness in the defaults would make it.
+    // Never another profile: one that identity says is another, a record
+    // with the alias of another loaded one, or one that only likeness in
+    // the defaults would make it.
     long pairWorth(std::size_t k, std::size_t j) const {
-        const ProfileRecord& was = loaded_[k];
-        const ProfileRecord& now = current_[j];
+        if (loaded_.ids[k] != 0 && current_.ids[j] != 0) return Unpaired;
+        const ProfileRecord& was = loaded_.profiles[k];
+        const ProfileRecord& now = current_.profiles[j];
         const long own = editedHere_[k] ? OwnWeight : 0;
         if (was == now) return EqualWeight + own;
         if (was.alias != now.alias && (aliases_.contains(now.alias) || !shareATellingValue(was, now))) {
@@ -91,10 +98,10 @@ private:
     }
 
     void fillBest() {
-        for (std::size_t k = 1; k <= loaded_.size(); ++k) {
-            for (std::size_t j = 1; j <= current_.size(); ++j) {
+        for (std::size_t k = 1; k <= loadedRest_.size(); ++k) {
+            for (std::size_t j = 1; j <= currentRest_.size(); ++j) {
                 long value = std::max(best(k - 1, j), best(k, j - 1));
-                const long pair = worth_[(k - 1) * current_.size() + (j - 1)];
+                const long pair = worth_[(k - 1) * currentRest_.size() + (j - 1)];
                 if (pair != Unpaired) value = std::max(value, best(k - 1, j - 1) + pair);
                 best_[k * columns_ + j] = value;
             }
@@ -103,27 +110,52 @@ private:
 
     long best(std::size_t k, std::size_t j) const { return best_[k * columns_ + j]; }
 
-    const std::vector<ProfileRecord>& loaded_;
+    const PairedSide& loaded_;
     const std::vector<bool>& editedHere_;
-    const std::vector<ProfileRecord>& current_;
+    const PairedSide& current_;
+    const std::vector<std::size_t>& loadedRest_;
+    const std::vector<std::size_t>& currentRest_;
     std::set<std::string> aliases_;
     std::size_t columns_;
-    std::vector<long> worth_;  // of pairing loaded k with current j
-    std::vector<long> best_;   // of the first k loaded with the first j current
+    std::vector<long> worth_;  // of pairing loaded k with current j, of the rest
+    std::vector<long> best_;   // of the first k loaded with the first j current, of the rest
 };
 
 }  // namespace
 
-std::vector<int> pairWithCurrent(const std::vector<ProfileRecord>& loaded, const std::vector<bool>& editedHere,
-                                 const std::vector<ProfileRecord>& current) {
+std::vector<int> pairWithCurrent(const PairedSide& loaded, const std::vector<bool>& editedHere,
+                                 const PairedSide& current) {
+    std::vector<int> place(loaded.profiles.size(), -1);
     // Nobody saved since the load, the usual case: each record is itself,
     // found without comparing every profile with every record.
-    if (loaded == current) {
-        std::vector<int> places(loaded.size());
-        for (std::size_t k = 0; k < places.size(); ++k) places[k] = static_cast<int>(k);
-        return places;
+    if (loaded.profiles == current.profiles && loaded.ids == current.ids) {
+        for (std::size_t k = 0; k < place.size(); ++k) place[k] = static_cast<int>(k);
+        return place;
     }
-    return Pairing(loaded, editedHere, current).places();
+    // First by identity, which names a profile for good whatever became of
+    // it; then the others, whose records were changed by something that
+    // keeps no identities, by their contents.
+    std::map<ProfileId, std::size_t> named;
+    for (std::size_t j = 0; j < current.ids.size(); ++j) {
+        if (current.ids[j] != 0) named.emplace(current.ids[j], j);
+    }
+    std::vector<bool> taken(current.profiles.size(), false);
+    std::vector<std::size_t> loadedRest;
+    for (std::size_t k = 0; k < place.size(); ++k) {
+        const auto found = loaded.ids[k] != 0 ? named.find(loaded.ids[k]) : named.end();
+        if (found == named.end()) {
+            loadedRest.push_back(k);
+            continue;
+        }
+        place[k] = static_cast<int>(found->second);
+        taken[found->second] = true;
+    }
+    std::vector<std::size_t> currentRest;
+    for (std::size_t j = 0; j < taken.size(); ++j) {
+        if (!taken[j]) currentRest.push_back(j);
+    }
+    Pairing(loaded, editedHere, current, loadedRest, currentRest).into(place);
+    return place;
 }
 
 }  // namespace tavoril

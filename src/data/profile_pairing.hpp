@@ -5,14 +5,22 @@
 
 #include <vector>
 
+#include "data/profile_identities.hpp"
 #include "data/profile_record.hpp"
 
 namespace tavoril {
 
+// One side of the pairing: the profiles and, for each, its identity (0
+// where the identities file did not name it).
+struct PairedSide {
+    const std::vector<ProfileRecord>& profiles;
+    const std::vector<ProfileId>& ids;
+};
+
 // For each loaded profile (from 0), the place (from 0) of its record in
 // `current`, or -1 where it is gone or cannot be told. `editedHere` marks
 // the loaded profiles this run changed.
-std::vector<int> pairWithCurrent(const std::vector<ProfileRecord>& loaded, const std::vector<bool>& editedHere,
-                                 const std::vector<ProfileRecord>& current);
+std::vector<int> pairWithCurrent(const PairedSide& loaded, const std::vector<bool>& editedHere,
+                                 const PairedSide& current);
 
 }  // namespace tavoril

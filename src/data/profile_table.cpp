@@ -48,10 +48,30 @@ bool ProfileTable::untouched(long index) const {
     return !slots_[static_cast<size_t>(index)];
 }
 
+void ProfileTable::confirmChanges(long index, const ProfileRecord& before, ConfirmedAt at) {
+    const ProfileRecord& now = (*this)[index];
+    FieldTimes& times = confirmedHere[static_cast<size_t>(index)];
+    for (std::size_t f = 0; f < std::size(ProfileFields); ++f) {
+        const auto member = ProfileFields[f].member;
+        if (now.*member != before.*member) times[f] = at;
+    }
+    if (now.description != before.description) times[DescriptionField] = at;
+}
+
+FieldTimes ProfileTable::confirmedTimes(long index, ConfirmedAt unstamped) const {
+    checkProfileIndex(index);
+    FieldTimes times = confirmedHere[static_cast<size_t>(index)];
+    for (ConfirmedAt& moment : times) {
+        if (moment == 0) moment = unstamped;
+    }
+    return times;
+}
+
 void ProfileTable::takeLoaded(LoadedProfiles profiles) {
     checkProfileIndex(static_cast<long>(profiles.size()));
     asLoaded = std::move(profiles);
     count = static_cast<int>(asLoaded->size());
+    confirmedHere.fill({});
     for (size_t i = 0; i < origin.size(); ++i) {
         const bool loaded = i >= 1 && i <= static_cast<size_t>(count);
         origin[i] = loaded ? static_cast<int>(i) : 0;
@@ -66,8 +86,10 @@ void ProfileTable::remove(int index) {
     for (int k = index; k <= count; ++k) {
         (*this)[k] = (*this)[k + 1];
         origin[static_cast<size_t>(k)] = origin[static_cast<size_t>(k) + 1];
+        confirmedHere[static_cast<size_t>(k)] = confirmedHere[static_cast<size_t>(k) + 1];
     }
     origin[static_cast<size_t>(last)] = 0;
+    confirmedHere[static_cast<size_t>(last)] = {};
 }
 
 int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch match,
@@ -104,6 +126,10 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch m
         if (callerIndex == loaded && match == AliasMatch::First) break;
     }
     TextFile::close(DatabaseFileNumber);
+    // A stop at the first match is the questionnaire's known caller, who
+    // leaves at once: only a run that may save needs the identities.
+    const bool stoppedEarly = match == AliasMatch::First && callerIndex != 0;
+    if (!stoppedEarly) profiles.keepIdentities(readIdentitiesFile());
     // After an early stop only the profiles read so far are in the table.
     table.takeLoaded(std::move(profiles));
     return callerIndex;
@@ -112,9 +138,11 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch m
 void createCallerRecord(ProfileTable& table, long index, std::string_view alias, const DoorConfig& config) {
     ProfileRecord& record = table[index];
     table.origin[static_cast<size_t>(index)] = 0;
+    table.confirmedHere[static_cast<size_t>(index)] = {};
     for (const ProfileField& field : ProfileFields) record.*field.member = newValueOf(field, config);
     record.alias = alias;
     record.description.fill(" ");
+    table.newRecord = record;
 }
 
 }  // namespace tavoril

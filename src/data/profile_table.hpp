@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/loaded_profiles.hpp"
+#include "data/profile_identities.hpp"
 #include "data/profile_record.hpp"
 
 namespace tavoril {
@@ -33,6 +34,14 @@ struct ProfileTable {
     // the file has no snapshot, and its save replaces the file.
     std::optional<LoadedProfiles> asLoaded;
     std::array<int, MaxProfiles + 1> origin{};
+    // For each slot, when this run's caller or SYSOP confirmed each field
+    // he changed (0: not in this run). A change made any other way (an
+    // import) counts as confirmed when it is saved.
+    std::array<FieldTimes, MaxProfiles + 1> confirmedHere{};
+    // The record createCallerRecord makes, but for its alias: what a new
+    // profile of this run held before anyone changed it, should another
+    // run have made the same caller's profile meanwhile (profile_merge).
+    std::optional<ProfileRecord> newRecord;
 
     // Any index outside 0..100 ends the program with error 9
     // (checkProfileIndex).
@@ -44,6 +53,13 @@ struct ProfileTable {
     int loadedPlace(long index) const;
     // The slot holds its profile as loaded, never looked at since.
     bool untouched(long index) const;
+
+    // Each field of the slot that differs from `before` was confirmed at
+    // `at`.
+    void confirmChanges(long index, const ProfileRecord& before, ConfirmedAt at);
+    // When each field of the slot was confirmed in this run; `unstamped`
+    // for those it never stamped.
+    FieldTimes confirmedTimes(long index, ConfirmedAt unstamped) const;
 
     // The deletion: the profiles after `index` move down a place each; the
     // old last slot stays as it was, beyond the count.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/coloured_text.hpp"
+#include "common/local_time.hpp"
 #include "common/screen_elements.hpp"
 #include "editors/edit_menu.hpp"
 #include "editors/editor_elements.hpp"
@@ -58,7 +59,7 @@ void runMenu(EditorContext& ctx, MenuSession* session) {
         if (key.size() != 1) continue;
         const char ch = key.front();
         if (ch >= '1' && ch < static_cast<char>('1' + std::size(FieldRows))) {
-            FieldRows[ch - '1'].editor(ctx);
+            runFieldEditor(ctx, FieldRows[ch - '1'].editor);
             drawMenu(ctx, session);
         } else if ((ch == 'C' || ch == 'c') && session != nullptr &&
                    session->currentUserIndex != 0) {
@@ -91,8 +92,19 @@ bool createNewProfile(EditorContext& ctx, MenuSession& session) {
     }
 
     ctx.editIndex = session.viewedIndex;
-    for (const FieldRow& row : FieldRows) row.editor(ctx);
+    for (const FieldRow& row : FieldRows) runFieldEditor(ctx, row.editor);
     return true;
+}
+
+void runFieldEditor(EditorContext& ctx, FieldEditor editor) {
+    // Stamped on every way out: a value stored just before the line
+    // dropped was confirmed all the same.
+    struct Stamp {
+        EditorContext& ctx;
+        const ProfileRecord before;
+        ~Stamp() { ctx.table.confirmChanges(ctx.editIndex, before, microsecondsNow()); }
+    } const stamp{ctx, ctx.profile()};
+    editor(ctx);
 }
 
 }  // namespace tavoril

@@ -3,6 +3,7 @@
 // the questionnaire's review menu, which is the same menu in its own form.
 
 #include "editors/editor_context.hpp"
+#include "editors/field_rows.hpp"
 
 namespace tavoril {
 
@@ -22,5 +23,10 @@ bool createNewProfile(EditorContext& ctx, MenuSession& session);
 
 // The questionnaire's review of the new profile; returns on X, x or Escape.
 void reviewMenu(EditorContext& ctx);
+
+// One field editor on ctx.editIndex. Each field it changes counts as
+// confirmed at the moment it returns, right after the caller's yes: what a
+// save weighs against another node's change of the same field.
+void runFieldEditor(EditorContext& ctx, FieldEditor editor);
 
 }  // namespace tavoril

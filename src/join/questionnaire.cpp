@@ -25,7 +25,7 @@ namespace {
 // Every field of the new profile, asked in turn; none can be skipped.
 void askEveryField(EditorContext& ctx) {
     for (const FieldRow& row : FieldRows) {
-        if (row.asked != nullptr) row.asked(ctx);
+        if (row.asked != nullptr) runFieldEditor(ctx, row.asked);
     }
 }
 

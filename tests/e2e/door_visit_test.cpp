@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "file_stamp.hpp"
 #include "host_fixtures.hpp"
 #include "pty_session.hpp"
 #include "temp_dir.hpp"
@@ -180,6 +181,24 @@ TEST_P(DoorVisit, ANewCallerWhoLeavesAtOnceHasHisRecordStored) {
     ASSERT_EQ(door.waitExit(), 0) << door.screenText();
     EXPECT_TRUE(door.rowShows(3, {{2, "Returning to the BBS . . ."}}));
     EXPECT_EQ(data.storedDatabase(), database({Alpha, Rover, Profile{.alias = "NEWBIE"}}));
+}
+
+// A visit that changed nothing writes nothing: both files keep their inode
+// and their times, and the caller still sees a mark a profile.
+TEST_P(DoorVisit, AVisitThatChangesNothingLeavesTheFilesAsTheyWere) {
+    VisitFolder data({Alpha, Rover}, "NO", GetParam());
+    writeFile(data.folder.path() / "TAVUSERS.IDS", identities({Alpha, Rover}));
+    const FileStamp database = FileStamp::of(data.folder.path() / "TAVUSERS.DAT");
+    const FileStamp named = FileStamp::of(data.folder.path() / "TAVUSERS.IDS");
+    PtySession door = visit(data, "ROVER");
+    ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+    door.send("]");
+    ASSERT_TRUE(door.waitForText("User: ALPHA")) << door.screenText();
+    door.send("X");
+    ASSERT_EQ(door.waitExit(), 0) << door.screenText();
+    EXPECT_TRUE(door.rowShows(3, {{2, "Returning to the BBS . ."}}));
+    EXPECT_EQ(FileStamp::of(data.folder.path() / "TAVUSERS.DAT"), database);
+    EXPECT_EQ(FileStamp::of(data.folder.path() / "TAVUSERS.IDS"), named);
 }
 
 TEST_P(DoorVisit, ALineClosedAfterAConfirmedDeletionKeepsItAndEndsTheDoor) {

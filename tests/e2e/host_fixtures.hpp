@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -12,6 +14,9 @@
 #include <vector>
 
 #include "temp_dir.hpp"
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace tavoril::test {
 
@@ -76,6 +81,26 @@ struct Profile {
 inline std::string database(const std::vector<Profile>& profiles) {
     std::string out = " " + std::to_string(profiles.size()) + " \r\n";
     for (const Profile& profile : profiles) out += profile.lines();
+    return out;
+}
+
+// TAVUSERS.IDS for these profiles, as the guide describes it: the heading,
+// then for each profile in order the identity 1, 2, ... and the XXH64
+// digest of its 18 lines, 16 hexadecimal digits each, and nine moments
+// not known.
+inline std::string identities(const std::vector<Profile>& profiles) {
+    std::string out = "TAVORIL IDENTITIES 1\r\n";
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        const std::string lines = profiles[i].lines();
+        const std::uint64_t hash = XXH64(lines.data(), lines.size(), 0);
+        char line[64];
+        const std::uint64_t id = i + 1;
+        std::snprintf(line, sizeof line, "%016llx %016llx", static_cast<unsigned long long>(id),
+                      static_cast<unsigned long long>(hash));
+        out += line;
+        for (int moment = 0; moment < 9; ++moment) out += " 0";
+        out += "\r\n";
+    }
     return out;
 }
 

@@ -137,7 +137,11 @@ TEST_P(HostHangUpTest, EndsTheProgramCleanlyWithinTheGrace) {
     EXPECT_EQ(hangUp(session, way), 0) << session.screenText();
     EXPECT_EQ(data.storedDatabase(), expected);
     std::vector<std::string> files = {"DOOR.SYS", "TAVORIL.CFG", "TAVUSERS.DAT"};
-    if (program == "tavoril") files.insert(files.begin() + 2, "TAVORIL.LCK");  // made by its save
+    // Made by the door's save, with the identities of what it wrote.
+    if (program == "tavoril") {
+        files.insert(files.begin() + 2, "TAVORIL.LCK");
+        files.push_back("TAVUSERS.IDS");
+    }
     EXPECT_EQ(folderNames(data.folder.path()), files)
         << "no temporary file is left";
     EXPECT_EQ(session.output().find("Returning to the BBS"), std::string::npos) << "nobody is there to see it";

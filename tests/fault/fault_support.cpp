@@ -62,6 +62,7 @@ DoorFolder::DoorFolder(const std::vector<Profile>& profiles, const std::string& 
     std::filesystem::copy_file(dropFixture("enigma-user.sys"), path() / "DOOR.SYS");
     writeFile(path() / "TAVORIL.CFG", configFor((path() / "DOOR.SYS").string(), usersAllowedToDelete));
     setDatabase(tavoril::test::database(profiles));
+    writeFile(path() / "TAVUSERS.IDS", identities(profiles));
 }
 
 std::optional<std::vector<std::string>> profilesIn(const std::string& file) {

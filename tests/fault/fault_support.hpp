@@ -36,6 +36,7 @@ public:
         return std::chrono::microseconds(
             std::uniform_int_distribution<std::int64_t>(0, longest.count())(engine_));
     }
+    std::mt19937& engine() { return engine_; }
 
 private:
     std::uint32_t seed_;
@@ -60,7 +61,8 @@ private:
 };
 
 // The data files of a door's folder.
-inline const std::vector<std::string> DataFiles = {"DOOR.SYS", "TAVORIL.CFG", "TAVORIL.LCK", "TAVUSERS.DAT"};
+inline const std::vector<std::string> DataFiles = {"DOOR.SYS", "TAVORIL.CFG", "TAVORIL.LCK", "TAVUSERS.DAT",
+                                                   "TAVUSERS.IDS"};
 
 // The names in the folder other than `expected` and the SYSOP's log: what
 // a save left beside the data files (a crash in the middle of one may
@@ -69,11 +71,15 @@ std::vector<std::string> strayFiles(const std::filesystem::path& folder,
                                     const std::vector<std::string>& expected = DataFiles);
 
 // A door's data folder, made the current directory: a host's drop file,
-// the installer's configuration pointing at it, and the profiles given.
+// the installer's configuration pointing at it, and the profiles given,
+// each named in TAVUSERS.IDS as the saves of this version leave them.
 class DoorFolder {
 public:
     explicit DoorFolder(const std::vector<Profile>& profiles, const std::string& usersAllowedToDelete = "NO");
     const std::filesystem::path& path() const { return folder_.path(); }
+    // The profiles as an older version, or a SYSOP's text editor, leaves
+    // them: no identities file.
+    void forgetIdentities() const { std::filesystem::remove(path() / "TAVUSERS.IDS"); }
     std::string database() const { return readFile(path() / "TAVUSERS.DAT"); }
     void setDatabase(const std::string& bytes) const { writeFile(path() / "TAVUSERS.DAT", bytes); }
 

@@ -16,12 +16,15 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "fault_support.hpp"
 #include "pty_session.hpp"
+#include "scripted_visits.hpp"
+#include "stored_identities.hpp"
 #include "data/database_save.hpp"
 
 namespace tavoril::test {
@@ -116,6 +119,86 @@ TEST(HostileFiles, AFifoADeviceOrAnEndlessLineFailsAtOnce) {
             if (drop) {
                 EXPECT_EQ(data.database(), database) << program;
             }
+        }
+    }
+}
+
+// TAVUSERS.IDS is an aid of the programs' own, never a reason to stop:
+// whatever lies in its place, the door and the questionnaire take a new
+// caller and save him at once, never blocking and never writing through a
+// link, and the save names every profile in a file of its own. Only a
+// folder in its place keeps it from being written: the profiles are saved
+// all the same, and the SYSOP's log says so.
+TEST(HostileFiles, WhateverLiesInTheIdentitiesFilesPlaceStopsNothing) {
+    Figures figures("hostile_identities", {"runs", "faults", "files_lost", "saved_and_named"});
+    const fs::path ids = "TAVUSERS.IDS";
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& outside)> put;
+    } cases[] = {
+        {"missing", [&](const fs::path&) { fs::remove(ids); }},
+        {"empty", [&](const fs::path&) { writeFile(ids, ""); }},
+        {"cut short", [&](const fs::path&) { writeFile(ids, readFile(ids).substr(0, 30)); }},
+        {"no meaning", [&](const fs::path&) { writeFile(ids, std::string("\xff\xfe\x1b[2J\0\r\n 9 \r\nROVER\r\n", 21)); }},
+        {"an endless line", [&](const fs::path&) { writeFile(ids, std::string(1 << 22, '7')); }},
+        {"stale", [&](const fs::path&) { writeFile(ids, identities({Profile{.alias = "GONE"}, Rover})); }},
+        {"a FIFO", [&](const fs::path&) {
+             fs::remove(ids);
+             ASSERT_EQ(::mkfifo(ids.c_str(), 0600), 0);
+         }},
+        {"a link to /dev/zero", [&](const fs::path&) {
+             fs::remove(ids);
+             fs::create_symlink("/dev/zero", ids);
+         }},
+        {"a link to another file", [&](const fs::path& outside) {
+             fs::rename(ids, outside);
+             fs::create_symlink(outside, ids);
+         }},
+        {"a folder", [&](const fs::path&) {
+             fs::remove(ids);
+             fs::create_directory(ids);
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& program : Programs) {
+            SCOPED_TRACE(std::string(c.what) + ", " + program);
+            TempDir elsewhere;
+            const fs::path outside = elsewhere.path() / "kept";
+            DoorFolder data({Rover});
+            c.put(outside);
+            const std::string linked = fs::exists(outside) ? readFile(outside) : "";
+            ++figures["faults"];
+
+            PtySession session(program, {"NEWBIE"}, data.path());
+            Profile newbie{.alias = "NEWBIE"};
+            if (program == "tavoril") {
+                ASSERT_TRUE(session.waitForText("View Profiles")) << session.screenText();
+                session.send("X");
+            } else {
+                for (const Step& step : questionnaire().steps) {
+                    session.send(step.keys);
+                    ASSERT_TRUE(session.waitForText(step.shows)) << session.screenText();
+                }
+                session.send("\r");
+                newbie = answeredQuestionnaire("NEWBIE");
+            }
+            EXPECT_EQ(session.waitExit(), 0) << session.screenText();
+            ++figures["runs"];
+            const bool saved = data.database() == database({Rover, newbie});
+            EXPECT_TRUE(saved);
+            if (!saved) ++figures["files_lost"];
+            if (linked.empty()) {
+                EXPECT_EQ(fs::is_directory(ids), std::string(c.what) == "a folder");
+            } else {
+                EXPECT_EQ(readFile(outside), linked) << "written through the link";
+            }
+            if (fs::is_regular_file(fs::symlink_status(ids)) && everyProfileNamed()) ++figures["saved_and_named"];
+            if (fs::is_directory(ids)) {
+                EXPECT_NE(readFile("TAVORIL.LOG").find("TAVUSERS.IDS not written"), std::string::npos);
+            } else {
+                EXPECT_TRUE(everyProfileNamed());
+            }
+            EXPECT_EQ(strayFiles(data.path()), std::vector<std::string>{});
         }
     }
 }

@@ -2,7 +2,9 @@
 // moments after the caller pressed X, while it writes a database of 100
 // profiles: TAVUSERS.DAT is every time the old file or the new one, whole.
 // A temporary file a kill leaves behind confuses no later run: the next
-// save that gets through removes it.
+// save that gets through removes it. A kill after the database, while its
+// identities are written, leaves the new database with the old
+// identities file, which the next runs read as stale.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -52,6 +54,7 @@ TEST(KillDuringSave, LeavesTheOldDatabaseOrTheNewOneWholeAndNoTemporaryForLong) 
     SCOPED_TRACE(random.trace());
     Figures figures("kill_during_save", {"runs", "faults", "files_lost", "killed_before_the_end",
                                          "killed_while_writing", "old_file_kept", "new_file_whole",
+                                         "killed_while_writing_the_identities",
                                          "temporaries_removed_by_a_later_save"});
 
     const std::vector<Profile> stored = numberedProfiles(99);
@@ -91,9 +94,22 @@ TEST(KillDuringSave, LeavesTheOldDatabaseOrTheNewOneWholeAndNoTemporaryForLong) 
         } else if (now == newFile) {
             ++figures["new_file_whole"];
             ++completedLately;
-            // This save got through, so whatever earlier kills left is gone.
-            EXPECT_EQ(stray, std::vector<std::string>{}) << "run " << run;
-            figures["temporaries_removed_by_a_later_save"] += static_cast<long>(strayBefore.size());
+            // This save got through, so whatever earlier kills left is gone:
+            // all of it when it ended by itself, the database's temporaries
+            // at least when it was killed while it wrote the identities.
+            const bool identitiesCut = *status == -SIGKILL && !stray.empty() &&
+                                       std::all_of(stray.begin(), stray.end(), [](const std::string& name) {
+                                           return name.starts_with(".TAVUSERS.IDS.");
+                                       });
+            if (identitiesCut) {
+                ++figures["killed_while_writing_the_identities"];
+            } else {
+                EXPECT_EQ(stray, std::vector<std::string>{}) << "run " << run;
+            }
+            figures["temporaries_removed_by_a_later_save"] += static_cast<long>(std::count_if(
+                strayBefore.begin(), strayBefore.end(), [&](const std::string& name) {
+                    return std::find(stray.begin(), stray.end(), name) == stray.end();
+                }));
         } else {
             ++figures["files_lost"];
             ADD_FAILURE() << "run " << run << ": TAVUSERS.DAT is neither file (" << now.size() << " bytes)";

@@ -79,52 +79,102 @@ Visit newOccupation(const std::string& alias, const std::string& job) {
             [=](Expected& e) { e[alias].occupation = job; }};
 }
 
+// The viewer scrolls on to the next profile. Two profiles of one alias
+// show other cards, unless they are equal twins.
+bool scrollOn(PtySession& s) {
+    const std::string before = s.screenText();
+    s.send("]");
+    return s.waitUntil([&] { return s.screenText() != before && s.rowWith("Delete: D") >= 0; });
+}
+
 // The SYSOP scrolls forward to the first profile with the alias.
 Action seek(const std::string& alias) {
     return [=](PtySession& s) {
         for (int i = 0; i <= 101; ++i) {
             if (s.row(2) == "User: " + alias) return true;
-            const std::string before = s.row(2);
-            s.send("]");
-            if (!s.waitUntil([&] { return s.row(2) != before && s.rowWith("Delete: D") >= 0; })) return false;
+            if (!scrollOn(s)) return false;
         }
         return false;
     };
 }
 
-// The SYSOP scrolls to the profile and deletes it.
+// From the last profile, where a SYSOP's visit opens, to the first.
+const Action toTheFirst = scrollOn;
+
+// The steps of a SYSOP's visit, each on the first profile with the alias
+// from where he stands.
+using Steps = std::vector<Action>;
+
+// Deletes it.
+Steps deletes(const std::string& alias) {
+    return {seek(alias), keys("D", "ABSOLUTELY SURE"), keys("Y\r", "View Profiles")};
+}
+
+// Gives it another alias.
+Steps renames(const std::string& alias, const std::string& newAlias) {
+    return {seek(alias), keys("\r", "Which option"), keys("1", "What should the new alias be"),
+            keys(newAlias + "\r", "the new alias " + newAlias), keys("y\r", "[1] User: " + newAlias),
+            keys("\x1b", "View Profiles")};
+}
+
+// Sets its e-mail address.
+Steps setsEmail(const std::string& alias, const std::string& address) {
+    return {seek(alias), keys("\r", "Which option"), keys("3", "Do you wish to change this information"),
+            keys("Y\r", "Do you currently have an internet email address"),
+            keys("Y\r", "What should the new email address be?"), keys(address + "\r", "as your email address."),
+            keys("Y\r", "[3] Email Address: " + address), keys("\x1b", "View Profiles")};
+}
+
+Steps setsOccupation(const std::string& alias, const std::string& job) {
+    return {seek(alias), keys("\r", "Which option"), keys("8", Occupation),
+            keys("Y\r", "What is your current occupation?"), keys(job + "\r", "Is this correct?"),
+            keys("Y\r", "[8] Occupation: " + job), keys("\x1b", "View Profiles")};
+}
+
+Steps setsGender(const std::string& alias, const std::string& answer, const std::string& gender) {
+    return {seek(alias), keys("\r", "Which option"), keys("6", "NDISCLOSED?"), keys(answer + "\r", "correct"),
+            keys("Y\r", "[6] Gender: " + gender), keys("\x1b", "View Profiles")};
+}
+
+Steps setsRealName(const std::string& alias, const std::string& name) {
+    return {seek(alias), keys("\r", "Which option"), keys("2", "real name to be displayed"),
+            keys("Y\r", "What should the new name be?"), keys(name + "\r", "the new name"),
+            keys("Y\r", "[2] Real Name: " + name), keys("\x1b", "View Profiles")};
+}
+
+// One SYSOP visit doing each thing in turn, then leaving.
+Visit sysop(const std::vector<Steps>& work) {
+    Visit visit{"tavoril", SysopPassword, {keys("", "Delete: D")}, [](Expected&) {}};
+    for (const Steps& steps : work) visit.actions.insert(visit.actions.end(), steps.begin(), steps.end());
+    visit.actions.push_back(keys("X", "Returning to the BBS"));
+    return visit;
+}
+
 Visit sysopDeletes(const std::string& alias) {
-    return {"tavoril", SysopPassword,
-            {keys("", "Delete: D"), seek(alias), keys("D", "ABSOLUTELY SURE"), keys("Y\r", "View Profiles"),
-             keys("X", "Returning to the BBS")},
-            [=](Expected& e) { e.erase(alias); }};
+    Visit visit = sysop({deletes(alias)});
+    visit.effect = [=](Expected& e) { e.erase(alias); };
+    return visit;
 }
 
-// The SYSOP gives the profile another alias.
-Visit sysopRenames(const std::string& alias, const std::string& newAlias) {
-    return {"tavoril", SysopPassword,
-            {keys("", "Delete: D"), seek(alias), keys("\r", "Which option"),
-             keys("1", "What should the new alias be"), keys(newAlias + "\r", "the new alias " + newAlias),
-             keys("y\r", "[1] User: " + newAlias), keys("\x1b", "View Profiles"), keys("X", "Returning to the BBS")},
-            [](Expected&) {}};
-}
+Visit sysopRenames(const std::string& alias, const std::string& newAlias) { return sysop({renames(alias, newAlias)}); }
 
-// The SYSOP sets the profile's e-mail address.
 Visit sysopSetsEmail(const std::string& alias, const std::string& address) {
-    return {"tavoril", SysopPassword,
-            {keys("", "Delete: D"), seek(alias), keys("\r", "Which option"),
-             keys("3", "Do you wish to change this information"),
-             keys("Y\r", "Do you currently have an internet email address"),
-             keys("Y\r", "What should the new email address be?"), keys(address + "\r", "as your email address."),
-             keys("Y\r", "[3] Email Address: " + address), keys("\x1b", "View Profiles"),
-             keys("X", "Returning to the BBS")},
-            [](Expected&) {}};
+    return sysop({setsEmail(alias, address)});
 }
 
+// The questionnaire saves before its last pause, so its last step is the
+// review's end and the Enter after it: a test that orders the saves
+// orders the questionnaire's with its last step, as a door's.
 Visit joins(const std::string& alias) {
     Visit visit{"tavjoin", alias, {}, [=](Expected& e) { e[alias] = answeredQuestionnaire(alias); }};
-    for (const Step& step : questionnaire().steps) visit.actions.push_back(keys(step.keys, step.shows));
-    visit.actions.push_back(keys("\r", ""));
+    const std::vector<Step> steps = questionnaire().steps;
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i) visit.actions.push_back(keys(steps[i].keys, steps[i].shows));
+    const Action save = keys(steps.back().keys, steps.back().shows);
+    visit.actions.push_back([save](PtySession& s) {
+        if (!save(s)) return false;
+        s.send("\r");
+        return true;
+    });
     return visit;
 }
 
@@ -155,6 +205,22 @@ public:
             std::this_thread::sleep_for(random.delayUpTo(longestThought));
         }
     }
+
+    // Every node's first step, which loads the file, in a random order;
+    // then the other steps, each on a node picked at random: the saves
+    // come in an order of chance, all after every load.
+    bool runLoadingFirst(FaultRandom& random, std::chrono::microseconds longestThought) {
+        std::vector<std::size_t> order(nodes_.size());
+        for (std::size_t n = 0; n < order.size(); ++n) order[n] = n;
+        std::shuffle(order.begin(), order.end(), random.engine());
+        for (const std::size_t n : order) {
+            if (!step(nodes_[n])) return false;
+        }
+        return run(random, longestThought);
+    }
+
+    // The nodes, in the order their visits saved.
+    const std::vector<std::size_t>& saveOrder() const { return saved_; }
 
     // Every node's visit up to its last step, so that each has loaded the
     // file; then the last steps, in `order`: the saves come in that order.
@@ -228,6 +294,7 @@ private:
             return false;
         }
         visit.effect(expected_);
+        saved_.push_back(static_cast<std::size_t>(&node - nodes_.data()));
         ++figures_["runs"];
         // A save while another node is in: the overlap under test.
         if (std::any_of(nodes_.begin(), nodes_.end(), [&](const Node& n) { return &n != &node && n.session; })) {
@@ -243,6 +310,7 @@ private:
     std::optional<std::vector<Profile>> result_;
     Figures& figures_;
     std::vector<Node> nodes_;
+    std::vector<std::size_t> saved_;
 };
 
 Figures overlapFigures(const std::string& test) {
@@ -335,25 +403,48 @@ TEST(Overlap, SeveralNodesWithRandomThinkTimes) {
     board.check();
 }
 
+// Visits that all load the file before any saves, and what the file must
+// then hold after the saves came in a given order (the visits' indexes).
+struct Pattern {
+    std::vector<Profile> stored;
+    std::vector<Visit> visits;
+    std::function<std::vector<Profile>(const std::vector<std::size_t>& saveOrder)> result;
+    bool named = true;  // TAVUSERS.IDS names the stored profiles
+};
+
+// A node for each of the pattern's visits.
+void addVisits(Board& board, const Pattern& pattern) {
+    if (!pattern.named) board.folder().forgetIdentities();
+    for (const Visit& visit : pattern.visits) board.addNode({visit});
+}
+
+void inOrders(const std::string& test, const Pattern& pattern, const std::vector<std::vector<std::size_t>>& orders) {
+    Figures figures = overlapFigures(test);
+    for (int round = 0, all = scaledRuns(1); round < all; ++round) {
+        for (const std::vector<std::size_t>& order : orders) {
+            std::string trace = "saved in the order";
+            for (const std::size_t n : order) trace += " " + std::to_string(n);
+            SCOPED_TRACE(trace);
+            Board board(pattern.stored, figures);
+            addVisits(board, pattern);
+            board.expect(pattern.result(order));
+            ASSERT_TRUE(board.runSavingInOrder(order));
+            board.check();
+        }
+    }
+}
+
+void inBothOrders(const std::string& test, const Pattern& pattern) { inOrders(test, pattern, {{0, 1}, {1, 0}}); }
+
 // Two visits that both load the file before either saves, saved in each
 // order; `result` says what the file must then hold.
 using Result = std::function<std::vector<Profile>(bool firstSavesFirst)>;
 
 void inBothOrders(const std::string& test, const std::vector<Profile>& stored, const Visit& first,
                   const Visit& second, const Result& result) {
-    Figures figures = overlapFigures(test);
-    for (int round = 0, all = scaledRuns(1); round < all; ++round) {
-        for (const bool firstSavesFirst : {true, false}) {
-            SCOPED_TRACE(firstSavesFirst ? "the first saves first" : "the second saves first");
-            Board board(stored, figures);
-            board.addNode({first});
-            board.addNode({second});
-            board.expect(result(firstSavesFirst));
-            ASSERT_TRUE(board.runSavingInOrder(firstSavesFirst ? std::vector<std::size_t>{0, 1}
-                                                               : std::vector<std::size_t>{1, 0}));
-            board.check();
-        }
-    }
+    inBothOrders(test, {stored, {first, second}, [=](const std::vector<std::size_t>& order) {
+                            return result(order.front() == 0);
+                        }});
 }
 
 Profile with(Profile profile, const std::function<void(Profile&)>& change) {
@@ -399,6 +490,145 @@ TEST(Overlap, TwinsOneDeletedTheOtherEdited) {
                  [&](bool) { return std::vector<Profile>{sailor, other}; });
 }
 
+// The same in a file without identities, as an older version leaves it:
+// the profiles are told apart by their contents.
+TEST(Overlap, ARenameAgainstAnEditInAFileWithoutIdentities) {
+    const std::vector<Profile> stored = numberedProfiles(3);
+    const Profile sailor = with(stored[1], [](Profile& p) {
+        p.alias = "ROAMER";
+        p.occupation = "Sailor";
+    });
+    Pattern pattern{stored, {sysopRenames("USER2", "ROAMER"), newOccupation("USER2", "Sailor")},
+                    [&](const std::vector<std::size_t>&) { return std::vector<Profile>{stored[0], sailor, stored[2]}; },
+                    false};
+    inBothOrders("overlap_rename_edit_unnamed", pattern);
+}
+
+// The patterns that likeness alone got wrong, each a function of the order
+// the saves came in.
+
+// The SYSOP deletes USER2 while USER2 changes his occupation and a second
+// SYSOP sets his e-mail address: the changes saved after the deletion
+// bring him back, once, with all of them.
+Pattern deletionAgainstTwoEdits() {
+    const std::vector<Profile> stored = numberedProfiles(3);
+    return {stored,
+            {sysopDeletes("USER2"), newOccupation("USER2", "Sailor"), sysopSetsEmail("USER2", "new@example.org")},
+            [stored](const std::vector<std::size_t>& order) {
+                std::vector<Profile> result = {stored[0], stored[2]};
+                const auto deletion = std::find(order.begin(), order.end(), 0U);
+                if (deletion + 1 == order.end()) return result;
+                Profile back = stored[1];
+                for (auto n = deletion + 1; n != order.end(); ++n) {
+                    if (*n == 1) back.occupation = "Sailor";
+                    if (*n == 2) back.email = "new@example.org";
+                }
+                result.push_back(back);
+                return result;
+            }};
+}
+
+// The SYSOP deletes USER1 and gives his alias to USER2 while USER1 changes
+// his occupation: the deletion stands, and USER2 keeps what he had.
+Pattern aliasGivenAway() {
+    const std::vector<Profile> stored = numberedProfiles(3);
+    const Profile renamed = with(stored[1], [](Profile& p) { p.alias = "USER1"; });
+    return {stored, {sysop({deletes("USER1"), renames("USER2", "USER1")}), newOccupation("USER1", "Painter")},
+            [=](const std::vector<std::size_t>&) { return std::vector<Profile>{renamed, stored[2]}; }};
+}
+
+// USER1 renamed PIX and USER2 renamed USER1 while USER2 changes his
+// occupation: it lands on his own profile, under its new alias.
+Pattern crossedRenames() {
+    const std::vector<Profile> stored = numberedProfiles(3);
+    const Profile pix = with(stored[0], [](Profile& p) { p.alias = "PIX"; });
+    const Profile sailor = with(stored[1], [](Profile& p) {
+        p.alias = "USER1";
+        p.occupation = "Sailor";
+    });
+    return {stored, {sysop({renames("USER1", "PIX"), renames("USER2", "USER1")}), newOccupation("USER2", "Sailor")},
+            [=](const std::vector<std::size_t>&) { return std::vector<Profile>{pix, sailor, stored[2]}; }};
+}
+
+// One new caller on two nodes at once, in the door on both or in the
+// questionnaire on one: one profile, with whatever he gave.
+Pattern newCallerTwice(bool questionnaire) {
+    const std::vector<Profile> stored = numberedProfiles(2);
+    const Profile made = questionnaire ? answeredQuestionnaire("STARGAZER") : Profile{.alias = "STARGAZER"};
+    return {stored, {questionnaire ? joins("STARGAZER") : newCaller("STARGAZER"), newCaller("STARGAZER")},
+            [=](const std::vector<std::size_t>&) { return std::vector<Profile>{stored[0], stored[1], made}; }};
+}
+
+// B (occupation W), ANN, B (occupation S): the SYSOP gives the first B
+// the occupation S, which makes it equal to the second as loaded, changes
+// ANN's gender and the second B's real name, while ANN changes his
+// occupation. Each change stays on its own profile.
+Pattern equalRecordElsewhere() {
+    const Profile b = with(numberedProfiles(1)[0], [](Profile& p) {
+        p.alias = "B";
+        p.occupation = "W";
+    });
+    const Profile ann = with(numberedProfiles(2)[1], [](Profile& p) { p.alias = "ANN"; });
+    const Profile secondB = with(b, [](Profile& p) { p.occupation = "S"; });
+    std::vector<Profile> result = {secondB, with(ann, [](Profile& p) {
+                                             p.gender = "Female";
+                                             p.occupation = "Sailor";
+                                         }),
+                                         with(secondB, [](Profile& p) { p.realName = "BEA"; })};
+    return {{b, ann, secondB},
+            {sysop({{toTheFirst}, setsOccupation("B", "S"), setsGender("ANN", "F", "Female"), setsRealName("B", "BEA")}),
+             newOccupation("ANN", "Sailor")},
+            [=](const std::vector<std::size_t>&) { return result; }};
+}
+
+TEST(Overlap, ADeletionAgainstTwoEditsOfTheProfile) {
+    // The deletion saved first, then the two edits in each order.
+    inOrders("overlap_deletion_two_edits", deletionAgainstTwoEdits(), {{0, 1, 2}, {0, 2, 1}});
+}
+
+TEST(Overlap, ADeletedAliasGivenToAnotherProfile) { inBothOrders("overlap_alias_given_away", aliasGivenAway()); }
+
+TEST(Overlap, TwoRenamesCrossingAgainstAnEdit) { inBothOrders("overlap_crossed_renames", crossedRenames()); }
+
+TEST(Overlap, OneNewCallerOnTwoNodes) {
+    inBothOrders("overlap_new_caller_twice", newCallerTwice(false));
+    inBothOrders("overlap_new_caller_questionnaire", newCallerTwice(true));
+}
+
+TEST(Overlap, AnEqualRecordElsewhereInTheFile) { inBothOrders("overlap_equal_record", equalRecordElsewhere()); }
+
+// A caller's door runs on after he hung up unseen and saves an occupation
+// he confirmed before the one he confirmed since on another node: the
+// later confirmation stays, whichever door saves last.
+TEST(Overlap, TheChangeConfirmedLastStays) {
+    const std::vector<Profile> stored = numberedProfiles(3);
+    const Profile fresh = with(stored[1], [](Profile& p) { p.occupation = "Fresh B"; });
+    inBothOrders("overlap_confirmed_last",
+                 {stored, {newOccupation("USER2", "Stale A"), newOccupation("USER2", "Fresh B")},
+                  [&](const std::vector<std::size_t>&) { return std::vector<Profile>{stored[0], fresh, stored[2]}; }});
+}
+
+// The patterns above, each round one of them, every node's load first and
+// then the steps in an order of chance, so the saves come in any order.
+TEST(Overlap, ThesePatternsInRandomOrders) {
+    FaultRandom random;
+    SCOPED_TRACE(random.trace());
+    Figures figures = overlapFigures("overlap_identity_random");
+    const std::vector<std::function<Pattern()>> patterns = {
+        deletionAgainstTwoEdits, aliasGivenAway, crossedRenames, equalRecordElsewhere,
+        [] { return newCallerTwice(false); }, [] { return newCallerTwice(true); }};
+    for (int round = 0, all = scaledRuns(12); round < all; ++round) {
+        const int drawn = random.between(0, static_cast<int>(patterns.size()) - 1);
+        SCOPED_TRACE("round " + std::to_string(round) + ", pattern " + std::to_string(drawn));
+        const Pattern pattern = patterns[static_cast<std::size_t>(drawn)]();
+        Board board(pattern.stored, figures);
+        addVisits(board, pattern);
+        ASSERT_TRUE(board.runLoadingFirst(random, 1ms));
+        board.expect(pattern.result(board.saveOrder()));
+        board.check();
+    }
+}
+
 // The save lock taken here, as another node's save holds it for a moment.
 class SaveLock {
 public:
@@ -434,7 +664,7 @@ void importHeldAtItsSave(PtySession& admin, const DoorFolder& data) {
     ASSERT_TRUE(lock.take());
     const long before = charactersRead(admin.pid());
     const auto toRead = static_cast<long>(fs::file_size(data.path() / "NEWUSER.DAT") + data.database().size() +
-                                          SysopPassword.size() + 1);
+                                          fs::file_size(data.path() / "TAVUSERS.IDS") + SysopPassword.size() + 1);
     admin.send(SysopPassword + "\r");
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (charactersRead(admin.pid()) - before < toRead && std::chrono::steady_clock::now() < until) {
@@ -444,23 +674,20 @@ void importHeldAtItsSave(PtySession& admin, const DoorFolder& data) {
     lock.letGo();
 }
 
-// /import updates a caller's e-mail address while he changes his
-// occupation in the door. The import runs through without a pause, so for
-// the door to save in between, the import is held at its save.
-TEST(Overlap, AnImportAgainstAVisit) {
-    Figures figures = overlapFigures("overlap_import_visit");
-    const std::vector<Profile> stored = numberedProfiles(3);
-    const Profile both = with(stored[1], [](Profile& p) {
-        p.email = "new@example.org";
-        p.occupation = "Sailor";
-    });
-    const Visit visit = newOccupation("USER2", "Sailor");
+// /import with `entries` while a door visit runs, saved in each order. The
+// import runs through without a pause, so for the door to save in
+// between, the import is held at its save.
+void importAgainstAVisit(const std::string& test, const std::vector<Profile>& stored, const std::string& entries,
+                         const Visit& visit, const std::vector<Profile>& result) {
+    Figures figures = overlapFigures(test);
+    std::vector<std::string> want;
+    for (const Profile& profile : result) want.push_back(profile.lines());
     for (int round = 0, all = scaledRuns(1); round < all; ++round) {
         for (const bool importFirst : {true, false}) {
             SCOPED_TRACE(importFirst ? "the import saves first" : "the door saves first");
             DoorFolder data(stored);
-            writeFile(data.path() / "NEWUSER.DAT", "ALIAS\r\nUSER2\r\nEMAIL\r\nnew@example.org\r\nEND\r\n");
-            PtySession door("tavoril", {"USER2"}, data.path());
+            writeFile(data.path() / "NEWUSER.DAT", entries);
+            PtySession door(visit.program, {visit.tail}, data.path());
             for (std::size_t i = 0; i + 1 < visit.actions.size(); ++i) {
                 ASSERT_TRUE(visit.actions[i](door)) << door.screenText();
             }
@@ -470,23 +697,48 @@ TEST(Overlap, AnImportAgainstAVisit) {
                 admin.send(SysopPassword + "\r");
             } else {
                 importHeldAtItsSave(admin, data);
-                door.send("X");
+                ASSERT_TRUE(visit.actions.back()(door)) << door.screenText();
                 EXPECT_EQ(door.waitExit(), 0) << door.screenText();
                 ::kill(admin.pid(), SIGCONT);
             }
             ASSERT_TRUE(admin.waitForText("Import complete.")) << admin.screenText();
             EXPECT_EQ(admin.waitExit(), 0);
-            if (importFirst) door.send("X");
+            if (importFirst) {
+                ASSERT_TRUE(visit.actions.back()(door)) << door.screenText();
+            }
             EXPECT_EQ(door.waitExit(), 0);
             figures["runs"] += 2;
             ++figures["faults"];
             const auto profiles = profilesIn(data.database());
-            const std::vector<std::string> want = {stored[0].lines(), both.lines(), stored[2].lines()};
             EXPECT_EQ(profiles, want);
-            figures["profiles_expected"] += 3;
+            figures["profiles_expected"] += static_cast<long>(want.size());
             if (profiles != want) ++figures["profiles_lost_or_unchanged"];
         }
     }
+}
+
+// /import updates a caller's e-mail address while he changes his
+// occupation in the door: both changes.
+TEST(Overlap, AnImportAgainstAVisit) {
+    const std::vector<Profile> stored = numberedProfiles(3);
+    const Profile both = with(stored[1], [](Profile& p) {
+        p.email = "new@example.org";
+        p.occupation = "Sailor";
+    });
+    importAgainstAVisit("overlap_import_visit", stored, "ALIAS\r\nUSER2\r\nEMAIL\r\nnew@example.org\r\nEND\r\n",
+                        newOccupation("USER2", "Sailor"), {stored[0], both, stored[2]});
+}
+
+// /import adds STARGAZER while STARGAZER, new, is in the door and gives
+// his occupation: one profile, with both. (An imported profile's
+// description lines are empty.)
+TEST(Overlap, AnImportAddingANewCallerWhoIsInTheDoor) {
+    const std::vector<Profile> stored = numberedProfiles(2);
+    const Profile star{.alias = "STARGAZER", .email = "star@example.org", .occupation = "Astronomer",
+                       .description = std::vector<std::string>(10, "")};
+    importAgainstAVisit("overlap_import_new_caller", stored,
+                        "ALIAS\r\nSTARGAZER\r\nEMAIL\r\nstar@example.org\r\nEND\r\n",
+                        newOccupation("STARGAZER", "Astronomer"), {stored[0], stored[1], star});
 }
 
 // A caller's client that stops reading while his save runs: the save's

@@ -83,8 +83,8 @@ TEST(RootRuns, TouchOnlyTheFoldersOwnFilesAndLeaveThemTheOwners) {
     if (data.database() != database({rover, newbie})) ++figures["files_lost"];
 
     // Everything the run made is the BBS user's, and his alone where it
-    // must be: the lock file, the log and the database.
-    for (const char* name : {"TAVORIL.LCK", "TAVORIL.LOG", "TAVUSERS.DAT"}) {
+    // must be: the lock file, the log, the database and its identities.
+    for (const char* name : {"TAVORIL.LCK", "TAVORIL.LOG", "TAVUSERS.DAT", "TAVUSERS.IDS"}) {
         struct stat info {};
         ASSERT_EQ(::lstat((data.path() / name).c_str(), &info), 0) << name;
         EXPECT_EQ(info.st_uid, BbsUser) << name;
@@ -96,7 +96,8 @@ TEST(RootRuns, TouchOnlyTheFoldersOwnFilesAndLeaveThemTheOwners) {
     EXPECT_NE(log.find(": TAVORIL.LOG was set aside as TAVORIL.LOG.1: "), std::string::npos) << log;
     EXPECT_NE(log.find(": TAVORIL.LCK was another user's file: replaced by a new one"), std::string::npos) << log;
     EXPECT_TRUE(log.ends_with(": Import done: 0 profiles updated, 1 added\n")) << log;
-    EXPECT_EQ(strayFiles(data.path(), {"DOOR.SYS", "TAVORIL.CFG", "TAVORIL.LCK", "TAVUSERS.DAT", "NEWUSER.DAT"}),
+    EXPECT_EQ(strayFiles(data.path(),
+                         {"DOOR.SYS", "TAVORIL.CFG", "TAVORIL.LCK", "TAVUSERS.DAT", "TAVUSERS.IDS", "NEWUSER.DAT"}),
               std::vector<std::string>{});
 }
 

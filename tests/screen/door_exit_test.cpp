@@ -9,6 +9,8 @@
 
 #include "door/exit_to_bbs.hpp"
 #include "door_files.hpp"
+#include "file_stamp.hpp"
+#include "stored_identities.hpp"
 
 namespace tavoril::test {
 namespace {
@@ -50,13 +52,29 @@ TEST(ExitToBbs, ShowsAMarkPerProfileAndWritesExactlyTheTable) {
         EXPECT_EQ(screen.con.screen().column(), 0);
         EXPECT_TRUE(screen.rowShows(3, {{2, "Returning to the BBS . . ."}}));
 
+        std::map<std::string, std::string> written = folderContents();
+        EXPECT_EQ(written.erase("TAVUSERS.IDS"), 1U) << "the identities beside the file written";
         const std::map<std::string, std::string> expected = {
             {"DOOR.SYS", dropFileBytes()},
             {"TAVORIL.CFG", configBytes()},
             {"TAVORIL.LCK", ""},
             {"TAVUSERS.DAT", databaseBytes(sampleProfiles(Three))}};
-        EXPECT_EQ(folderContents(), expected) << key;
+        EXPECT_EQ(written, expected) << key;
+        EXPECT_TRUE(everyProfileNamed()) << key;
     }
+}
+
+// Nothing changed, nothing written: the file is not even made anew, and
+// the caller sees his marks as ever.
+TEST(ExitToBbs, AVisitThatChangesNothingLeavesTheFileAsItWas) {
+    DoorFiles files(sampleProfiles(Three));
+    const FileStamp before = FileStamp::of("TAVUSERS.DAT");
+    ScreenRun screen({"ROVER"});
+    screen.type("]][X");
+    EXPECT_TRUE(screen.run([&] { runDoor(screen.con); }));
+    EXPECT_EQ(screen.row(3), "Returning to the BBS . . .");
+    EXPECT_EQ(FileStamp::of("TAVUSERS.DAT"), before);
+    EXPECT_FALSE(std::filesystem::exists("TAVUSERS.IDS"));
 }
 
 TEST(ExitToBbs, ANewCallerWhoLeavesAtOnceHasHisRecordStored) {

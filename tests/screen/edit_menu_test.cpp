@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/local_time.hpp"
 #include "data/profile_fields.hpp"
 #include "editors/edit_menu.hpp"
 #include "editors/field_rows.hpp"
@@ -166,6 +167,24 @@ TEST(EditMenu, AnEditorRunsAndTheMenuShowsTheNewValue) {
     EXPECT_EQ(r.screen.row(0), "Tavoril 1.0a -- Profile Edit");
     EXPECT_EQ(r.screen.row(4), "[3] Email Address: new@host");
     EXPECT_EQ(r.profile().email, "new@host");
+}
+
+// The moment a save weighs against another node's change of the field.
+TEST(EditMenu, AChangeIsStampedWhenItIsConfirmedAndOnlyItsField) {
+    MenuRun r;
+    const ConfirmedAt before = microsecondsNow();
+    EXPECT_TRUE(r.runMenu("3y\ry\rnew@host\ry\r8n\rx"));
+    const ConfirmedAt after = microsecondsNow();
+    const FieldTimes& stamped = r.table.confirmedHere[1];
+    for (std::size_t f = 0; f < MergedFields; ++f) {
+        const bool email = f < std::size(ProfileFields) && ProfileFields[f].member == &ProfileRecord::email;
+        if (email) {
+            EXPECT_GE(stamped[f], before);
+            EXPECT_LE(stamped[f], after);
+        } else {
+            EXPECT_EQ(stamped[f], 0) << "field " << f << ", kept as it was";
+        }
+    }
 }
 
 TEST(EditMenu, SysopEditsTheProfileTheMenuWasOpenedOn) {

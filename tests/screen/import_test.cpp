@@ -10,6 +10,7 @@
 
 #include "admin/import.hpp"
 #include "admin_fixtures.hpp"
+#include "file_stamp.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_fields.hpp"
 #include "data/profile_table.hpp"
@@ -110,6 +111,22 @@ TEST(ImportScreen, EveryEntryAnUpdate) {
         {14, "Import complete."}};
     for (const auto& [r, start] : greenStarts) EXPECT_TRUE(s.runShows(r, 0, {{2, start}}));
     EXPECT_EQ(readFile(DatabaseFileName), before) << "an entry with only an alias changes nothing";
+}
+
+// An import that changes nothing writes nothing: the file is not even
+// made anew, though every mark shows.
+TEST(ImportScreen, AnImportThatChangesNothingLeavesTheFileAsItWas) {
+    for (const char* entries : {"", "ALIAS\r\nrover\r\nEMAIL\r\nROVER@example.org\r\nEND\r\n"}) {
+        TempDir dir;
+        writeFile(DatabaseFileName, database({"ROVER"}));
+        writeFile("NEWUSER.DAT", entries);
+        const FileStamp before = FileStamp::of(DatabaseFileName);
+        ScreenRun s;
+        ASSERT_TRUE(importWith(s));
+        EXPECT_EQ(FileStamp::of(DatabaseFileName), before) << entries;
+        EXPECT_FALSE(std::filesystem::exists(IdentitiesFileName)) << entries;
+        EXPECT_THAT(s.rows(), Contains(withMarks("Writing file . . . ", 1))) << entries;
+    }
 }
 
 TEST(ImportScreen, MatchedEntryMovesTheOthersDown) {

@@ -15,6 +15,7 @@
 #include "data/profile_fields.hpp"
 #include "data/profile_table.hpp"
 #include "screen.hpp"
+#include "stored_identities.hpp"
 #include "temp_dir.hpp"
 
 namespace tavoril::test {
@@ -98,6 +99,17 @@ TEST(Installer, SampleProfileLoadsBackWithEveryFieldFilled) {
     ASSERT_EQ(table.count, 1);
     for (const std::string* value : profileLines(table[1])) EXPECT_FALSE(value->empty());
     EXPECT_EQ(table[1].realName, table[1].alias);
+}
+
+// A fresh database is fresh profiles: an identities file left from the
+// one it replaces names none of them, the sample is named anew.
+TEST(Installer, TheSampleGetsAnIdentityOfItsOwn) {
+    TempDir dir;
+    writeFile(IdentitiesFileName, "TAVORIL IDENTITIES 1\r\nleft from the old database\r\n");
+    ScreenRun s;
+    ASSERT_TRUE(install(s, {"x", "\r", "y\r"}));
+    EXPECT_TRUE(everyProfileNamed());
+    EXPECT_EQ(storedIdentities().size(), 1U);
 }
 
 TEST(Installer, ConfirmationAsksAgainUntilYesOrNo) {

@@ -403,7 +403,8 @@ TEST_F(QuestionnaireTest, TheClosingTextStandsWhileTheProfileIsSaved) {
     EXPECT_FALSE(runJoin(screen));
     EXPECT_EQ(readFile(DatabaseFileName),
               countLine(4) + storedProfiles(callers(3)) + answeredProfile("NEWBIE"));
-    EXPECT_EQ(filesHere(), (std::set<std::string>{ConfigFileName, "DOOR.SYS", LockFileName, DatabaseFileName}));
+    EXPECT_EQ(filesHere(), (std::set<std::string>{ConfigFileName, "DOOR.SYS", LockFileName, DatabaseFileName,
+                                                  IdentitiesFileName}));
 
     EXPECT_EQ(screen.row(0), "Tavoril (1.0)");
     EXPECT_TRUE(screen.rowShows(0, {{14, "Tavoril "}, {15, "(1.0)"}}));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -16,7 +17,10 @@ namespace {
 // name, b birthday, g gender, e education, m e-mail, w web site, o
 // occupation, d the first description line. "new" gives what a new
 // caller's record holds in the fixed fields ("< CONFIDENTIAL >", "< NONE >",
-// blank description lines).
+// blank description lines). Before the alias, "#5" is the identity the
+// identities file names it by (none: the file does not know it); "o@20"
+// says its occupation was confirmed at 20 ("a@" for the alias, "d@" for
+// the description).
 struct Key {
     char key;
     std::string ProfileRecord::*member;
@@ -26,10 +30,34 @@ const Key Keys[] = {{'n', &ProfileRecord::realName}, {'b', &ProfileRecord::birth
                     {'m', &ProfileRecord::email},    {'w', &ProfileRecord::webAddress},
                     {'o', &ProfileRecord::occupation}};
 
-ProfileRecord record(const std::string& text) {
+struct Written {
+    ProfileRecord record;
+    ProfileHistory history;
+    std::vector<std::size_t> timed;  // the fields given a moment
+};
+
+// The merged field a key letter stands for (profile_identities.hpp).
+std::size_t mergedField(char key) {
+    if (key == 'a') return 0;
+    if (key == 'd') return DescriptionField;
+    for (std::size_t f = 0; f < std::size(ProfileFields); ++f) {
+        for (const Key& k : Keys) {
+            if (k.key == key && ProfileFields[f].member == k.member) return f;
+        }
+    }
+    ADD_FAILURE() << "no field " << key;
+    return 0;
+}
+
+Written parsed(const std::string& text) {
     std::istringstream words(text);
-    ProfileRecord r;
+    Written w;
+    ProfileRecord& r = w.record;
     words >> r.alias;
+    if (r.alias.starts_with('#')) {
+        w.history.id = std::stoull(r.alias.substr(1));
+        words >> r.alias;
+    }
     for (std::string word; words >> word;) {
         if (word == "new") {
             r.realName = std::string(Confidential);
@@ -37,17 +65,31 @@ ProfileRecord record(const std::string& text) {
             r.description.fill(" ");
             continue;
         }
+        if (word.size() > 1 && word[1] == '@') {
+            const std::size_t f = mergedField(word[0]);
+            w.history.confirmed[f] = std::stoll(word.substr(2));
+            w.timed.push_back(f);
+            continue;
+        }
         if (word[0] == 'd') r.description[0] = word.substr(2);
         for (const Key& k : Keys) {
             if (word[0] == k.key) r.*k.member = word.substr(2);
         }
     }
-    return r;
+    return w;
 }
+
+ProfileRecord record(const std::string& text) { return parsed(text).record; }
 
 std::vector<ProfileRecord> records(const std::vector<std::string>& texts) {
     std::vector<ProfileRecord> out;
     for (const std::string& text : texts) out.push_back(record(text));
+    return out;
+}
+
+std::vector<ProfileHistory> histories(const std::vector<std::string>& texts) {
+    std::vector<ProfileHistory> out;
+    for (const std::string& text : texts) out.push_back(parsed(text).history);
     return out;
 }
 
@@ -170,24 +212,150 @@ const Case Cases[] = {
     {"the other emptied the file",
      {"A", "B"}, {{1, "A"}, {2, "B"}, {0, "N"}}, {},
      {"N"}, {0, 0, 1}},
+    {"a new caller made by another run meanwhile, without identities: one profile",
+     {"A"}, {{1, "A"}, {0, "S new o:Astronomer"}}, {"A", "S new m:s@x"},
+     {"A", "S new m:s@x o:Astronomer"}, {1, 2}},
 };
 
-TEST(ProfileMerge, OwnChangesGoIntoTheFileAsItIsNow) {
-    for (const Case& c : Cases) {
-        SCOPED_TRACE(c.what);
-        auto table = std::make_unique<ProfileTable>();
-        table->asLoaded.emplace();
-        for (const ProfileRecord& r : records(c.loaded)) table->asLoaded->add(r);
-        table->count = static_cast<int>(c.table.size());
-        for (std::size_t i = 0; i < c.table.size(); ++i) {
-            (*table)[static_cast<long>(i + 1)] = record(c.table[i].profile);
-            table->origin[i + 1] = c.table[i].origin;
+// Every record named by the identities file, as every save of this
+// version leaves it.
+const Case NamedCases[] = {
+    // Found by a merge fuzzer: one exactly equal pair (their first B, this
+    // run's second) would cross over ANN.
+    {"an equal record elsewhere never takes a profile's place",
+     {"#1 B o:W", "#2 ANN", "#3 B o:S"}, {{1, "B o:W"}, {2, "ANN o:X"}, {3, "B o:S"}},
+     {"#1 B o:S", "#2 ANN g:G", "#3 B o:S n:N"},
+     {"#1 B o:S", "#2 ANN g:G o:X", "#3 B o:S n:N"}, {1, 2, 3}},
+    {"twins: the e-mail lands on the R it was given to",
+     {"#1 R o:W", "#2 R"}, {{1, "R o:W"}, {2, "R m:E"}}, {"#1 R", "#2 R n:N"},
+     {"#1 R", "#2 R n:N m:E"}, {1, 2}},
+    {"twins: one change made on both sides, a name on the other: still two",
+     {"#1 R o:W", "#2 R"}, {{1, "R"}, {2, "R"}}, {"#1 R", "#2 R n:N"},
+     {"#1 R", "#2 R n:N"}, {1, 2}},
+    {"deleted there, edited here: brought back once, with its identity",
+     {"#1 A", "#2 ROVER n:Rob", "#3 C"}, {{1, "A"}, {2, "ROVER n:Rob o:Sailor"}, {3, "C"}}, {"#1 A", "#3 C"},
+     {"#1 A", "#3 C", "#2 ROVER n:Rob o:Sailor"}, {1, 3, 2}},
+    {"brought back by one node, edited on a third: merged into it",
+     {"#1 A", "#2 ROVER n:Rob", "#3 C"}, {{1, "A"}, {2, "ROVER n:Rob m:r@x"}, {3, "C"}},
+     {"#1 A", "#3 C", "#2 ROVER n:Rob o:Sailor"},
+     {"#1 A", "#3 C", "#2 ROVER n:Rob o:Sailor m:r@x"}, {1, 3, 2}},
+    {"deleted there and its alias given to another: the deletion stands, reported",
+     {"#1 PIXEL n:Pix", "#2 ROVER n:Rob"}, {{1, "PIXEL n:Pix o:Painter"}, {2, "ROVER n:Rob"}}, {"#2 PIXEL n:Rob"},
+     {"#2 PIXEL n:Rob"}, {0, 1},
+     {"Profile PIXEL not brought back: another node deleted it, and ROVER is now called PIXEL; this save's "
+      "changes to it are dropped"}},
+    {"two renames there, one crossing the other's old alias: the edit follows its profile",
+     {"#1 PIXEL n:Pix", "#2 ROVER n:Rob"}, {{1, "PIXEL n:Pix"}, {2, "ROVER n:Rob o:Sailor"}},
+     {"#1 PIX n:Pix", "#2 PIXEL n:Rob"},
+     {"#1 PIX n:Pix", "#2 PIXEL n:Rob o:Sailor"}, {1, 2}},
+    {"deleted there and made again by its caller: the deletion stands, reported",
+     {"#1 A", "#2 B", "#3 C"}, {{1, "A n:2"}, {2, "B"}, {3, "C"}}, {"#2 B", "#3 C", "#4 A n:new"},
+     {"#2 B", "#3 C", "#4 A n:new"}, {0, 1, 2},
+     {"Profile A not brought back: another node deleted it, and a new profile A has been made since; this "
+      "save's changes to it are dropped"}},
+    {"twins deleted there one at a time: the one edited here comes back",
+     {"#1 R", "#2 R"}, {{1, "R n:1"}, {2, "R"}}, {"#2 R"},
+     {"#2 R", "#1 R n:1"}, {2, 1}},
+    {"the same new caller made by another run meanwhile: one profile, merged over the new record",
+     {"#1 A"}, {{1, "A"}, {0, "STAR new o:Astronomer"}}, {"#1 A", "#5 STAR new m:s@x o:Cook"},
+     {"#1 A", "#5 STAR new m:s@x o:Astronomer"}, {1, 2},
+     {"Profile STAR, occupation: another node's \"Cook\" replaced by this save's"}},
+    {"a new caller made twice by other runs: merged into the last, which his next visit opens",
+     {"#1 A"}, {{1, "A"}, {0, "STAR new"}}, {"#1 A", "#5 STAR new", "#6 STAR new n:Sam"},
+     {"#1 A", "#5 STAR new", "#6 STAR new n:Sam"}, {1, 3}},
+    {"profiles of one alias that were in the file before stay apart",
+     {"#1 R", "#2 R"}, {{1, "R"}, {2, "R"}, {0, "R new"}}, {"#1 R", "#2 R"},
+     {"#1 R", "#2 R", "#0 R new"}, {1, 2, 3}},
+    {"a record changed by hand is paired by its contents, and keeps its identity",
+     {"#1 A n:Ann", "#2 B n:Bo"}, {{1, "A n:Ann"}, {2, "B n:Bo m:b@x"}}, {"#1 A n:Ann", "B n:Bob"},
+     {"#1 A n:Ann", "#2 B n:Bob m:b@x"}, {1, 2}},
+    {"never paired by likeness with a profile identity says is another",
+     {"#1 A n:Ann", "#2 B n:Bo"}, {{1, "A n:Ann"}, {2, "B n:Bo m:b@x"}}, {"#1 A n:Ann", "#7 B n:Bo"},
+     {"#1 A n:Ann", "#7 B n:Bo"}, {1, 0},
+     {"Profile B not brought back: another node deleted it, and a new profile B has been made since; this "
+      "save's changes to it are dropped"}},
+};
+
+// When each side confirmed a field it changed decides, not who saves last.
+const Case ConfirmedCases[] = {
+    {"confirmed there later: the other node's change stays, reported",
+     {"#1 R o:Base o@1"}, {{1, "R o:Stale o@10"}}, {"#1 R o:Fresh o@20"},
+     {"#1 R o:Fresh o@20"}, {1},
+     {"Profile R, occupation: this save's \"Stale\" replaced by another node's, confirmed later"}},
+    {"confirmed here later: this save's change, reported",
+     {"#1 R o:Base o@1"}, {{1, "R o:Fresh o@30"}}, {"#1 R o:Stale o@20"},
+     {"#1 R o:Fresh o@30"}, {1},
+     {"Profile R, occupation: another node's \"Stale\" replaced by this save's"}},
+    {"a change never stamped counts as confirmed at the save",
+     {"#1 R o:Base o@1"}, {{1, "R o:Imported"}}, {"#1 R o:Typed o@20"},
+     {"#1 R o:Imported o@1000"}, {1},
+     {"Profile R, occupation: another node's \"Typed\" replaced by this save's"}},
+    {"each field by its own moments; the untouched keep theirs",
+     {"#1 R o:Base m:old n:Rob o@1 m@1 n@1"}, {{1, "R o:Mine m:mine n:Rob o@10 m@40"}},
+     {"#1 R o:Theirs m:theirs n:Rob o@20 m@30 n@1"},
+     {"#1 R o:Theirs m:mine n:Rob o@20 m@40 n@1"}, {1},
+     {"Profile R, e-mail: another node's \"theirs\" replaced by this save's",
+      "Profile R, occupation: this save's \"Mine\" replaced by another node's, confirmed later"}},
+    {"a record the identities file no longer names: its changes count as the oldest",
+     {"#1 R o:Base o@5"}, {{1, "R o:Mine o@10"}}, {"R o:Hand"},
+     {"#1 R o:Mine o@10"}, {1},
+     {"Profile R, occupation: another node's \"Hand\" replaced by this save's"}},
+};
+
+// The moment the cases' saves are made at.
+constexpr ConfirmedAt SavedAt = 1000;
+
+// Identities, where a case names any, must come out as written ("#0" or
+// none: a profile the save names afresh), and so must the moments given.
+void expectHistories(const Case& c, const MergedDatabase& merged) {
+    const bool named = std::any_of(c.written.begin(), c.written.end(), [](const std::string& text) {
+        return text.starts_with('#');
+    });
+    for (std::size_t i = 0; i < c.written.size() && i < merged.histories.size(); ++i) {
+        const Written want = parsed(c.written[i]);
+        if (named) {
+            EXPECT_EQ(merged.histories[i].id, want.history.id) << "identity of profile " << i + 1;
         }
-        const MergedDatabase merged = mergeOwnChanges(*table, records(c.fileNow));
-        EXPECT_EQ(lines(merged.profiles), lines(records(c.written)));
-        EXPECT_EQ(std::vector<int>(merged.newIndex.begin() + 1, merged.newIndex.end()), c.newIndex);
-        EXPECT_EQ(merged.conflicts, c.conflicts);
+        for (const std::size_t f : want.timed) {
+            EXPECT_EQ(merged.histories[i].confirmed[f], want.history.confirmed[f])
+                << "moment of field " << f << " of profile " << i + 1;
+        }
     }
+}
+
+void runCase(const Case& c) {
+    SCOPED_TRACE(c.what);
+    auto table = std::make_unique<ProfileTable>();
+    table->asLoaded = LoadedProfiles::of(records(c.loaded), histories(c.loaded));
+    table->count = static_cast<int>(c.table.size());
+    table->newRecord = record("NEW new");
+    for (std::size_t i = 0; i < c.table.size(); ++i) {
+        const Written own = parsed(c.table[i].profile);
+        (*table)[static_cast<long>(i + 1)] = own.record;
+        table->origin[i + 1] = c.table[i].origin;
+        table->confirmedHere[i + 1] = own.history.confirmed;
+    }
+    const MergedDatabase merged = mergeOwnChanges(*table, {records(c.fileNow), histories(c.fileNow)}, SavedAt);
+    EXPECT_EQ(lines(merged.profiles), lines(records(c.written)));
+    ASSERT_EQ(merged.histories.size(), merged.profiles.size());
+    expectHistories(c, merged);
+    EXPECT_EQ(std::vector<int>(merged.newIndex.begin() + 1, merged.newIndex.end()), c.newIndex);
+    EXPECT_EQ(merged.conflicts, c.conflicts);
+}
+
+// Files whose identities file knows none of their records: a board that
+// has just taken this version, a file edited by hand. The profiles are
+// paired by their contents.
+TEST(ProfileMerge, OwnChangesGoIntoTheFileAsItIsNow) {
+    for (const Case& c : Cases) runCase(c);
+}
+
+TEST(ProfileMerge, IdentitiesFollowEachProfileWhateverBecameOfIt) {
+    for (const Case& c : NamedCases) runCase(c);
+}
+
+TEST(ProfileMerge, AFieldChangedOnBothSidesTakesTheChangeConfirmedLast) {
+    for (const Case& c : ConfirmedCases) runCase(c);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/failure.hpp"
@@ -189,6 +190,37 @@ TEST_F(TextFileTest, ALineLongerThanAReaderTakesIsNeverWritten) {
     }
     TextFile::close(1);
     EXPECT_EQ(allLines("OUT.DAT"), (Lines{half + half, half + half}));
+}
+
+// What tells a save it would change nothing: the file's bytes are the
+// lines as writeText and endLine write them, a byte no line can hold as
+// its blank, and nothing more or less.
+TEST_F(TextFileTest, AFileHoldsExactlyTheLinesAsTheyWouldBeWritten) {
+    const std::vector<std::string_view> lines = {" 1 ", "ROVER", std::string_view("Jo\0Smith", 8), ""};
+    const std::string written = " 1 \r\nROVER\r\nJo Smith\r\n\r\n";
+    const struct {
+        std::string file;
+        bool holds;
+    } cases[] = {
+        {written, true},
+        {written + "left over\r\n", false},
+        {written.substr(0, written.size() - 2), false},
+        {" 1 \nROVER\r\nJo Smith\r\n\r\n", false},
+        {" 1 \r\nROVER\r\nJo\tSmith\r\n\r\n", false},
+        {"\xEF\xBB\xBF" + written, false},
+        {std::string(5000, 'x'), false},
+    };
+    for (const auto& c : cases) {
+        writeFile("TAVUSERS.DAT", c.file);
+        EXPECT_EQ(TextFile::holdsExactly("TAVUSERS.DAT", lines), c.holds) << c.file;
+    }
+    std::filesystem::remove("TAVUSERS.DAT");
+    EXPECT_FALSE(TextFile::holdsExactly("TAVUSERS.DAT", lines)) << "no file";
+    // A line past the end of a piece read is compared across it.
+    const std::string longLine(6000, 'y');
+    writeFile("TAVUSERS.DAT", " 1 \r\n" + longLine + "\r\n");
+    EXPECT_TRUE(TextFile::holdsExactly("TAVUSERS.DAT", {" 1 ", longLine}));
+    EXPECT_FALSE(TextFile::holdsExactly("TAVUSERS.DAT", {" 1 ", longLine + "y"}));
 }
 
 TEST_F(TextFileTest, ReadNumberTakesTheRestOfItsLine) {
