@@ -15,7 +15,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libvterm-dev file dpkg-dev)
 case "${1:-}" in
   # The sanitizer build compiles the benchmarks too, so they keep building.
-  --test) packages+=(clang libclang-rt-14-dev clang-tidy cppcheck libbenchmark-dev lintian) ;;
+  --test) packages+=(clang libclang-rt-14-dev clang-tidy cppcheck libbenchmark-dev lintian devscripts) ;;
   --bench) packages+=(libbenchmark-dev) ;;
   --screenshots) packages+=(ansilove) ;;
   --fresh-root) packages=(mmdebstrap) ;;

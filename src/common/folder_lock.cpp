@@ -10,6 +10,7 @@
 
 #include "common/failure.hpp"
 #include "common/file_names.hpp"
+#include "common/safe_output.hpp"
 
 namespace tavoril {
 
@@ -41,7 +42,7 @@ void rememberHeld(int fd, bool locked) {
 // user, even when root made it: otherwise his saves could not open it.
 void giveToFolderOwner(int fd, const std::string& folder) {
     struct stat owner {};
-    if (::stat(folder.c_str(), &owner) == 0) (void)::fchown(fd, owner.st_uid, owner.st_gid);
+    if (::stat(folder.c_str(), &owner) == 0) giveFileTo(fd, owner.st_uid, owner.st_gid);
     ::fchmod(fd, S_IRUSR | S_IWUSR);
 }
 
