@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "common/code_page.hpp"
@@ -26,10 +29,22 @@ using State = WireRenderer::State;
 
 bool visible(const WireCell& cell) { return cell.ch != ' '; }
 
+// The byte each byte goes on the wire as (wireByte), for code page 437 and
+// for UTF-8: every cell of the screen is looked up at every flush.
+constexpr auto WireBytes = [] {
+    std::array<std::array<unsigned char, 256>, 2> bytes{};
+    for (int b = 0; b < 256; ++b) {
+        bytes[0][b] = wireByte(static_cast<unsigned char>(b), WireEncoding::Cp437);
+        bytes[1][b] = wireByte(static_cast<unsigned char>(b), WireEncoding::Utf8);
+    }
+    return bytes;
+}();
+
 bool needsWrite(const WireCell& target, const WireCell& shown) {
-    if (target.ch == 0) return false;
-    if (shown.ch == 0 || target.ch != shown.ch) return true;
-    return visible(target) && target.color != shown.color;
+    // Mostly the cell shows what it must: one comparison.
+    if (target == shown || target.ch == 0) return false;
+    // Another character, or the same in another colour.
+    return shown.ch == 0 || target.ch != shown.ch || visible(target);
 }
 
 // The bytes of one cell's character; every cell goes out through here.
@@ -40,47 +55,127 @@ void emitCell(std::string& out, const WireCell& cell, WireEncoding encoding) {
         out += static_cast<char>(cell.ch);
 }
 
-std::string shortest(const std::vector<std::string>& options) {
-    return *std::min_element(options.begin(), options.end(),
-                             [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+// How many bytes emitCell sends for the cell.
+std::size_t cellBytes(const WireCell& cell, WireEncoding encoding) {
+    return encoding == WireEncoding::Utf8 ? utf8Size(unicodeOf(cell.ch)) : 1;
+}
+
+// A cursor move is weighed before it is written: every way is priced by
+// the bytes it would take, and only the cheapest is then written, so that
+// choosing builds no text. Where several cost the same, the first listed
+// wins.
+
+// Within the row the cursor ends on, from the column it is in (or from
+// column 0, after a CR) to the one it must go to.
+struct Sideways {
+    enum class Way : std::uint8_t { Stay, Rewrite, Right, Backspaces, Left };
+    Way way = Way::Stay;
+    bool carriageReturn = false;
+    std::size_t bytes = 0;
+};
+
+struct Move {
+    enum class Way : std::uint8_t { Sideways, Absolute, LineFeeds, Up, Down };
+    Way way = Way::Sideways;
+    std::size_t bytes = 0;  // with the move along the row it ends in
+};
+
+std::size_t digits(int n) {
+    std::size_t count = 1;
+    for (; n >= 10; n /= 10) ++count;
+    return count;
+}
+
+void appendNumber(std::string& out, int n) {
+    char reversed[12];
+    std::size_t length = 0;
+    do {
+        reversed[length++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (length > 0) out += reversed[--length];
 }
 
 // ESC [ n letter, with the count left out when it is 1.
-std::string relativeMove(int n, char letter) {
-    return "\x1b[" + (n == 1 ? std::string() : std::to_string(n)) + letter;
+std::size_t relativeBytes(int n) { return 3 + (n == 1 ? 0 : digits(n)); }
+
+void appendRelative(std::string& out, int n, char letter) {
+    out += "\x1b[";
+    if (n != 1) appendNumber(out, n);
+    out += letter;
 }
 
-std::string absoluteMove(int row, int column) {
-    if (row == 0 && column == 0) return "\x1b[H";
-    std::string where = std::to_string(row + 1);
-    if (column > 0) where += ';' + std::to_string(column + 1);
-    return "\x1b[" + where + 'H';
+// ESC [ row ; column H, the column left out when it is the first, and both
+// at the top left corner.
+std::size_t absoluteBytes(int row, int column) {
+    if (row == 0 && column == 0) return 3;
+    return 3 + digits(row + 1) + (column > 0 ? 1 + digits(column + 1) : 0);
+}
+
+void appendAbsolute(std::string& out, int row, int column) {
+    out += "\x1b[";
+    if (row > 0 || column > 0) {
+        appendNumber(out, row + 1);
+        if (column > 0) {
+            out += ';';
+            appendNumber(out, column + 1);
+        }
+    }
+    out += 'H';
 }
 
 // Moving right by writing again what the cells already show needs no
 // colour change; otherwise the cursor is moved over them.
-std::string forward(const State& s, int row, int from, int to) {
-    std::string move = relativeMove(to - from, 'C');
-    std::string rewrite;
-    for (int c = from; c < to && rewrite.size() < move.size(); ++c) {
+Sideways forward(const State& s, int row, int from, int to) {
+    const Sideways move{Sideways::Way::Right, false, relativeBytes(to - from)};
+    std::size_t rewrite = 0;
+    for (int c = from; c < to && rewrite < move.bytes; ++c) {
         const WireCell& cell = s.cells[row][c];
         if (cell.ch == 0 || (visible(cell) && s.color != cell.color)) return move;
-        emitCell(rewrite, cell, s.encoding);
+        rewrite += cellBytes(cell, s.encoding);
     }
-    return rewrite.size() < move.size() ? rewrite : move;
+    return rewrite < move.bytes ? Sideways{Sideways::Way::Rewrite, false, rewrite} : move;
 }
 
-std::string horizontal(const State& s, int row, int from, int to) {
+Sideways horizontal(const State& s, int row, int from, int to) {
     if (to == from) return {};
     if (to > from) return forward(s, row, from, to);
-    return shortest({std::string(from - to, '\b'), relativeMove(from - to, 'D'),
-                     '\r' + horizontal(s, row, 0, to)});
+    Sideways best{Sideways::Way::Backspaces, false, static_cast<std::size_t>(from - to)};
+    if (relativeBytes(from - to) < best.bytes) best = {Sideways::Way::Left, false, relativeBytes(from - to)};
+    Sideways fromFirst = horizontal(s, row, 0, to);
+    fromFirst.carriageReturn = true;
+    fromFirst.bytes += 1;
+    return fromFirst.bytes < best.bytes ? fromFirst : best;
+}
+
+// The move `m` along the row from column `from` to column `to`.
+void appendSideways(const State& s, std::string& out, int row, int from, int to, const Sideways& m) {
+    if (m.carriageReturn) {
+        out += '\r';
+        from = 0;
+    }
+    switch (m.way) {
+        case Sideways::Way::Stay:
+            break;
+        case Sideways::Way::Rewrite:
+            for (int c = from; c < to; ++c) emitCell(out, s.cells[row][c], s.encoding);
+            break;
+        case Sideways::Way::Right:
+            appendRelative(out, to - from, 'C');
+            break;
+        case Sideways::Way::Backspaces:
+            out.append(static_cast<std::size_t>(from - to), '\b');
+            break;
+        case Sideways::Way::Left:
+            appendRelative(out, from - to, 'D');
+            break;
+    }
 }
 
 // CR and line feeds down to the row. A line feed only ever follows a
 // carriage return: hosts that turn a bare LF into CR LF then change nothing.
-std::string lineFeeds(const State& s, int row, int column) {
-    return '\r' + std::string(row - s.row, '\n') + horizontal(s, row, 0, column);
+Move lineFeeds(const State& s, int row, int column) {
+    return {Move::Way::LineFeeds, 1 + static_cast<std::size_t>(row - s.row) + horizontal(s, row, 0, column).bytes};
 }
 
 // Whether a move down (relative or absolute) surely lands on the row. Such
@@ -90,30 +185,67 @@ std::string lineFeeds(const State& s, int row, int column) {
 // lands, scrolling where it has to.
 bool downMoveLands(const State& s, int row) { return s.cleared && (row < LastRow || s.topLost); }
 
-// The cheapest bytes that take the cursor from where it is to (row, column).
-std::string cursorMove(const State& s, int row, int column) {
+// The cheapest way to take the cursor from where it is to (row, column).
+Move cursorMove(const State& s, int row, int column) {
     if (row > s.row && !downMoveLands(s, row)) return lineFeeds(s, row, column);
-    std::vector<std::string> options;
-    if (s.positioned()) options.push_back(absoluteMove(row, column));
+    Move best{Move::Way::Absolute, s.positioned() ? absoluteBytes(row, column) : SIZE_MAX};
+    const auto weigh = [&best](const Move& m) {
+        if (m.bytes < best.bytes) best = m;
+    };
+    const std::size_t along = horizontal(s, row, s.column, column).bytes;
     if (row == s.row) {
-        options.push_back(horizontal(s, row, s.column, column));
+        weigh({Move::Way::Sideways, along});
     } else if (row > s.row) {
-        options.push_back(lineFeeds(s, row, column));
-        options.push_back(relativeMove(row - s.row, 'B') + horizontal(s, row, s.column, column));
+        weigh(lineFeeds(s, row, column));
+        weigh({Move::Way::Down, relativeBytes(row - s.row) + along});
     } else {
-        options.push_back(relativeMove(s.row - row, 'A') + horizontal(s, row, s.column, column));
+        weigh({Move::Way::Up, relativeBytes(s.row - row) + along});
     }
-    return shortest(options);
+    return best;
 }
 
-void moveTo(State& s, std::string& out, int row, int column) {
-    // Text mostly follows the cursor: no move to weigh.
-    if (row == s.row && column == s.column) return;
-    out += cursorMove(s, row, column);
+void appendMove(const State& s, std::string& out, int row, int column, const Move& m) {
+    int from = s.column;
+    switch (m.way) {
+        case Move::Way::Absolute:
+            appendAbsolute(out, row, column);
+            return;
+        case Move::Way::LineFeeds:
+            out += '\r';
+            out.append(static_cast<std::size_t>(row - s.row), '\n');
+            from = 0;
+            break;
+        case Move::Way::Up:
+            appendRelative(out, s.row - row, 'A');
+            break;
+        case Move::Way::Down:
+            appendRelative(out, row - s.row, 'B');
+            break;
+        case Move::Way::Sideways:
+            break;
+    }
+    appendSideways(s, out, row, from, column, horizontal(s, row, from, column));
+}
+
+// The cursor is at (row, column) now. Entering the last row may have
+// scrolled the first one off a terminal a row short.
+void place(State& s, int row, int column) {
     s.row = row;
     s.column = column;
     if (row == LastRow) s.topLost = true;
     if (s.topLost && row == 0) s.unreliable = true;
+}
+
+// Out of line, so that what text mostly does, follow the cursor, costs
+// moveTo a comparison and nothing more.
+[[gnu::noinline]] void placeCursor(State& s, std::string& out, int row, int column) {
+    appendMove(s, out, row, column, cursorMove(s, row, column));
+    place(s, row, column);
+}
+
+void moveTo(State& s, std::string& out, int row, int column) {
+    // Text mostly follows the cursor: no move to weigh.
+    if (row != s.row || column != s.column) placeCursor(s, out, row, column);
 }
 
 void write(State& s, std::string& out, int row, int column, const WireCell& cell) {
@@ -150,15 +282,39 @@ void clearScreen(State& s, std::string& out, std::uint8_t color) {
     s.topLost = false;
 }
 
+// Cells are two bytes each, all of them value: rows compare as memory.
+static_assert(std::has_unique_object_representations_v<WireCell>);
+bool sameCells(const Row& a, const Row& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
+
 void writeCells(State& s, std::string& out, int r, const Row& want, int from, int to) {
     for (int c = from; c < to; ++c)
         if (needsWrite(want[c], s.cells[r][c])) write(s, out, r, c, want[c]);
 }
 
+// The cursor and the colour: what writing within a row changes of the
+// state besides the row's cells.
+struct Cursor {
+    explicit Cursor(const State& s)
+        : row(s.row), column(s.column), color(s.color), topLost(s.topLost), unreliable(s.unreliable) {}
+    void restore(State& s) const {
+        s.row = row;
+        s.column = column;
+        s.color = color;
+        s.topLost = topLost;
+        s.unreliable = unreliable;
+    }
+    int row, column;
+    std::optional<std::uint8_t> color;
+    bool topLost, unreliable;
+};
+
 // The row made to show `want`: cell by cell, or with its end erased where
 // that is cheaper. Erasing fills with the background, which is black once
 // any colour has been sent.
 void drawRow(State& s, std::string& out, int r, const Row& want) {
+    // A row that shows what it must already (the most of a redrawn screen)
+    // has no cell to write.
+    if (sameCells(want, s.cells[r])) return;
     int first = 0;
     while (first < ScreenColumns && !needsWrite(want[first], s.cells[r][first])) ++first;
     if (first == ScreenColumns) return;
@@ -171,18 +327,25 @@ void drawRow(State& s, std::string& out, int r, const Row& want) {
         writeCells(s, out, r, want, first, ScreenColumns);
         return;
     }
-    State byCells = s;
-    std::string written;
-    writeCells(byCells, written, r, want, first, ScreenColumns);
-    State erased = s;
+    // Both ways write the cells before eraseFrom alike: they part there.
+    writeCells(s, out, r, want, first, eraseFrom);
+    // The erase is weighed from where the cursor is now; writing the rest
+    // cell by cell changes only the row's cells besides the cursor, which
+    // is kept to go back to.
     std::string bytes;
-    writeCells(erased, bytes, r, want, first, eraseFrom);
-    moveTo(erased, bytes, r, eraseFrom);
+    const bool moves = s.row != r || s.column != eraseFrom;
+    if (moves) appendMove(s, bytes, r, eraseFrom, cursorMove(s, r, eraseFrom));
     bytes += "\x1b[K";
-    for (int c = eraseFrom; c < ScreenColumns; ++c) erased.cells[r][c] = WireCell{' ', *erased.color};
-    const bool erase = bytes.size() < written.size();
-    s = erase ? erased : byCells;
-    out += erase ? bytes : written;
+    const Cursor before(s);
+    const std::size_t written = out.size();
+    writeCells(s, out, r, want, eraseFrom, ScreenColumns);
+    if (bytes.size() < out.size() - written) {
+        out.resize(written);
+        out += bytes;
+        before.restore(s);
+        if (moves) place(s, r, eraseFrom);
+        for (int c = eraseFrom; c < ScreenColumns; ++c) s.cells[r][c] = WireCell{' ', *s.color};
+    }
 }
 
 struct Drawing {
@@ -205,15 +368,6 @@ std::uint8_t firstColor(const Grid& target, std::uint8_t otherwise) {
     return otherwise;
 }
 
-std::size_t visibleCells(const Grid& target) {
-    std::size_t n = 0;
-    for (const Row& cells : target)
-        n += static_cast<std::size_t>(std::count_if(cells.begin(), cells.end(), [](const WireCell& cell) {
-            return cell.ch != 0 && visible(cell);
-        }));
-    return n;
-}
-
 // The cheapest drawing whose bytes land where meant on a terminal of
 // either height; where none does, the cheapest.
 const Drawing& cheapest(const std::vector<Drawing>& options) {
@@ -227,21 +381,21 @@ const Drawing& cheapest(const std::vector<Drawing>& options) {
 
 std::string colorSequence(std::optional<std::uint8_t> from, std::uint8_t to) {
     if (from == to) return {};
-    std::vector<std::string> parts;
     const bool reset = !from || (isBold(*from) && !isBold(to)) || (isBlinking(*from) && !isBlinking(to));
-    if (reset) parts.push_back("0");
-    if (isBold(to) && (reset || !isBold(*from))) parts.push_back("1");
-    if (isBlinking(to) && (reset || !isBlinking(*from))) parts.push_back("5");
-    if (reset || (*from & 7) != (to & 7)) parts.push_back(std::string{'3', AnsiHue[to & 7]});
-    if (reset) parts.push_back("40");
+    // At most "ESC[0;1;5;3n;40m": short enough to be built in place.
     std::string sequence = "\x1b[";
-    for (std::size_t i = 0; i < parts.size(); ++i) sequence += (i ? ";" : "") + parts[i];
-    return sequence + 'm';
-}
-
-unsigned char wireByte(unsigned char ch, WireEncoding encoding) {
-    if (encoding == WireEncoding::Utf8) return ch == 0 ? ' ' : ch;
-    return ch < 32 || ch == 127 ? ' ' : ch;
+    const auto part = [&sequence](std::string_view text) {
+        if (sequence.size() > 2) sequence += ';';
+        sequence += text;
+    };
+    if (reset) part("0");
+    if (isBold(to) && (reset || !isBold(*from))) part("1");
+    if (isBlinking(to) && (reset || !isBlinking(*from))) part("5");
+    const char hue[] = {'3', AnsiHue[to & 7]};
+    if (reset || (*from & 7) != (to & 7)) part({hue, sizeof hue});
+    if (reset) part("40");
+    sequence += 'm';
+    return sequence;
 }
 
 void WireRenderer::turnAutowrapOffWithFirstOutput() { autowrapOffAsked_ = true; }
@@ -253,15 +407,26 @@ void WireRenderer::send(const std::string& bytes) {
     terminal_.write(bytes);
 }
 
-WireRenderer::Grid WireRenderer::target() const {
-    Grid target;
-    for (int r = 0; r < ScreenRows; ++r)
-        for (int c = 0; c < ScreenColumns; ++c) {
-            const Cell& cell = screen_.cell(r, c);
-            target[r][c] = cell.known ? WireCell{wireByte(cell.ch, shown_.encoding), cell.color} : WireCell{};
+void WireRenderer::makeTarget() {
+    const auto& bytes = WireBytes[shown_.encoding == WireEncoding::Utf8];
+    std::size_t visibleCells = 0;
+    for (int r = 0; r < ScreenRows; ++r) {
+        Row& row = target_[r];
+        if (r == LastRow && overlay_) {
+            row = *overlay_;
+            visibleCells += static_cast<std::size_t>(std::count_if(row.begin(), row.end(), visible));
+            continue;
         }
-    if (overlay_) target[LastRow] = *overlay_;
-    return target;
+        // A known cell never goes on the wire as 0, which marks an unknown one.
+        const Cell* cells = &screen_.cell(r, 0);
+        for (int c = 0; c < ScreenColumns; ++c) {
+            const Cell cell = cells[c];
+            const unsigned char ch = bytes[cell.ch];
+            row[c] = cell.known ? WireCell{ch, cell.color} : WireCell{};
+            visibleCells += cell.known && ch != ' ';
+        }
+    }
+    targetVisible_ = visibleCells;
 }
 
 int WireRenderer::scrollsPending() const {
@@ -278,7 +443,8 @@ void WireRenderer::overlayLastRow(std::string_view text, std::uint8_t color) {
 
 void WireRenderer::flush() {
     if (muted_) return;
-    const Grid target = this->target();
+    makeTarget();
+    const Grid& target = target_;
     const int row = screen_.row(), column = screen_.column();
     const int scrolls = scrollsPending();
     // The model has been cleared: every cell is known.
@@ -298,7 +464,7 @@ void WireRenderer::flush() {
     // A clear and a fresh drawing cost at least the clear and a byte for
     // each visible cell: mostly a few changed cells cost less.
     if (targetKnown && (options.empty() || cheapest(options).state.unreliable ||
-                        cheapest(options).bytes.size() > 7 + visibleCells(target))) {
+                        cheapest(options).bytes.size() > 7 + targetVisible_)) {
         Drawing& fresh = options.emplace_back(Drawing{from, {}});
         clearScreen(fresh.state, fresh.bytes, firstColor(target, clearColor_));
         drawScreen(fresh, target, row, column);
