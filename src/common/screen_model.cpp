@@ -36,7 +36,9 @@ void ScreenModel::newLine() {
 }
 
 void ScreenModel::clear() {
-    for (auto& cells : cells_) cells.fill(Blank);
+    // One row made blank, and copied whole into the others.
+    cells_[0].fill(Blank);
+    std::fill(cells_.begin() + 1, cells_.end(), cells_[0]);
     row_ = 0;
     column_ = 0;
     ++clears_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -71,17 +72,18 @@ struct Sideways {
     enum class Way : std::uint8_t { Stay, Rewrite, Right, Backspaces, Left };
     Way way = Way::Stay;
     bool carriageReturn = false;
-    std::size_t bytes = 0;
+    int bytes = 0;
 };
 
 struct Move {
     enum class Way : std::uint8_t { Sideways, Absolute, LineFeeds, Up, Down };
     Way way = Way::Sideways;
-    std::size_t bytes = 0;  // with the move along the row it ends in
+    Sideways along;  // the move along the row it ends in
+    int bytes = 0;   // with that move
 };
 
-std::size_t digits(int n) {
-    std::size_t count = 1;
+int digits(int n) {
+    int count = 1;
     for (; n >= 10; n /= 10) ++count;
     return count;
 }
@@ -97,7 +99,7 @@ void appendNumber(std::string& out, int n) {
 }
 
 // ESC [ n letter, with the count left out when it is 1.
-std::size_t relativeBytes(int n) { return 3 + (n == 1 ? 0 : digits(n)); }
+int relativeBytes(int n) { return 3 + (n == 1 ? 0 : digits(n)); }
 
 void appendRelative(std::string& out, int n, char letter) {
     out += "\x1b[";
@@ -107,7 +109,7 @@ void appendRelative(std::string& out, int n, char letter) {
 
 // ESC [ row ; column H, the column left out when it is the first, and both
 // at the top left corner.
-std::size_t absoluteBytes(int row, int column) {
+int absoluteBytes(int row, int column) {
     if (row == 0 && column == 0) return 3;
     return 3 + digits(row + 1) + (column > 0 ? 1 + digits(column + 1) : 0);
 }
@@ -128,11 +130,11 @@ void appendAbsolute(std::string& out, int row, int column) {
 // colour change; otherwise the cursor is moved over them.
 Sideways forward(const State& s, int row, int from, int to) {
     const Sideways move{Sideways::Way::Right, false, relativeBytes(to - from)};
-    std::size_t rewrite = 0;
+    int rewrite = 0;
     for (int c = from; c < to && rewrite < move.bytes; ++c) {
         const WireCell& cell = s.cells[row][c];
         if (cell.ch == 0 || (visible(cell) && s.color != cell.color)) return move;
-        rewrite += cellBytes(cell, s.encoding);
+        rewrite += static_cast<int>(cellBytes(cell, s.encoding));
     }
     return rewrite < move.bytes ? Sideways{Sideways::Way::Rewrite, false, rewrite} : move;
 }
@@ -140,7 +142,7 @@ Sideways forward(const State& s, int row, int from, int to) {
 Sideways horizontal(const State& s, int row, int from, int to) {
     if (to == from) return {};
     if (to > from) return forward(s, row, from, to);
-    Sideways best{Sideways::Way::Backspaces, false, static_cast<std::size_t>(from - to)};
+    Sideways best{Sideways::Way::Backspaces, false, from - to};
     if (relativeBytes(from - to) < best.bytes) best = {Sideways::Way::Left, false, relativeBytes(from - to)};
     Sideways fromFirst = horizontal(s, row, 0, to);
     fromFirst.carriageReturn = true;
@@ -175,7 +177,8 @@ void appendSideways(const State& s, std::string& out, int row, int from, int to,
 // CR and line feeds down to the row. A line feed only ever follows a
 // carriage return: hosts that turn a bare LF into CR LF then change nothing.
 Move lineFeeds(const State& s, int row, int column) {
-    return {Move::Way::LineFeeds, 1 + static_cast<std::size_t>(row - s.row) + horizontal(s, row, 0, column).bytes};
+    const Sideways along = horizontal(s, row, 0, column);
+    return {Move::Way::LineFeeds, along, 1 + (row - s.row) + along.bytes};
 }
 
 // Whether a move down (relative or absolute) surely lands on the row. Such
@@ -188,18 +191,18 @@ bool downMoveLands(const State& s, int row) { return s.cleared && (row < LastRow
 // The cheapest way to take the cursor from where it is to (row, column).
 Move cursorMove(const State& s, int row, int column) {
     if (row > s.row && !downMoveLands(s, row)) return lineFeeds(s, row, column);
-    Move best{Move::Way::Absolute, s.positioned() ? absoluteBytes(row, column) : SIZE_MAX};
+    Move best{Move::Way::Absolute, {}, s.positioned() ? absoluteBytes(row, column) : INT_MAX};
     const auto weigh = [&best](const Move& m) {
         if (m.bytes < best.bytes) best = m;
     };
-    const std::size_t along = horizontal(s, row, s.column, column).bytes;
+    const Sideways along = horizontal(s, row, s.column, column);
     if (row == s.row) {
-        weigh({Move::Way::Sideways, along});
+        weigh({Move::Way::Sideways, along, along.bytes});
     } else if (row > s.row) {
         weigh(lineFeeds(s, row, column));
-        weigh({Move::Way::Down, relativeBytes(row - s.row) + along});
+        weigh({Move::Way::Down, along, relativeBytes(row - s.row) + along.bytes});
     } else {
-        weigh({Move::Way::Up, relativeBytes(s.row - row) + along});
+        weigh({Move::Way::Up, along, relativeBytes(s.row - row) + along.bytes});
     }
     return best;
 }
@@ -224,7 +227,7 @@ void appendMove(const State& s, std::string& out, int row, int column, const Mov
         case Move::Way::Sideways:
             break;
     }
-    appendSideways(s, out, row, from, column, horizontal(s, row, from, column));
+    appendSideways(s, out, row, from, column, m.along);
 }
 
 // The cursor is at (row, column) now. Entering the last row may have
@@ -354,9 +357,9 @@ struct Drawing {
 };
 
 // Every row made to show the target, then the cursor where the model's is.
-void drawScreen(Drawing& d, const Grid& target, int row, int column) {
-    for (int r = 0; r < ScreenRows; ++r) drawRow(d.state, d.bytes, r, target[r]);
-    moveTo(d.state, d.bytes, row, column);
+void drawScreen(State& s, std::string& out, const Grid& target, int row, int column) {
+    for (int r = 0; r < ScreenRows; ++r) drawRow(s, out, r, target[r]);
+    moveTo(s, out, row, column);
 }
 
 // What a clear needs the colour to be: that of the first visible cell, so
@@ -368,13 +371,12 @@ std::uint8_t firstColor(const Grid& target, std::uint8_t otherwise) {
     return otherwise;
 }
 
-// The cheapest drawing whose bytes land where meant on a terminal of
-// either height; where none does, the cheapest.
-const Drawing& cheapest(const std::vector<Drawing>& options) {
-    return *std::min_element(options.begin(), options.end(), [](const Drawing& a, const Drawing& b) {
-        if (a.state.unreliable != b.state.unreliable) return !a.state.unreliable;
-        return a.bytes.size() < b.bytes.size();
-    });
+// Whether a drawing is to be taken over one weighed before it: the bytes
+// that land where meant on a terminal of either height win, then the
+// fewest bytes; where they are alike, the one weighed first.
+bool better(const State& s, const std::string& bytes, const State& than, const std::string& thanBytes) {
+    if (s.unreliable != than.unreliable) return !s.unreliable;
+    return bytes.size() < thanBytes.size();
 }
 
 }  // namespace
@@ -449,29 +451,48 @@ void WireRenderer::flush() {
     const int scrolls = scrollsPending();
     // The model has been cleared: every cell is known.
     const bool targetKnown = screen_.clears() > 0;
-    State from = shown_;
-    from.unreliable = false;
-    std::vector<Drawing> options;
+    shown_.unreliable = false;
+    const std::optional<std::uint8_t> colorBefore = shown_.color;
     // What the terminal shows counts only once a clear has fixed where it
-    // is, when the model has been cleared since.
-    const bool fromShown = from.cleared || !targetKnown;
-    if (fromShown && (scrolls == 0 || targetKnown)) options.push_back(Drawing{from, {}});
-    if (fromShown && scrolls > 0) {
-        Drawing& scrolled = options.emplace_back(Drawing{from, {}});
-        scroll(scrolled.state, scrolled.bytes, scrolls);
+    // is, when the model has been cleared since. The drawing over it is
+    // made on the state itself; only where the screen scrolled are there
+    // two such to weigh (as it is and scrolled), and the first is made on
+    // a copy.
+    const bool fromShown = shown_.cleared || !targetKnown;
+    const bool plain = fromShown && (scrolls == 0 || targetKnown);
+    const bool scrolled = fromShown && scrolls > 0;
+    std::string bytes;
+    std::optional<Drawing> unscrolled;
+    if (plain && scrolled) {
+        unscrolled.emplace(Drawing{shown_, {}});
+        drawScreen(unscrolled->state, unscrolled->bytes, target, row, column);
     }
-    for (Drawing& d : options) drawScreen(d, target, row, column);
+    if (scrolled) scroll(shown_, bytes, scrolls);
+    if (plain || scrolled) drawScreen(shown_, bytes, target, row, column);
+    if (unscrolled && !better(shown_, bytes, unscrolled->state, unscrolled->bytes)) {
+        shown_ = unscrolled->state;
+        bytes = std::move(unscrolled->bytes);
+    }
     // A clear and a fresh drawing cost at least the clear and a byte for
     // each visible cell: mostly a few changed cells cost less.
-    if (targetKnown && (options.empty() || cheapest(options).state.unreliable ||
-                        cheapest(options).bytes.size() > 7 + targetVisible_)) {
-        Drawing& fresh = options.emplace_back(Drawing{from, {}});
+    const bool drawn = plain || scrolled;
+    if (!drawn && targetKnown) {
+        // Afresh is the only way: drawn on the state itself.
+        clearScreen(shown_, bytes, firstColor(target, clearColor_));
+        drawScreen(shown_, bytes, target, row, column);
+    } else if (targetKnown && (shown_.unreliable || bytes.size() > 7 + targetVisible_)) {
+        Drawing fresh;
+        fresh.state.encoding = shown_.encoding;
+        fresh.state.color = colorBefore;
         clearScreen(fresh.state, fresh.bytes, firstColor(target, clearColor_));
-        drawScreen(fresh, target, row, column);
+        drawScreen(fresh.state, fresh.bytes, target, row, column);
+        if (better(fresh.state, fresh.bytes, shown_, bytes)) {
+            shown_ = fresh.state;
+            bytes = std::move(fresh.bytes);
+        }
     }
-    const Drawing& best = cheapest(options);
-    shown_ = best.state;
-    send(bell_ ? best.bytes + '\a' : best.bytes);
+    if (bell_) bytes += '\a';
+    send(bytes);
     bell_ = false;
     clearsSeen_ = screen_.clears();
     scrollsSeen_ = screen_.scrolls();

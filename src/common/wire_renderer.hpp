@@ -92,7 +92,7 @@ public:
     // What the terminal is taken to show: cells, cursor and colour.
     struct WireCell {
         unsigned char ch = 0;  // 0: unknown, or (in what the model shows) never written
-        std::uint8_t color = 7;
+        std::uint8_t color = 0;  // of no meaning while the character is unknown
         bool operator==(const WireCell&) const = default;
     };
     using Grid = std::array<std::array<WireCell, ScreenColumns>, ScreenRows>;

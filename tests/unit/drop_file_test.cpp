@@ -21,7 +21,7 @@ protected:
     test::TempDir dir;
 };
 
-const std::filesystem::path fixtures = std::filesystem::path(__FILE__).parent_path().parent_path() / "e2e/dropfiles";
+const std::filesystem::path fixtures = TAVORIL_DROPFILES_DIR;
 
 // The drop files three Linux BBS packages write, two of them with LF alone.
 TEST_F(DropFileTest, RealPackagesFiles) {
