@@ -82,20 +82,11 @@ struct Move {
     int bytes = 0;   // with that move
 };
 
-int digits(int n) {
-    int count = 1;
-    for (; n >= 10; n /= 10) ++count;
-    return count;
-}
+int digits(int n) { return n < 10 ? 1 : 1 + digits(n / 10); }
 
 void appendNumber(std::string& out, int n) {
-    char reversed[12];
-    std::size_t length = 0;
-    do {
-        reversed[length++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    while (length > 0) out += reversed[--length];
+    if (n >= 10) appendNumber(out, n / 10);
+    out += static_cast<char>('0' + n % 10);
 }
 
 // ESC [ n letter, with the count left out when it is 1.
@@ -151,7 +142,7 @@ Sideways horizontal(const State& s, int row, int from, int to) {
 }
 
 // The move `m` along the row from column `from` to column `to`.
-void appendSideways(const State& s, std::string& out, int row, int from, int to, const Sideways& m) {
+void appendSideways(const State& s, std::string& out, int row, int from, int to, Sideways m) {
     if (m.carriageReturn) {
         out += '\r';
         from = 0;
@@ -191,23 +182,22 @@ bool downMoveLands(const State& s, int row) { return s.cleared && (row < LastRow
 // The cheapest way to take the cursor from where it is to (row, column).
 Move cursorMove(const State& s, int row, int column) {
     if (row > s.row && !downMoveLands(s, row)) return lineFeeds(s, row, column);
-    Move best{Move::Way::Absolute, {}, s.positioned() ? absoluteBytes(row, column) : INT_MAX};
-    const auto weigh = [&best](const Move& m) {
-        if (m.bytes < best.bytes) best = m;
-    };
+    const Move absolute{Move::Way::Absolute, {}, s.positioned() ? absoluteBytes(row, column) : INT_MAX};
     const Sideways along = horizontal(s, row, s.column, column);
+    Move relative;
     if (row == s.row) {
-        weigh({Move::Way::Sideways, along, along.bytes});
+        relative = {Move::Way::Sideways, along, along.bytes};
     } else if (row > s.row) {
-        weigh(lineFeeds(s, row, column));
-        weigh({Move::Way::Down, along, relativeBytes(row - s.row) + along.bytes});
+        const Move down{Move::Way::Down, along, relativeBytes(row - s.row) + along.bytes};
+        const Move feeds = lineFeeds(s, row, column);
+        relative = down.bytes < feeds.bytes ? down : feeds;
     } else {
-        weigh({Move::Way::Up, along, relativeBytes(s.row - row) + along.bytes});
+        relative = {Move::Way::Up, along, relativeBytes(s.row - row) + along.bytes};
     }
-    return best;
+    return relative.bytes < absolute.bytes ? relative : absolute;
 }
 
-void appendMove(const State& s, std::string& out, int row, int column, const Move& m) {
+void appendMove(const State& s, std::string& out, int row, int column, Move m) {
     int from = s.column;
     switch (m.way) {
         case Move::Way::Absolute:
@@ -289,10 +279,66 @@ void clearScreen(State& s, std::string& out, std::uint8_t color) {
 static_assert(std::has_unique_object_representations_v<WireCell>);
 bool sameCells(const Row& a, const Row& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
 
+// Rows are looked at four cells at a time where a whole stretch is alike:
+// a changed row mostly begins as it was (a label) and ends in blanks.
+constexpr int AtOnce = sizeof(std::uint64_t) / sizeof(WireCell);
+
+std::uint64_t fourCells(const Row& row, int from) {
+    std::uint64_t cells = 0;
+    std::memcpy(&cells, &row[from], sizeof cells);
+    return cells;
+}
+
+// Four cells of a character in any colour: the bits of their characters,
+// and those bits for blanks.
+const std::uint64_t CharacterBits = [] {
+    const std::array<WireCell, AtOnce> cells{{{0xFF, 0}, {0xFF, 0}, {0xFF, 0}, {0xFF, 0}}};
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, cells.data(), sizeof bits);
+    return bits;
+}();
+const std::uint64_t BlankBits = [] {
+    const std::array<WireCell, AtOnce> cells{{{' ', 0}, {' ', 0}, {' ', 0}, {' ', 0}}};
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, cells.data(), sizeof bits);
+    return bits;
+}();
+
+bool fourBlanks(const Row& row, int from) { return (fourCells(row, from) & CharacterBits) == BlankBits; }
+
+// The column from which the row holds only blanks (in any colour) to its
+// end, `notBefore` at the least.
+int blankEnd(const Row& row, int notBefore) {
+    int from = ScreenColumns;
+    while (from - AtOnce >= notBefore && fourBlanks(row, from - AtOnce)) from -= AtOnce;
+    while (from > notBefore && row[from - 1].ch == ' ') --from;
+    return from;
+}
+
+// The first column from `from` on whose cell is not a blank.
+int blanksUpTo(const Row& row, int from) {
+    for (;;) {
+        if (from % AtOnce == 0 && from + AtOnce <= ScreenColumns && fourBlanks(row, from)) {
+            from += AtOnce;
+        } else if (from < ScreenColumns && row[from].ch == ' ') {
+            ++from;
+        } else {
+            return from;
+        }
+    }
+}
+
+// The column from `from` on up to which two rows are alike, in steps of four.
+int sameCellsUpTo(const Row& a, const Row& b, int from) {
+    while (from + AtOnce <= ScreenColumns && fourCells(a, from) == fourCells(b, from)) from += AtOnce;
+    return from;
+}
+
 void writeCells(State& s, std::string& out, int r, const Row& want, int from, int to) {
     for (int c = from; c < to; ++c)
         if (needsWrite(want[c], s.cells[r][c])) write(s, out, r, c, want[c]);
 }
+
 
 // The cursor and the colour: what writing within a row changes of the
 // state besides the row's cells.
@@ -318,13 +364,13 @@ void drawRow(State& s, std::string& out, int r, const Row& want) {
     // A row that shows what it must already (the most of a redrawn screen)
     // has no cell to write.
     if (sameCells(want, s.cells[r])) return;
-    int first = 0;
+    int first = sameCellsUpTo(want, s.cells[r], 0);
     while (first < ScreenColumns && !needsWrite(want[first], s.cells[r][first])) ++first;
     if (first == ScreenColumns) return;
-    int blankFrom = ScreenColumns;
-    while (blankFrom > first && want[blankFrom - 1].ch == ' ') --blankFrom;
-    int eraseFrom = blankFrom;
-    while (eraseFrom < ScreenColumns && !needsWrite(want[eraseFrom], s.cells[r][eraseFrom])) ++eraseFrom;
+    // From blankFrom on the row must show blanks, which need writing only
+    // where the terminal shows something else: from eraseFrom on.
+    const int blankFrom = blankEnd(want, first);
+    const int eraseFrom = blanksUpTo(s.cells[r], blankFrom);
     if (!s.color || eraseFrom == ScreenColumns) {
         // Nothing to erase: cell by cell is the only way.
         writeCells(s, out, r, want, first, ScreenColumns);
