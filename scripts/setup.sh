@@ -5,18 +5,20 @@
 # to run as root.
 #   scripts/setup.sh                the build, and the Debian package
 #   scripts/setup.sh --test         and everything the test command runs
-#   scripts/setup.sh --bench        and the benchmark library
+#   scripts/setup.sh --bench        and the benchmark library and valgrind
 #   scripts/setup.sh --screenshots  and the screen renderer
 #   scripts/setup.sh --fresh-root   only what builds a fresh Debian root
 set -euo pipefail
 
 # The screen tests use gmock; CPack needs file to make the Debian package,
-# and dpkg-dev to name the libraries it depends on.
+# and dpkg-dev to name the libraries it depends on. The test command checks
+# the package with lintian and the programs' hardening with devscripts'
+# hardening-check; the benchmarks count instructions with valgrind.
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libvterm-dev file dpkg-dev)
 case "${1:-}" in
   # The sanitizer build compiles the benchmarks too, so they keep building.
   --test) packages+=(clang libclang-rt-14-dev clang-tidy cppcheck libbenchmark-dev lintian devscripts) ;;
-  --bench) packages+=(libbenchmark-dev) ;;
+  --bench) packages+=(libbenchmark-dev valgrind) ;;
   --screenshots) packages+=(ansilove) ;;
   --fresh-root) packages=(mmdebstrap) ;;
   '') ;;
