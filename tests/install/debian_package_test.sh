@@ -3,11 +3,12 @@
 # it holds: the programs, the manual pages, the papers and the samples, its
 # name and maintainer, the C library it depends on as the programs name it,
 # and nothing of the tests nor an override of lintian's; then lintian must
-# find no error in it and nothing of the programs' hardening. Skipped (77)
-# without dpkg-deb.
-#   debian_package_test.sh CPACK BUILD-FOLDER
+# find no error in it and nothing of the programs' hardening (but the
+# checked calls where FORTIFIED is OFF: a build without the optimizer, or
+# with the sanitizers, has none). Skipped (77) without dpkg-deb.
+#   debian_package_test.sh CPACK BUILD-FOLDER FORTIFIED
 set -euo pipefail
-cpack=$1 build=$2
+cpack=$1 build=$2 fortified=$3
 command -v dpkg-deb >/dev/null || { echo "dpkg-deb is not here: skipped"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -60,7 +61,9 @@ fi
 if command -v lintian >/dev/null; then
   lintian --display-info --fail-on error "$package" >"$work/lintian.log" 2>&1 || fail "lintian found errors"
   grep -E '^[EW]: ' "$work/lintian.log" >&2 || true
-  if grep -E '^[EWI]: .*hardening-' "$work/lintian.log" >&2; then
+  unfortified='^$'
+  case "$fortified" in ON | TRUE | 1) ;; *) unfortified='hardening-no-fortify-functions' ;; esac
+  if grep -E '^[EWI]: .*hardening-' "$work/lintian.log" | grep -v -e "$unfortified" >&2; then
     fail "lintian finds the programs not hardened"
   fi
 else
