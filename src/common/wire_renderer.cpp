@@ -5,8 +5,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <type_traits>
-#include <vector>
 
 #include "common/code_page.hpp"
 
@@ -339,7 +340,6 @@ void writeCells(State& s, std::string& out, int r, const Row& want, int from, in
         if (needsWrite(want[c], s.cells[r][c])) write(s, out, r, c, want[c]);
 }
 
-
 // The cursor and the colour: what writing within a row changes of the
 // state besides the row's cells.
 struct Cursor {
@@ -489,54 +489,62 @@ void WireRenderer::overlayLastRow(std::string_view text, std::uint8_t color) {
     overlay_ = row;
 }
 
-void WireRenderer::flush() {
-    if (muted_) return;
-    makeTarget();
-    const Grid& target = target_;
+// The drawing over what the terminal shows, made on that state itself;
+// only where the screen scrolled are there two such to weigh (as it is,
+// and scrolled as the model scrolled), the first made on a copy. Whether
+// there was one: what the terminal shows counts only once a clear has
+// fixed where it is, when the model has been cleared since.
+bool WireRenderer::drawOverShown(std::string& bytes) {
     const int row = screen_.row(), column = screen_.column();
     const int scrolls = scrollsPending();
-    // The model has been cleared: every cell is known.
-    const bool targetKnown = screen_.clears() > 0;
-    shown_.unreliable = false;
-    const std::optional<std::uint8_t> colorBefore = shown_.color;
-    // What the terminal shows counts only once a clear has fixed where it
-    // is, when the model has been cleared since. The drawing over it is
-    // made on the state itself; only where the screen scrolled are there
-    // two such to weigh (as it is and scrolled), and the first is made on
-    // a copy.
-    const bool fromShown = shown_.cleared || !targetKnown;
-    const bool plain = fromShown && (scrolls == 0 || targetKnown);
+    const bool fromShown = shown_.cleared || screen_.clears() == 0;
+    const bool plain = fromShown && (scrolls == 0 || screen_.clears() > 0);
     const bool scrolled = fromShown && scrolls > 0;
-    std::string bytes;
     std::optional<Drawing> unscrolled;
     if (plain && scrolled) {
         unscrolled.emplace(Drawing{shown_, {}});
-        drawScreen(unscrolled->state, unscrolled->bytes, target, row, column);
+        drawScreen(unscrolled->state, unscrolled->bytes, target_, row, column);
     }
     if (scrolled) scroll(shown_, bytes, scrolls);
-    if (plain || scrolled) drawScreen(shown_, bytes, target, row, column);
+    if (plain || scrolled) drawScreen(shown_, bytes, target_, row, column);
     if (unscrolled && !better(shown_, bytes, unscrolled->state, unscrolled->bytes)) {
         shown_ = unscrolled->state;
         bytes = std::move(unscrolled->bytes);
     }
-    // A clear and a fresh drawing cost at least the clear and a byte for
-    // each visible cell: mostly a few changed cells cost less.
-    const bool drawn = plain || scrolled;
-    if (!drawn && targetKnown) {
-        // Afresh is the only way: drawn on the state itself.
-        clearScreen(shown_, bytes, firstColor(target, clearColor_));
-        drawScreen(shown_, bytes, target, row, column);
-    } else if (targetKnown && (shown_.unreliable || bytes.size() > 7 + targetVisible_)) {
-        Drawing fresh;
-        fresh.state.encoding = shown_.encoding;
-        fresh.state.color = colorBefore;
-        clearScreen(fresh.state, fresh.bytes, firstColor(target, clearColor_));
-        drawScreen(fresh.state, fresh.bytes, target, row, column);
-        if (better(fresh.state, fresh.bytes, shown_, bytes)) {
-            shown_ = fresh.state;
-            bytes = std::move(fresh.bytes);
-        }
+    return plain || scrolled;
+}
+
+// A clear and the screen drawn afresh, where it is the only way or may be
+// cheaper: it costs at least the clear and a byte for each visible cell,
+// and mostly a few changed cells cost less.
+void WireRenderer::drawAfresh(std::string& bytes, bool drawn, std::optional<std::uint8_t> colorBefore) {
+    const int row = screen_.row(), column = screen_.column();
+    if (!drawn) {
+        clearScreen(shown_, bytes, firstColor(target_, clearColor_));
+        drawScreen(shown_, bytes, target_, row, column);
+        return;
     }
+    if (!shown_.unreliable && bytes.size() <= 7 + targetVisible_) return;
+    Drawing fresh;
+    fresh.state.encoding = shown_.encoding;
+    fresh.state.color = colorBefore;
+    clearScreen(fresh.state, fresh.bytes, firstColor(target_, clearColor_));
+    drawScreen(fresh.state, fresh.bytes, target_, row, column);
+    if (better(fresh.state, fresh.bytes, shown_, bytes)) {
+        shown_ = fresh.state;
+        bytes = std::move(fresh.bytes);
+    }
+}
+
+void WireRenderer::flush() {
+    if (muted_) return;
+    makeTarget();
+    shown_.unreliable = false;
+    const std::optional<std::uint8_t> colorBefore = shown_.color;
+    std::string bytes;
+    const bool drawn = drawOverShown(bytes);
+    // The model has been cleared: every cell is known.
+    if (screen_.clears() > 0) drawAfresh(bytes, drawn, colorBefore);
     if (bell_) bytes += '\a';
     send(bytes);
     bell_ = false;

@@ -114,6 +114,9 @@ private:
     void makeTarget();
     // The model's scrolls since the last flush or clear.
     int scrollsPending() const;
+    // The bytes of a flush, in two steps; shown_ is left what they show.
+    bool drawOverShown(std::string& bytes);
+    void drawAfresh(std::string& bytes, bool drawn, std::optional<std::uint8_t> colorBefore);
 
     const ScreenModel& screen_;
     Terminal& terminal_;
