@@ -110,7 +110,7 @@ TEST(TextFileBuffer, LongLinesInBatches) {
     using Lines = std::vector<std::string>;
     for (std::size_t length : {1000u, 1007u, 1008u, 1009u, 2047u, 4096u}) {
         const std::string line(length, 'x');
-        EXPECT_EQ(linesOf("a\r\n" + line + "\r\nb\r\n" + line + "\r\n"), (Lines{"a", line, "b", line})) << length;
+        EXPECT_EQ(linesOf(test::crlfLines({"a", line, "b", line})), (Lines{"a", line, "b", line})) << length;
     }
     const std::string tooLong = "a\r\n" + std::string(4097, 'x') + "\r\nb\r\n";
     EXPECT_EQ(oneAtATime(tooLong).code, ErrSubscriptOutOfRange);
