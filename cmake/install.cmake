@@ -25,8 +25,6 @@ install(FILES ${PROJECT_BINARY_DIR}/compressed/tavoril.1.gz ${PROJECT_BINARY_DIR
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md docs/debian/copyright ${PROJECT_BINARY_DIR}/compressed/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES docs/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME tavoril)
 install(FILES docs/sysop-guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 file(GLOB TAVORIL_PICTURES CONFIGURE_DEPENDS docs/images/*.png)
 install(FILES ${TAVORIL_PICTURES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs/images)
@@ -55,10 +53,14 @@ set(CPACK_STRIP_FILES ON)
 # The same folder modes whatever the umask of whoever makes the package.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-# The libraries the programs load, as Debian names them; without the tool
-# that finds them the package names none.
+# The package depends on the libraries the programs load, as Debian names
+# them and at the versions their symbols need (dpkg-shlibdeps, from
+# dpkg-dev, reads them off the programs).
 find_program(TAVORIL_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TAVORIL_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+elseif(NOT TAVORIL_STATIC)
+  message(WARNING "dpkg-shlibdeps is not here (Debian's dpkg-dev): a Debian package made now "
+                  "would not depend on the C library its programs load")
 endif()
 include(CPack)

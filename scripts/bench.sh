@@ -17,6 +17,7 @@ scripts/setup.sh --bench
 build="$root/build-bench"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVORIL_BUILD_TESTS=OFF \
   -DTAVORIL_BUILD_BENCHMARKS=ON -DTAVORIL_WERROR=ON >/dev/null
+echo "Building the programs and the benchmarks in build-bench/"
 cmake --build "$build" -j "$(nproc)" --target tavoril tavjoin tavoril_bench tavoril_measure >/dev/null
 
 report="$build/bench-report.md"

@@ -10,6 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 scripts/setup.sh
 cmake --preset release >/dev/null
+echo "Building tavoril and tavjoin in build/ (about 16 seconds the first time)"
 cmake --build --preset release -j "$(nproc)" --target tavoril tavjoin >/dev/null
 
 demo="$root/build/demo"

@@ -25,6 +25,7 @@ case "$visits" in '' | *[!0-9]*) echo "TAVORIL_WIRE_VISITS must be a number of s
 
 scripts/setup.sh --test
 cmake --preset fuzz >/dev/null
+echo "Building the fuzz targets in build-fuzz/ and the wire test in build/"
 cmake --build --preset fuzz -j "$(nproc)" >/dev/null
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target tavoril_tests >/dev/null

@@ -12,6 +12,7 @@ case "$scale" in '' | *[!0-9]* | 0) echo "usage: scripts/reliability.sh [scale]"
 
 scripts/setup.sh --test
 cmake --preset release >/dev/null
+echo "Building the release build in build/"
 cmake --build --preset release -j "$(nproc)" >/dev/null
 figures="$root/build/reliability"
 rm -rf "$figures"

@@ -9,6 +9,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 scripts/setup.sh --screenshots
 cmake --preset release >/dev/null
+echo "Building the programs and the screen capture in build/"
 cmake --build --preset release -j "$(nproc)" --target tavoril tavjoin tavoril_screens >/dev/null
 
 work=$(mktemp -d)

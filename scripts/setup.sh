@@ -5,22 +5,24 @@
 # to run as root.
 #   scripts/setup.sh                the build, and the Debian package
 #   scripts/setup.sh --test         and everything the test command runs
-#   scripts/setup.sh --bench        and the benchmark library
+#   scripts/setup.sh --bench        and the benchmark library and valgrind
 #   scripts/setup.sh --screenshots  and the screen renderer
 #   scripts/setup.sh --fresh-root   only what builds a fresh Debian root
 set -euo pipefail
 
 # The screen tests use gmock; CPack needs file to make the Debian package,
 # and dpkg-dev to name the libraries it depends on. libtelnet speaks telnet
-# on a caller's own socket; its static library, linked into the programs,
-# needs zlib's. The identities file's digest is xxHash's, taken from its
-# header alone.
+# on a caller's own socket; a whole-static build (TAVORIL_STATIC) links its
+# static library, which needs zlib's. The identities file's digest is
+# xxHash's, taken from its header alone. The test command checks the
+# package with lintian and the programs' hardening with devscripts'
+# hardening-check; the benchmarks count instructions with valgrind.
 packages=(cmake g++ make pkg-config libtelnet-dev zlib1g-dev libxxhash-dev libgtest-dev libgmock-dev
           libvterm-dev file dpkg-dev)
 case "${1:-}" in
   # The sanitizer build compiles the benchmarks too, so they keep building.
-  --test) packages+=(clang libclang-rt-14-dev clang-tidy cppcheck libbenchmark-dev lintian) ;;
-  --bench) packages+=(libbenchmark-dev) ;;
+  --test) packages+=(clang libclang-rt-14-dev clang-tidy cppcheck libbenchmark-dev lintian devscripts) ;;
+  --bench) packages+=(libbenchmark-dev valgrind) ;;
   --screenshots) packages+=(ansilove) ;;
   --fresh-root) packages=(mmdebstrap) ;;
   '') ;;

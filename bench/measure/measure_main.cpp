@@ -2,6 +2,7 @@
 // pseudo-terminal and prints the figures as Markdown.
 //
 //   tavoril_measure [--bin DIR] [--wait SECONDS] [--key-runs N] [--start-runs N] [--memory-runs N]
+//                   [--node-rounds N]
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +18,10 @@ namespace {
 // What the figures are held to; the driver reports them and fails nothing.
 constexpr double LeastRatioTarget = 1.02;
 constexpr double IdleCorePercentTarget = 0.02;
-constexpr double StartOverTrueTargetMs = 0.2;
+constexpr double StartOverTrueTargetMs = 0.15;
+constexpr double NodePrivateTargetKiB = 160;
+constexpr long FirstWaitTargetInstructions = 600'000;
+constexpr long StepTargetInstructions = 150'000;
 // The kit's median at the viewer with 100 profiles, last measured side by
 // side on main 3e6d57c; this driver cannot build or run the kit itself.
 constexpr double KitPeakKiB = 1966;
@@ -63,6 +67,30 @@ std::string format(const char* pattern, double value) {
     return text;
 }
 
+// "median (least to most)"
+std::string kib(const Spread& s) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f (%.0f to %.0f)", s.median, s.min, s.max);
+    return text;
+}
+
+void printInstructions(const std::optional<InstructionCounts>& counts) {
+    std::printf("## Instructions\n\n");
+    if (!counts) {
+        std::printf("Not counted: valgrind is not here (scripts/setup.sh --bench installs it).\n\n");
+        return;
+    }
+    std::printf("Counted by callgrind from the program's first instruction (the loader's) to its first wait "
+                "for a key, and from a key to the next wait. /bin/true, start to end: %ld.\n\n",
+                counts->binTrue);
+    std::printf("| Run | to the first wait | first \"]\" | \"[\" back | further steps: median | most |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|\n");
+    for (const InstructionFigure& r : counts->runs)
+        std::printf("| %s | %ld | %ld | %ld | %.0f | %.0f |\n", r.run.c_str(), r.toFirstWait, r.forwards,
+                    r.backwards, r.steps.median, r.steps.max);
+    std::printf("\n");
+}
+
 int run(const Options& options) {
     std::printf("# Whole-process measures\n\n");
     const std::vector<ScreenFigure> screens = measureScreens(options);
@@ -103,6 +131,20 @@ int run(const Options& options) {
                     m.kib.max, m.kib.runs);
     std::printf("\n");
 
+    std::printf("## Memory of each node, four at once\n\n");
+    std::printf("Four programs started together, sampled once all four wait for a key (kB, from "
+                "/proc/<pid>/smaps_rollup and VmHWM), %d rounds: median, least and most over the nodes.\n\n",
+                options.nodeRounds);
+    std::printf("| Run | private | PSS | VmHWM |\n|---|---:|---:|---:|\n");
+    const std::vector<NodeMemory> nodes = measureNodes(options);
+    for (const NodeMemory& n : nodes)
+        std::printf("| %s | %s | %s | %s |\n", n.run.c_str(), kib(n.privateKiB).c_str(), kib(n.pssKiB).c_str(),
+                    kib(n.peakKiB).c_str());
+    std::printf("\n");
+
+    const std::optional<InstructionCounts> counts = measureInstructions(options);
+    printInstructions(counts);
+
     double worstRatio = 0, worstOverBefore = 0, worstOverToday = 0;
     for (const ScreenFigure& s : screens) {
         worstRatio = std::max(worstRatio, s.cost.ratio());
@@ -126,7 +168,22 @@ int run(const Options& options) {
     }
     printTarget("under 0.02 % of a core while waiting", format("%.5f %%", idlePercent),
                 idlePercent < IdleCorePercentTarget);
-    printTarget("start-up within 0.2 ms of /bin/true", format("%.3f ms", startOver), startOver <= StartOverTrueTargetMs);
+    printTarget("start-up within 0.15 ms of /bin/true", format("%.3f ms", startOver),
+                startOver <= StartOverTrueTargetMs);
+    printTarget("private memory of a door, four nodes at once, at most 160 kB",
+                format("%.0f kB (median)", nodes.front().privateKiB.median),
+                nodes.front().privateKiB.median <= NodePrivateTargetKiB);
+    if (counts) {
+        long first = 0, step = 0;
+        for (const InstructionFigure& run : counts->runs) {
+            first = std::max(first, run.toFirstWait);
+            step = std::max({step, run.forwards, run.backwards, static_cast<long>(run.steps.max)});
+        }
+        printTarget("instructions to the first wait at most 600,000", format("%.0f (the most)", static_cast<double>(first)),
+                    first <= FirstWaitTargetInstructions);
+        printTarget("instructions of a viewer step at most 150,000", format("%.0f (the most)", static_cast<double>(step)),
+                    step <= StepTargetInstructions);
+    }
     printTarget("peak memory in the viewer, 100 lived-in profiles, at most the kit's 1,966 KiB",
                 format("%.0f KiB", memory.front().kib.median), memory.front().kib.median <= KitPeakKiB);
     printTarget("a key to the end of its screen under 0.5 ms", format("%.3f ms", key.median),
@@ -152,6 +209,8 @@ int main(int argc, char** argv) {
             options.startRuns = std::stoi(value);
         } else if (name == "--memory-runs") {
             options.memoryRuns = std::stoi(value);
+        } else if (name == "--node-rounds") {
+            options.nodeRounds = std::stoi(value);
         } else {
             std::cerr << "unknown option " << name << "\n";
             return 2;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <array>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <thread>
 
+#include "counted_child.hpp"
 #include "process_stats.hpp"
 #include "pty_child.hpp"
 #include "sample_data.hpp"
@@ -308,6 +310,91 @@ std::vector<MemorySpread> measureMemory(const Options& options) {
                        spreadOf(visit)});
     figures.push_back({"tavjoin waiting at the welcome, 99 lived-in profiles", spreadOf(join)});
     return figures;
+}
+
+namespace {
+
+constexpr int NodesAtOnce = 4;
+
+// Four programs started together in the folder, each sampled once all
+// four wait for a key.
+void sampleNodes(const Options& options, const DataFolder& folder, const std::string& program,
+                 const std::string& alias, std::vector<double>& peak, std::vector<double>& own,
+                 std::vector<double>& share) {
+    std::vector<std::unique_ptr<Session>> nodes;
+    for (int n = 0; n < NodesAtOnce; ++n) {
+        nodes.push_back(std::make_unique<Session>(options, folder, program, std::vector<std::string>{alias}));
+        nodes.back()->settle();
+    }
+    for (const auto& node : nodes) {
+        const ResidentShare resident = residentShare(node->child.pid());
+        peak.push_back(static_cast<double>(sampleProcess(node->child.pid()).peakKiB));
+        own.push_back(static_cast<double>(resident.privateKiB));
+        share.push_back(static_cast<double>(resident.pssKiB));
+    }
+}
+
+NodeMemory nodesOf(const Options& options, const std::string& run, const DataFolder& folder,
+                   const std::string& program, const std::string& alias) {
+    std::vector<double> peak, own, share;
+    for (int round = 0; round < options.nodeRounds; ++round) sampleNodes(options, folder, program, alias, peak, own, share);
+    return {run, spreadOf(peak), spreadOf(own), spreadOf(share)};
+}
+
+}  // namespace
+
+std::vector<NodeMemory> measureNodes(const Options& options) {
+    DataFolder folder;
+    // Each new caller takes a slot of his own: room for four.
+    DataFolder room(MaxProfiles - NodesAtOnce);
+    return {nodesOf(options, "tavoril waiting in the viewer, 100 lived-in profiles", folder, "tavoril", CallerAlias),
+            nodesOf(options, "tavjoin waiting at the welcome, 96 lived-in profiles", room, "tavjoin", "NEWBIE")};
+}
+
+namespace {
+
+// The door under callgrind in the folder: to its first wait, the first
+// "]" and the "[" back, then further steps back and forth.
+InstructionFigure countedVisit(const Options& options, const Callgrind& callgrind, const std::string& run,
+                               const DataFolder& folder) {
+    const test::TempDir work;
+    CountedChild door(callgrind, options.bin / "tavoril", {CallerAlias}, folder.dir.path(), work.path());
+    // Under callgrind the program runs some fifty times slower.
+    const auto settle = [&](std::string_view keys) {
+        door.child().send(keys);
+        if (!door.child().readBurst(std::chrono::seconds(60)).complete)
+            throw std::runtime_error("the door under callgrind did not come to a wait for a key");
+        return door.instructionsSinceLast();
+    };
+    InstructionFigure figure;
+    figure.run = run;
+    figure.toFirstWait = settle("");
+    figure.forwards = settle("]");
+    figure.backwards = settle("[");
+    std::vector<double> steps;
+    for (int i = 0; i < options.countedSteps; ++i) steps.push_back(static_cast<double>(settle(i % 2 ? "[" : "]")));
+    figure.steps = spreadOf(steps);
+    door.child().send("X");
+    door.child().waitExit();
+    return figure;
+}
+
+}  // namespace
+
+std::optional<InstructionCounts> measureInstructions(const Options& options) {
+    const std::optional<Callgrind> callgrind = findCallgrind();
+    if (!callgrind) return std::nullopt;
+    InstructionCounts counts;
+    {
+        const test::TempDir work;
+        CountedChild bare(*callgrind, "/bin/true", {}, work.path(), work.path());
+        counts.binTrue = bare.instructionsAtEnd();
+    }
+    DataFolder folder;
+    counts.runs.push_back(countedVisit(options, *callgrind, "100 lived-in profiles", folder));
+    DataFolder demo(demoDatabase());
+    counts.runs.push_back(countedVisit(options, *callgrind, "demo data", demo));
+    return counts;
 }
 
 }  // namespace tavoril::bench

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct Options {
     int startRuns = 100;                // starts of each program timed
     int escapeRuns = 10;                // lone ESCs timed
     int memoryRuns = 21;                // starts whose peak memory is taken
+    int nodeRounds = 5;                 // rounds of four nodes at once
+    int countedSteps = 10;              // viewer steps whose instructions are counted
 };
 
 // Milliseconds (or another measure) over many runs.
@@ -62,5 +65,32 @@ std::vector<SplitArrow> measureSplitArrows(const Options& options);
 // The door to its first complete screen, and /bin/true to its end.
 std::pair<Spread, Spread> measureStartUp(const Options& options);
 std::vector<MemorySpread> measureMemory(const Options& options);
+
+// Four nodes at once, each waiting for a key: in kB, what each holds of its
+// own (private: its heap, stack and written data, the pages of the C
+// library it wrote to) and its share of all it maps (PSS: every page
+// divided by the number of processes that map it, so the C library's
+// code, which every process of the machine shares, weighs next to
+// nothing), with VmHWM beside them.
+struct NodeMemory {
+    std::string run;
+    Spread peakKiB, privateKiB, pssKiB;
+};
+std::vector<NodeMemory> measureNodes(const Options& options);
+
+// Instructions counted by callgrind, from the program's first instruction
+// (the loader's) to its first wait for a key, and for each viewer step
+// from the key to the next wait. Empty without valgrind.
+struct InstructionFigure {
+    std::string run;
+    long toFirstWait = 0;
+    long forwards = 0, backwards = 0;  // the first "]" and the "[" back
+    Spread steps;                      // the further steps, "]" and "[" in turn
+};
+struct InstructionCounts {
+    long binTrue = 0;  // /bin/true, start to end: the floor under any start
+    std::vector<InstructionFigure> runs;
+};
+std::optional<InstructionCounts> measureInstructions(const Options& options);
 
 }  // namespace tavoril::bench

@@ -17,9 +17,13 @@ std::string procFile(pid_t pid, const char* name) {
     return text.str();
 }
 
+// The number after "Name:" at the start of a line.
 long statusField(const std::string& status, const std::string& name) {
-    const std::size_t at = status.find(name + ":");
-    return at == std::string::npos ? 0 : std::stol(status.substr(at + name.size() + 1));
+    const std::string label = name + ":";
+    std::size_t at = status.rfind(label, 0) == 0 ? 0 : status.find("\n" + label);
+    if (at == std::string::npos) return 0;
+    at = status.find(':', at) + 1;
+    return std::stol(status.substr(at));
 }
 
 // schedstat counts in nanoseconds; without it, stat's clock ticks.
@@ -47,6 +51,11 @@ ProcessSample sampleProcess(pid_t pid) {
     s.wakeUps = statusField(status, "voluntary_ctxt_switches") + statusField(status, "nonvoluntary_ctxt_switches");
     s.peakKiB = statusField(status, "VmHWM");
     return s;
+}
+
+ResidentShare residentShare(pid_t pid) {
+    const std::string rollup = procFile(pid, "smaps_rollup");
+    return {statusField(rollup, "Private_Clean") + statusField(rollup, "Private_Dirty"), statusField(rollup, "Pss")};
 }
 
 }  // namespace tavoril::bench

@@ -15,4 +15,14 @@ struct ProcessSample {
 
 ProcessSample sampleProcess(pid_t pid);
 
+// What a process holds resident now, from /proc/<pid>/smaps_rollup, in kB:
+// the pages only it maps (Private_Clean + Private_Dirty), and its share of
+// every page, each divided by the number of processes that map it (Pss).
+struct ResidentShare {
+    long privateKiB = 0;
+    long pssKiB = 0;
+};
+
+ResidentShare residentShare(pid_t pid);
+
 }  // namespace tavoril::bench

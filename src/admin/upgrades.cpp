@@ -116,7 +116,7 @@ UpgradeResult runUpgrade(Console& con, UpgradeFrom from) {
             logEvent("Upgrade from version " + versionName(from) + " aborted");
             return {};
         }
-        converted = " " + profileCount(convertDatabase(con, from)) + " and";
+        converted.append(1, ' ').append(profileCount(convertDatabase(con, from))).append(" and");
     }
     std::string password = convertConfiguration(con, from);
     logEvent("Upgrade from version " + versionName(from) + " done:" + converted + " the configuration converted");

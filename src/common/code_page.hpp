@@ -26,6 +26,8 @@ std::string codePageForm(char32_t ch);
 
 // Character ch of the Basic Multilingual Plane in UTF-8.
 void appendUtf8(std::string& out, char32_t ch);
+// The bytes appendUtf8 takes for ch: 1, 2 or 3.
+constexpr std::size_t utf8Size(char32_t ch) { return ch < 0x80 ? 1 : ch < 0x800 ? 2 : 3; }
 
 // The length of the UTF-8 sequence a lead byte opens; 0 for a byte that
 // opens none (ASCII, a continuation byte, C0 and C1 of overlong forms, and

@@ -46,7 +46,7 @@ void Console::putByte(unsigned char ch) { screen_.put(ch, static_cast<std::uint8
 
 void Console::print(std::string_view text) {
     if (text.size() <= ScreenColumns && screen_.column() + text.size() > ScreenColumns) newLine();
-    for (char ch : text) putByte(static_cast<unsigned char>(ch));
+    screen_.write(text, static_cast<std::uint8_t>(color_));
 }
 
 void Console::printNumber(float x) { print(formatNumber(x)); }
@@ -64,7 +64,7 @@ void Console::progressMark(MarkSent sent) {
 }
 
 std::string Console::readLine(std::string_view prompt, bool masked) {
-    for (char ch : prompt) putByte(static_cast<unsigned char>(ch));
+    screen_.write(prompt, static_cast<std::uint8_t>(color_));
     std::string text;
     for (;;) {
         const std::string k = pollKey();

@@ -26,10 +26,10 @@ FolderOwnerIdentity::~FolderOwnerIdentity() { restore(); }
 void FolderOwnerIdentity::restore() noexcept {
     if (!switched_) return;
     switched_ = false;
-    // Root again first, which may then set the groups back.
-    if (::seteuid(0) != 0) return;
-    (void)::setegid(group_);
-    (void)::setgroups(groups_.size(), groups_.data());
+    // Root again first, which may then set the group and the groups back;
+    // a step that fails leaves the rest as it is.
+    if (::seteuid(0) != 0 || ::setegid(group_) != 0) return;
+    if (::setgroups(groups_.size(), groups_.data()) != 0) return;
 }
 
 }  // namespace tavoril

@@ -26,6 +26,31 @@ constexpr int CtrlZ = 26;
 
 bool validName(const std::string& name) { return !name.empty() && name.find('\0') == std::string::npos; }
 
+
+
+bool stopsRun(char ch) { return ch == '\r' || ch == '\n' || ch == CtrlZ || ch == '\0'; }
+
+#if defined(__SSE2__)
+// Of the sixteen bytes at `from`, those of at most 26 (a bit each). All
+// four bytes that stop a run are below 27; the other control bytes that
+// pass are rare in text and looked at one by one.
+unsigned lowBytes(__m128i bytes) {
+    const __m128i highest = _mm_set1_epi8(static_cast<char>(CtrlZ));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, highest), bytes)));
+}
+
+// The first of the marked bytes that stops a run, before `end`; none when
+// there is none.
+const char* firstStop(const char* from, unsigned marked, const char* end) {
+    for (; marked != 0; marked &= marked - 1) {
+        const char* at = from + __builtin_ctz(marked);
+        if (at >= end) return end;
+        if (stopsRun(*at)) return at;
+    }
+    return nullptr;
+}
+#endif
+
 // The first byte in [from, end) that stops a run of a line's text: CR and
 // LF end the line, Ctrl-Z the data, and a NUL is read as a blank. Sixteen
 // bytes are looked at in one step where the processor can; the buffer has
@@ -33,23 +58,36 @@ bool validName(const std::string& name) { return !name.empty() && name.find('\0'
 // ignored.
 const char* runEnd(const char* from, const char* end) {
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i eof = _mm_set1_epi8(static_cast<char>(CtrlZ));
-    const __m128i nul = _mm_setzero_si128();
     for (; from < end; from += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
-                                           _mm_or_si128(_mm_cmpeq_epi8(bytes, eof), _mm_cmpeq_epi8(bytes, nul)));
-        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops));
-        if (mask != 0) return std::min(from + __builtin_ctz(mask), end);
+        if (const char* stop = firstStop(from, lowBytes(bytes), end)) return stop;
     }
     return end;
 #else
-    while (from != end && *from != '\r' && *from != '\n' && *from != CtrlZ && *from != '\0') ++from;
-    return from;
+    return std::find_if(from, end, stopsRun);
 #endif
 }
+
+// runEnd, the run copied to `out` as it is looked at, with up to fifteen
+// bytes past it that `out` must have room for.
+const char* copyRun(const char* from, const char* end, char* out) {
+#if defined(__SSE2__)
+    for (; from < end; from += 16, out += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+        if (const char* stop = firstStop(from, lowBytes(bytes), end)) return stop;
+    }
+    return end;
+#else
+    const char* stop = runEnd(from, end);
+    std::copy(from, stop, out);
+    return stop;
+#endif
+}
+
+// Out of line, so that the reading of a line needs none of the report's
+// text (nor a stack protector for it).
+[[noreturn, gnu::noinline]] void lineFails(int code) { fail(code, "readLine"); }
 
 constexpr int NotRegular = -2;
 
@@ -163,6 +201,10 @@ void InputFile::skipLineEnd() {
         pos_ += 2;
         return;
     }
+    skipOtherLineEnd();
+}
+
+void InputFile::skipOtherLineEnd() {
     if (peek() == '\r') {
         advance();
         if (peek() == '\n') advance();
@@ -178,22 +220,26 @@ std::string InputFile::readLine() {
 }
 
 std::size_t InputFile::appendLine(std::string& text) {
-    if (atEnd()) fail(ErrInputPastEnd, "readLine");
+    // Mostly the next byte is already read and begins a line.
+    if ((ended_ || pos_ == length_ || buffer_[pos_] == CtrlZ) && atEnd()) lineFails(ErrInputPastEnd);
     if (lineEnds_ == LineEnds::AsTheFirstLine) return appendOwnLine(text);
     const std::size_t start = text.size();
-    // The line's bytes are taken a buffer's run at a time.
-    while (peek() >= 0) {
+    // The line's bytes are taken a buffer's run at a time, up to its end,
+    // a NUL (a blank) or the end of the buffer (read on).
+    for (;;) {
         const char* from = buffer_.data() + pos_;
         const char* stop = runEnd(from, buffer_.data() + length_);
         text.append(from, stop);
         pos_ += static_cast<size_t>(stop - from);
-        const bool blank = pos_ < length_ && *stop == '\0';
-        if (blank) {
+        if (text.size() - start > MaxLineLength) lineFails(ErrSubscriptOutOfRange);
+        if (pos_ == length_) {
+            if (peek() < 0) break;
+        } else if (*stop == '\0') {
             text += ' ';
             advance();
+        } else {
+            break;
         }
-        if (text.size() - start > MaxLineLength) fail(ErrSubscriptOutOfRange, "readLine");
-        if (pos_ < length_ && !blank) break;
     }
     skipLineEnd();
     return text.size() - start;
@@ -226,6 +272,46 @@ std::size_t InputFile::appendOwnLine(std::string& text) {
     if (ownLineEnd_ == '\n' && text.size() > start && text.back() == '\r') text.pop_back();
     if (text.size() - start > MaxLineLength) fail(ErrSubscriptOutOfRange, "readLine");
     return text.size() - start;
+}
+
+void InputFile::appendLines(std::string& text, std::vector<std::uint32_t>& ends, std::size_t count) {
+    while (count > 0) {
+        count -= appendPlainLines(text, ends, count);
+        if (count == 0) return;
+        // A line of another kind, or one that goes on past the buffer.
+        appendLine(text);
+        ends.push_back(static_cast<std::uint32_t>(text.size()));
+        --count;
+    }
+}
+
+// Nearly every line of our own files lies whole in the buffer, ends in CR
+// LF and holds no NUL: such lines are gathered from the buffer sixteen
+// bytes at a time, with no step of their own, and added to `text` at once.
+// It stops at the first line that is not like that, which appendLine then
+// reads.
+std::size_t InputFile::appendPlainLines(std::string& text, std::vector<std::uint32_t>& ends, std::size_t count) {
+    if (ended_ || lineEnds_ != LineEnds::AnyOf) return 0;
+    // The lines without their ends, a step's room to spare: the rest of
+    // the lines, or one longer than the room, are read on from where this
+    // stops.
+    char gathered[1024];
+    const char* in = buffer_.data() + pos_;
+    const char* const end = buffer_.data() + length_;
+    char* out = gathered;
+    std::size_t taken = 0;
+    for (; taken < count; ++taken) {
+        const char* const fits = in + (gathered + sizeof gathered - 16 - out);
+        const char* stop = copyRun(in, std::min(end, fits), out);
+        const auto length = static_cast<std::size_t>(stop - in);
+        if (length > MaxLineLength || end - stop < 2 || stop[0] != '\r' || stop[1] != '\n') break;
+        out += length;
+        in = stop + 2;
+        ends.push_back(static_cast<std::uint32_t>(text.size() + static_cast<std::size_t>(out - gathered)));
+    }
+    text.append(gathered, static_cast<std::size_t>(out - gathered));
+    pos_ = static_cast<std::size_t>(in - buffer_.data());
+    return taken;
 }
 
 float InputFile::readNumber() {

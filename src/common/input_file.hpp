@@ -11,11 +11,13 @@
 // fails (9), so a file without line ends cannot fill the memory.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/file_access.hpp"
 
@@ -40,6 +42,10 @@ public:
     std::string readLine();
     // The next line added to the end of `text`; its length.
     std::size_t appendLine(std::string& text);
+    // The next `count` lines added one after another to the end of `text`,
+    // and after each the length of `text` added to `ends`. Reserved room
+    // in `text` for what the file holds and 16 bytes more makes it quicker.
+    void appendLines(std::string& text, std::vector<std::uint32_t>& ends, std::size_t count);
     float readNumber();
     bool atEnd();
     // The file's length when it was opened.
@@ -50,6 +56,8 @@ private:
     int peek();  // the next byte, or -1 at the end of the data
     void advance() { ++pos_; }
     void skipLineEnd();
+    void skipOtherLineEnd();
+    std::size_t appendPlainLines(std::string& text, std::vector<std::uint32_t>& ends, std::size_t count);
     void skipByteOrderMark();
     // A line by LineEnds::AsTheFirstLine, and the byte its lines end at.
     std::size_t appendOwnLine(std::string& text);

@@ -86,12 +86,18 @@ std::string magnitudeText(double magnitude) {
         if (count <= wholeDigits) return digits + std::string(static_cast<size_t>(wholeDigits - count), '0');
         return digits.substr(0, static_cast<size_t>(wholeDigits)) + "." + digits.substr(static_cast<size_t>(wholeDigits));
     }
+    // Built by appending: GCC 12 takes a literal put before a string for
+    // an overlapping copy (-Wrestrict) where it inlines the insert.
+    std::string text;
     if (exponent < 0 && -exponent - 1 + count <= 7) {
-        return "." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+        text.append(1, '.').append(static_cast<size_t>(-exponent - 1), '0').append(digits);
+        return text;
     }
     char power[16];
     std::snprintf(power, sizeof power, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return digits.substr(0, 1) + (count > 1 ? "." + digits.substr(1) : "") + power;
+    text.append(digits, 0, 1);
+    if (count > 1) text.append(1, '.').append(digits, 1);
+    return text.append(power);
 }
 
 // A plain whole number of up to seven digits, as every count and index in
@@ -128,7 +134,8 @@ std::string numberToText(float x) {
     if (isInfinite(x)) return x < 0 ? "-INF" : " INF";
     if (x == 0.0f) return " 0";
     const double wide = x;
-    return (x < 0 ? "-" : " ") + magnitudeText(x < 0 ? -wide : wide);
+    std::string text(1, x < 0 ? '-' : ' ');
+    return text.append(magnitudeText(x < 0 ? -wide : wide));
 }
 
 std::string formatNumber(float x) { return numberToText(x) + " "; }

@@ -78,9 +78,7 @@ void syncFolder(const std::string& folder) {
 void keepOwnerAndMode(int fd, const std::string& target, FileAccess access) {
     struct stat old {};
     const bool existed = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) && old.st_nlink == 1;
-    if (existed && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
-    }
+    if (existed && !giveFileTo(fd, old.st_uid, old.st_gid)) giveFileTo(fd, static_cast<uid_t>(-1), old.st_gid);
     if (access == FileAccess::OwnerOnly) {
         ::fchmod(fd, S_IRUSR | S_IWUSR);
     } else if (existed) {
@@ -121,6 +119,8 @@ SaveCalls& saveCalls() {
     static SaveCalls calls;
     return calls;
 }
+
+bool giveFileTo(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group) == 0; }
 
 SafeOutput::SafeOutput(const std::string& name, FileAccess access) {
     if (name.empty() || name.find('\0') != std::string::npos) fail(ErrBadFileName, "openOutput");

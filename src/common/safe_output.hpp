@@ -25,6 +25,11 @@ struct SaveCalls {
 };
 SaveCalls& saveCalls();
 
+// Gives the open file to `owner` and `group` (-1 keeps either) where this
+// process may: one not run as root can give a file only to a group of its
+// own. Whether it did; where it could not, the file stays its maker's.
+bool giveFileTo(int fd, uid_t owner, gid_t group);
+
 class SafeOutput {
 public:
     // Fails with 76, 75, 64 or 61 when the temporary cannot be made.

@@ -19,9 +19,16 @@ std::string ScreenModel::rowText(int row) const {
     return text;
 }
 
-void ScreenModel::put(unsigned char ch, std::uint8_t color) {
-    cells_[row_][column_] = Cell{ch, color, true};
-    if (++column_ == ScreenColumns) newLine();
+void ScreenModel::write(std::string_view text, std::uint8_t color) {
+    while (!text.empty()) {
+        // What fits in the row from the cursor, in one go.
+        const auto fits = std::min(text.size(), static_cast<std::size_t>(ScreenColumns - column_));
+        Cell* cells = &cells_[row_][column_];
+        for (std::size_t i = 0; i < fits; ++i) cells[i] = Cell{static_cast<unsigned char>(text[i]), color, true};
+        text.remove_prefix(fits);
+        column_ += static_cast<int>(fits);
+        if (column_ == ScreenColumns) newLine();
+    }
 }
 
 void ScreenModel::newLine() {
@@ -36,7 +43,9 @@ void ScreenModel::newLine() {
 }
 
 void ScreenModel::clear() {
-    for (auto& cells : cells_) cells.fill(Blank);
+    // One row made blank, and copied whole into the others.
+    cells_[0].fill(Blank);
+    std::fill(cells_.begin() + 1, cells_.end(), cells_[0]);
     row_ = 0;
     column_ = 0;
     ++clears_;

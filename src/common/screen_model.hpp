@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tavoril {
 
@@ -34,7 +35,12 @@ public:
 
     // Puts a byte at the cursor and advances, to the next row from the
     // last column.
-    void put(unsigned char ch, std::uint8_t color);
+    void put(unsigned char ch, std::uint8_t color) {
+        cells_[row_][column_] = Cell{ch, color, true};
+        if (++column_ == ScreenColumns) newLine();
+    }
+    // Puts each byte of the text as put does.
+    void write(std::string_view text, std::uint8_t color);
     // Cursor to column 0 of the next row.
     void newLine();
     void clear();

@@ -117,8 +117,8 @@ std::string TextFile::readLine(int fileNumber) {
     return onInput(fileNumber, "readLine", [](InputFile& file) { return file.readLine(); });
 }
 
-std::size_t TextFile::appendLine(int fileNumber, std::string& text) {
-    return onInput(fileNumber, "readLine", [&text](InputFile& file) { return file.appendLine(text); });
+void TextFile::appendLines(int fileNumber, std::string& text, std::vector<std::uint32_t>& ends, std::size_t count) {
+    onInput(fileNumber, "readLine", [&](InputFile& file) { file.appendLines(text, ends, count); });
 }
 
 float TextFile::readNumber(int fileNumber) {

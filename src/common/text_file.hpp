@@ -23,6 +23,7 @@
 // short by a failure or a hang-up drops every file it left open at once
 // (runProgram), so nothing half-written is committed.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,8 +54,10 @@ public:
     static bool holdsExactly(const std::string& name, const std::vector<std::string_view>& lines);
 
     static std::string readLine(int fileNumber);
-    // The next line added to the end of `text`; its length.
-    static std::size_t appendLine(int fileNumber, std::string& text);
+    // The next `count` lines added one after another to the end of `text`,
+    // and after each the length of `text` added to `ends`.
+    static void appendLines(int fileNumber, std::string& text, std::vector<std::uint32_t>& ends,
+                            std::size_t count);
     static float readNumber(int fileNumber);
     static bool atEnd(int fileNumber);
     // An input file's length in bytes when it was opened.

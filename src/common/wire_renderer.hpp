@@ -61,7 +61,10 @@ enum class WireEncoding { Cp437, Utf8 };
 // The byte whose glyph a cell of text shows on the wire: in code page 437
 // a blank stands in for a control byte; in UTF-8 every byte shows its own
 // glyph but 0, a blank.
-unsigned char wireByte(unsigned char ch, WireEncoding encoding = WireEncoding::Cp437);
+constexpr unsigned char wireByte(unsigned char ch, WireEncoding encoding = WireEncoding::Cp437) {
+    if (encoding == WireEncoding::Utf8) return ch == 0 ? ' ' : ch;
+    return ch < 32 || ch == 127 ? ' ' : ch;
+}
 
 class WireRenderer {
 public:
@@ -108,7 +111,8 @@ public:
     // What the terminal is taken to show: cells, cursor and colour.
     struct WireCell {
         unsigned char ch = 0;  // 0: unknown, or (in what the model shows) never written
-        std::uint8_t color = 7;
+        std::uint8_t color = 0;  // of no meaning while the character is unknown
+        bool operator==(const WireCell&) const = default;
     };
     using Grid = std::array<std::array<WireCell, ScreenColumns>, ScreenRows>;
     enum class Height { Unknown, Full, RowShort };
@@ -126,14 +130,21 @@ public:
 
 private:
     void send(const std::string& bytes);
-    // What the model shows as it goes on the wire, the overlay over it.
-    Grid target() const;
+    // What the model shows as it goes on the wire, the overlay over it,
+    // made afresh into target_, and how many of its cells are visible.
+    void makeTarget();
     // The model's scrolls since the last flush or clear.
     int scrollsPending() const;
+    // The bytes of a flush, in two steps; shown_ is left what they show.
+    bool drawOverShown(std::string& bytes);
+    // Whether the bytes now begin with a clear.
+    bool drawAfresh(std::string& bytes, bool drawn, std::optional<std::uint8_t> colorBefore);
 
     const ScreenModel& screen_;
     Terminal& terminal_;
     State shown_;
+    Grid target_;
+    std::size_t targetVisible_ = 0;
     std::uint8_t clearColor_ = 7;
     // The model's clears and scrolls as the last flush found them.
     int clearsSeen_ = 0, scrollsSeen_ = 0;

@@ -22,16 +22,20 @@ LoadedProfiles LoadedProfiles::of(const std::vector<ProfileRecord>& profiles,
 }
 
 void LoadedProfiles::reserve(std::size_t profiles, std::size_t bytes) {
-    text_.reserve(bytes);
+    // The lines are read quickest with 16 bytes to spare (input_file.hpp).
+    text_.reserve(bytes + 16);
     lineEnds_.reserve(profiles * ProfileLines);
 }
 
 void LoadedProfiles::endLine() { lineEnds_.push_back(static_cast<std::uint32_t>(text_.size())); }
 
-std::string_view LoadedProfiles::readLine(int fileNumber) {
-    const std::size_t length = TextFile::appendLine(fileNumber, text_);
-    endLine();
-    return std::string_view(text_).substr(text_.size() - length);
+void LoadedProfiles::readLines(int fileNumber, std::size_t count) {
+    TextFile::appendLines(fileNumber, text_, lineEnds_, count);
+}
+
+std::string_view LoadedProfiles::line(std::size_t n) const {
+    const std::size_t start = n == 0 ? 0 : lineEnds_[n - 1];
+    return std::string_view(text_).substr(start, lineEnds_[n] - start);
 }
 
 void LoadedProfiles::add(const ProfileRecord& profile) {

@@ -27,9 +27,12 @@ public:
     // Room for `profiles` profiles of `bytes` bytes in all, taken at once
     // so that the text is never copied as it grows.
     void reserve(std::size_t profiles, std::size_t bytes);
-    // The next line of the file open as `fileNumber` (text_file.hpp) is
-    // the next line of the profiles: 18 make one (profile_fields.hpp).
-    std::string_view readLine(int fileNumber);
+    // The next `count` lines of the file open as `fileNumber`
+    // (text_file.hpp) are the next lines of the profiles: 18 make one
+    // (profile_fields.hpp).
+    void readLines(int fileNumber, std::size_t count);
+    // Line `n` of them all, from 0.
+    std::string_view line(std::size_t n) const;
     void add(const ProfileRecord& profile);
     std::size_t size() const;  // whole profiles
     // The k-th profile, from 0, as it was loaded.

@@ -117,11 +117,11 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch m
     long loaded = 0;
     while (loaded < count) {
         checkProfileIndex(loaded + 1);
-        for (int line = 0; line < ProfileLines; ++line) {
-            if (line == ProfileLines - DescriptionLines && afterFields) afterFields();
-            const std::string_view text = profiles.readLine(DatabaseFileNumber);
-            if (line == 0 && text == lookupAlias) callerIndex = static_cast<int>(loaded + 1);
-        }
+        profiles.readLines(DatabaseFileNumber, ProfileLines - DescriptionLines);
+        if (profiles.line(static_cast<std::size_t>(loaded) * ProfileLines) == lookupAlias)
+            callerIndex = static_cast<int>(loaded + 1);
+        if (afterFields) afterFields();
+        profiles.readLines(DatabaseFileNumber, DescriptionLines);
         ++loaded;
         if (callerIndex == loaded && match == AliasMatch::First) break;
     }

@@ -79,7 +79,7 @@ struct Profile {
 };
 
 inline std::string database(const std::vector<Profile>& profiles) {
-    std::string out = " " + std::to_string(profiles.size()) + " \r\n";
+    std::string out = countLine(profiles.size());
     for (const Profile& profile : profiles) out += profile.lines();
     return out;
 }

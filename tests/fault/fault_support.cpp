@@ -74,9 +74,8 @@ std::optional<std::vector<std::string>> profilesIn(const std::string& file) {
         at = end + 2;
     }
     if (lines.empty()) return std::nullopt;
-    const std::string countLine = lines.front();
     const std::size_t count = (lines.size() - 1) / 18;
-    if ((lines.size() - 1) % 18 != 0 || countLine != " " + std::to_string(count) + " \r\n") return std::nullopt;
+    if ((lines.size() - 1) % 18 != 0 || lines.front() != countLine(count)) return std::nullopt;
     std::vector<std::string> profiles;
     for (std::size_t p = 0; p < count; ++p) {
         std::string block;

@@ -187,7 +187,7 @@ TEST(DescriptionEditor, SixtySixCharactersAreCutWithTheBlinkingMessage) {
 
 TEST(DescriptionEditor, EmptyLineIsStoredEmpty) {
     DescriptionRun r;
-    r.profile().description[0] = " ";
+    r.profile().description[0].assign(1, ' ');
     EXPECT_TRUE(r.run(editDescription, "1\r\ry\r0\r"));
     EXPECT_EQ(r.profile().description[0], "");
 }

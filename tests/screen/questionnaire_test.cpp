@@ -44,7 +44,6 @@ std::set<std::string> filesHere() {
     return names;
 }
 
-std::string countLine(int n) { return " " + std::to_string(n) + " \r\n"; }
 
 // A stored profile, told apart from the others by its alias.
 std::string storedProfile(const std::string& alias) {

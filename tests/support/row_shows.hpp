@@ -44,7 +44,8 @@ concept RowsAndColours = requires(const S& s, int r) {
 template <RowsAndColours S>
 std::string screenText(const S& s) {
     std::string text;
-    for (int r = 0; r < ScreenRows; ++r) text += (r < 9 ? " " : "") + std::to_string(r + 1) + "|" + s.row(r) + "\n";
+    for (int r = 0; r < ScreenRows; ++r)
+        text.append(r < 9 ? " " : "").append(std::to_string(r + 1)).append(1, '|').append(s.row(r)).append(1, '\n');
     return text;
 }
 

@@ -57,4 +57,9 @@ std::string crlfLines(std::initializer_list<std::string> lines) {
     return out;
 }
 
+std::string countLine(std::size_t profiles) {
+    std::string line(1, ' ');
+    return line.append(std::to_string(profiles)).append(" \r\n");
+}
+
 }  // namespace tavoril::test

@@ -32,5 +32,7 @@ std::vector<std::string> folderNames(const std::filesystem::path& folder);
 std::string takeEventLog(const std::filesystem::path& folder);
 // Lines joined with CR LF, one after the last: the files' own form.
 std::string crlfLines(std::initializer_list<std::string> lines);
+// The count line of a TAVUSERS.DAT of that many profiles: " 12 " and CR LF.
+std::string countLine(std::size_t profiles);
 
 }  // namespace tavoril::test

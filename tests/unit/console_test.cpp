@@ -80,7 +80,7 @@ TEST(ConsoleScreen, ColoursStayUntilChangedAndClearKeepsThem) {
 TEST(ConsoleScreen, PassingTheLastRowScrollsUpOneRow) {
     ScreenRun s;
     for (int i = 1; i <= 26; ++i) {
-        s.con.print("L" + std::to_string(i));
+        s.con.print(std::string(1, 'L').append(std::to_string(i)));
         s.con.newLine();
     }
     EXPECT_EQ(s.row(0), "L3");

@@ -34,8 +34,7 @@ protected:
     test::TempDir dir;
 };
 
-const std::filesystem::path fixtures =
-    std::filesystem::absolute(std::filesystem::path(__FILE__).parent_path().parent_path() / "e2e/dropfiles");
+const std::filesystem::path fixtures = TAVORIL_DROPFILES_DIR;
 
 // The folder emptied for the next case.
 void emptyFolder() {

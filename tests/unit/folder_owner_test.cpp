@@ -20,7 +20,8 @@ namespace {
 
 std::vector<gid_t> groups() {
     std::vector<gid_t> list(static_cast<std::size_t>(::getgroups(0, nullptr)));
-    ::getgroups(static_cast<int>(list.size()), list.data());
+    const int count = ::getgroups(static_cast<int>(list.size()), list.data());
+    list.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
     return list;
 }
 

@@ -24,7 +24,7 @@ std::vector<std::string> profiles(int n) {
     std::vector<std::string> lines;
     for (int i = 0; i < n; ++i) {
         lines.push_back("ALIAS");
-        lines.push_back("p" + std::to_string(i));
+        lines.push_back(std::string(1, 'p').append(std::to_string(i)));
         lines.push_back("END");
     }
     return lines;

@@ -63,10 +63,10 @@ std::string differences(const ScreenModel& model, const test::VtermScreen& vt, i
             const bool same = shows(vt, r, c, expected, encoding) &&
                               (expected == ' ' || (vt.colorAt(r, c) == cell.color && vt.blackBackground(r, c)));
             if (!same && wrong.size() < 400)
-                wrong += "(" + std::to_string(r + first) + "," + std::to_string(c) + ") has '" +
-                         std::string(1, static_cast<char>(vt.byteAt(r, c))) + "' colour " +
-                         std::to_string(vt.colorAt(r, c)) + " wants '" + std::string(1, static_cast<char>(expected)) +
-                         "' colour " + std::to_string(cell.color) + "; ";
+                wrong.append(1, '(').append(std::to_string(r + first)).append(1, ',').append(std::to_string(c))
+                    .append(") has '").append(1, static_cast<char>(vt.byteAt(r, c))).append("' colour ")
+                    .append(std::to_string(vt.colorAt(r, c))).append(" wants '").append(1, static_cast<char>(expected))
+                    .append("' colour ").append(std::to_string(cell.color)).append("; ");
         }
     }
     if (vt.cursorRow() + first != model.row() || vt.cursorColumn() != model.column())
@@ -162,7 +162,7 @@ TEST(WireRender, EveryColourOnBlack) {
     w.con.clearScreen();
     for (int n : {7, 15, 7, 14, 4, 12, 20, 28, 3, 11, 2, 10, 23, 7, 0, 1, 9, 25, 5, 13, 6, 31, 14, 30, 8, 16}) {
         w.con.setColor(n);
-        w.con.print("X" + std::to_string(n) + " ");
+        w.con.print(std::string(1, 'X').append(std::to_string(n)).append(1, ' '));
     }
     w.con.flush();
     for (int n = 0; n < 32; ++n) {

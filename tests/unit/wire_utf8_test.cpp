@@ -62,8 +62,9 @@ public:
                 const bool same = shown == pcCharacter(cell.ch) &&
                                   (blank || (vt.colorAt(r, c) == cell.color && vt.blackBackground(r, c)));
                 if (!same && wrong.size() < 400)
-                    wrong += "(" + std::to_string(r) + "," + std::to_string(c) + ") byte " +
-                             std::to_string(cell.ch) + " shows " + hex(shown) + "; ";
+                    wrong.append(1, '(').append(std::to_string(r)).append(1, ',').append(std::to_string(c))
+                        .append(") byte ").append(std::to_string(cell.ch)).append(" shows ").append(hex(shown))
+                        .append("; ");
             }
         }
         EXPECT_EQ(wrong, "");

@@ -36,7 +36,7 @@ std::string screenAsAnsi(const PtySession& session) {
     int current = -2;
     for (int r = 0; r < VtermScreen::Rows; ++r) {
         std::string row = session.row(r);
-        if (row.empty() && r == VtermScreen::Rows - 1) row = " ";  // keeps the last row
+        if (row.empty() && r == VtermScreen::Rows - 1) row.assign(1, ' ');  // keeps the last row
         for (int c = 0; c < static_cast<int>(row.size()); ++c) {
             // Cells never coloured show in the terminal's default, grey.
             const int color = session.colorAt(r, c) < 0 ? 7 : session.colorAt(r, c);
