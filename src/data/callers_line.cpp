@@ -10,10 +10,13 @@ namespace tavoril {
 
 std::optional<int> socketFromDropFile() {
     try {
-        // Only DOOR32.SYS (and BBSDEV.DRP) names the caller's line; the
-        // run reads whatever drop file it has again, by the same reader.
+        // Only DOOR32.SYS and BBSDEV.DRP name the caller's line, so no
+        // other is read here: the run reads its drop file, by the same
+        // reader, once it has a line to report on.
         const DoorConfig config = readConfigLines(1);
         const std::string path = callersDropFilePath(config.dropFilePath);
+        const DropFormat format = dropFormatOfFile(path);
+        if (format != DropFormat::Door32Sys && format != DropFormat::BbsDevDrp) return std::nullopt;
         const DropFileInfo info = readDropFile(path);
         if (info.commHandle.empty()) return std::nullopt;
         return callersSocket(info.commHandle);

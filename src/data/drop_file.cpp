@@ -301,6 +301,10 @@ std::optional<seconds> callerTimeLeft(const DropFileInfo& info, std::chrono::sys
 
 std::string callersDropFilePath(const std::string& configured) { return nodeDropFile().value_or(configured); }
 
+DropFormat dropFormatOfFile(const std::string& path) {
+    return dropFormatOfName(baseNameOf(nameBehind(nameInAnyCase(path))));
+}
+
 DropFileInfo readDropFile(const std::string& path) {
     const FailureSite site("readDropFile");
     const std::string file = nameInAnyCase(path);

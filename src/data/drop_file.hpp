@@ -60,6 +60,9 @@ struct DropFileInfo {
 
 // The format a drop file's name stands for, in any letter case.
 DropFormat dropFormatOfName(std::string_view fileName);
+// The format of the drop file at `path`, found as readDropFile finds it,
+// without reading it.
+DropFormat dropFormatOfFile(const std::string& path);
 
 // The time left on the call: what the file counted, or until its log-off
 // moment from `now`; none when that is past. Past 366 days it is 366
