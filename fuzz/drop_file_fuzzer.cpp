@@ -7,7 +7,8 @@
 // page 437), the time left the format's count in its unit, the rows and
 // the character set only where a board says them, SYSOP rank only from
 // exactly 254, 255 or BBSDEV.DRP's "sysop"; and the alias a node takes is
-// the named line without its blank ends, never empty, never a switch.
+// the named line without its blank ends, never empty, never a switch,
+// never longer than an alias may be.
 
 #include "data/drop_file.hpp"
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "common/code_page.hpp"
+#include "common/storable_text.hpp"
 #include "common/switch_words.hpp"
 #include "fuzz_support.hpp"
 
@@ -198,12 +200,14 @@ void checkNodeAliases(const Format& f, const DropFileInfo& info) {
         const std::string expected(withoutBlankEnds(field));
         if (!taken.refusal.empty()) {
             require(taken.alias.empty(), "an alias beside a refusal");
-            require(!nameLine || expected.empty() || spellsAnySwitch(expected), "a name line refused");
+            require(!nameLine || expected.empty() || spellsAnySwitch(expected) || expected.size() > LongestAlias,
+                    "a name line refused");
             continue;
         }
         require(nameLine, "an alias from a line that holds no name");
         require(taken.alias == expected, "the alias is not the line without its blank ends");
         require(!taken.alias.empty() && !spellsAnySwitch(taken.alias), "an empty alias or a switch taken");
+        require(taken.alias.size() <= LongestAlias, "an alias longer than an alias may be taken");
     }
 }
 
