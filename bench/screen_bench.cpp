@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "admin/config_editor.hpp"
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 #include "door/session_state.hpp"
 #include "door/user_list.hpp"
 #include "door/viewer.hpp"

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 #include "data/door_config.hpp"
 #include "editors/save_marks.hpp"
 #include "fuzz_support.hpp"

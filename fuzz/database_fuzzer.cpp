@@ -14,7 +14,7 @@
 #include <regex>
 #include <variant>
 
-#include "common/numbers.hpp"
+#include "text/numbers.hpp"
 #include "data/database_save.hpp"
 #include "data/profile_identities.hpp"
 #include "data/profile_table.hpp"

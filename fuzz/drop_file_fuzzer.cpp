@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "common/code_page.hpp"
-#include "common/switch_words.hpp"
+#include "text/code_page.hpp"
+#include "text/switch_words.hpp"
 #include "fuzz_support.hpp"
 
 using namespace tavoril;

@@ -15,10 +15,10 @@
 #include <deque>
 #include <memory>
 
-#include "common/code_page.hpp"
-#include "common/console.hpp"
-#include "common/telnet_terminal.hpp"
-#include "common/wire_renderer.hpp"
+#include "text/code_page.hpp"
+#include "terminal/console.hpp"
+#include "terminal/telnet_terminal.hpp"
+#include "terminal/wire_renderer.hpp"
 #include "fuzz_support.hpp"
 #include "memory_terminal.hpp"
 #include "stray_controls.hpp"

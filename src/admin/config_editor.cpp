@@ -7,9 +7,9 @@
 #include "admin/config_text_editor.hpp"
 #include "admin/config_text_screens.hpp"
 #include "admin/maintenance_screens.hpp"
-#include "common/coloured_text.hpp"
-#include "common/failure_log.hpp"
-#include "common/screen_elements.hpp"
+#include "terminal/coloured_text.hpp"
+#include "run/failure_log.hpp"
+#include "terminal/screen_elements.hpp"
 #include "editors/editor_elements.hpp"
 #include "editors/save_marks.hpp"
 

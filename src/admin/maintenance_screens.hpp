@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 #include "editors/editor_elements.hpp"
 
 namespace tavoril {

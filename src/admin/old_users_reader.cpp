@@ -1,7 +1,7 @@
 #include "admin/old_users_reader.hpp"
 
-#include "common/failure.hpp"
-#include "common/text_file.hpp"
+#include "run/failure.hpp"
+#include "files/text_file.hpp"
 #include "data/profile_fields.hpp"
 
 namespace tavoril {

@@ -4,9 +4,9 @@
 
 #include "admin/maintenance_screens.hpp"
 #include "admin/old_users_reader.hpp"
-#include "common/coloured_text.hpp"
-#include "common/failure_log.hpp"
-#include "common/screen_elements.hpp"
+#include "terminal/coloured_text.hpp"
+#include "run/failure_log.hpp"
+#include "terminal/screen_elements.hpp"
 #include "data/database_save.hpp"
 #include "data/profile_table.hpp"
 #include "editors/editor_elements.hpp"

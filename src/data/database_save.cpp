@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "common/failure.hpp"
-#include "common/failure_log.hpp"
-#include "common/folder_lock.hpp"
-#include "common/local_time.hpp"
-#include "common/numbers.hpp"
-#include "common/text_file.hpp"
-#include "common/unique_number.hpp"
+#include "run/failure.hpp"
+#include "run/failure_log.hpp"
+#include "files/folder_lock.hpp"
+#include "run/local_time.hpp"
+#include "text/numbers.hpp"
+#include "files/text_file.hpp"
+#include "run/unique_number.hpp"
 #include "data/profile_fields.hpp"
 #include "data/profile_identities.hpp"
 #include "data/profile_merge.hpp"

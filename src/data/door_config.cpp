@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "common/caller_clock.hpp"
-#include "common/code_page.hpp"
-#include "common/event_log.hpp"
-#include "common/failure.hpp"
-#include "common/text_file.hpp"
+#include "terminal/caller_clock.hpp"
+#include "text/code_page.hpp"
+#include "run/event_log.hpp"
+#include "run/failure.hpp"
+#include "files/text_file.hpp"
 
 namespace tavoril {
 

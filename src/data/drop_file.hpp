@@ -28,7 +28,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/wire_renderer.hpp"
+#include "terminal/wire_renderer.hpp"
 
 namespace tavoril {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "common/text_file.hpp"
+#include "files/text_file.hpp"
 #include "data/profile_fields.hpp"
 
 namespace tavoril {

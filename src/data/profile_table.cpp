@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
-#include "common/failure.hpp"
-#include "common/input_file.hpp"
-#include "common/numbers.hpp"
-#include "common/text_file.hpp"
+#include "run/failure.hpp"
+#include "files/input_file.hpp"
+#include "text/numbers.hpp"
+#include "files/text_file.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_fields.hpp"
 

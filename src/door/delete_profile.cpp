@@ -1,7 +1,7 @@
 #include "door/delete_profile.hpp"
 
-#include "common/failure_log.hpp"
-#include "common/screen_elements.hpp"
+#include "run/failure_log.hpp"
+#include "terminal/screen_elements.hpp"
 #include "door/viewer_rights.hpp"
 #include "editors/editor_elements.hpp"
 #include "editors/profile_card.hpp"

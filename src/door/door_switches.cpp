@@ -4,7 +4,7 @@
 #include "admin/import.hpp"
 #include "admin/installer.hpp"
 #include "admin/upgrades.hpp"
-#include "common/switch_words.hpp"
+#include "text/switch_words.hpp"
 #include "door/sysop_gate.hpp"
 
 namespace tavoril {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/coloured_text.hpp"
-#include "common/screen_elements.hpp"
-#include "common/text_file.hpp"
+#include "terminal/coloured_text.hpp"
+#include "terminal/screen_elements.hpp"
+#include "files/text_file.hpp"
 #include "editors/save_marks.hpp"
 #include "data/database_save.hpp"
 

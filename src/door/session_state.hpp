@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 #include "data/door_config.hpp"
 #include "data/drop_file.hpp"
 #include "data/profile_table.hpp"

@@ -2,7 +2,7 @@
 // The screen start-up shows while it reads the files, and a maintenance
 // mode starts from once the SYSOP password is given.
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 
 namespace tavoril {
 

@@ -1,11 +1,11 @@
 // The door's start: a switch goes to its mode (door_switches.hpp), every
 // other tail starts a caller's visit in the viewer.
 
-#include "common/caller_gone.hpp"
-#include "common/event_log.hpp"
-#include "common/node_settings.hpp"
-#include "common/program.hpp"
-#include "data/callers_line.hpp"
+#include "terminal/caller_gone.hpp"
+#include "run/event_log.hpp"
+#include "run/node_settings.hpp"
+#include "program/program.hpp"
+#include "program/callers_line.hpp"
 #include "data/database_save.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_table.hpp"

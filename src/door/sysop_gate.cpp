@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "common/case_conv.hpp"
-#include "common/code_page.hpp"
-#include "common/coloured_text.hpp"
-#include "common/failure.hpp"
-#include "common/screen_elements.hpp"
-#include "common/text_file.hpp"
+#include "text/case_conv.hpp"
+#include "text/code_page.hpp"
+#include "terminal/coloured_text.hpp"
+#include "run/failure.hpp"
+#include "terminal/screen_elements.hpp"
+#include "files/text_file.hpp"
 #include "data/door_config.hpp"
 #include "door/stand_by.hpp"
 

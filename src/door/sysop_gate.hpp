@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.hpp"
-#include "common/failure.hpp"
+#include "terminal/console.hpp"
+#include "run/failure.hpp"
 #include "data/door_config.hpp"
 #include "data/drop_file.hpp"
 #include "door/session_state.hpp"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "common/case_conv.hpp"
-#include "common/screen_elements.hpp"
-#include "common/coloured_text.hpp"
+#include "text/case_conv.hpp"
+#include "terminal/screen_elements.hpp"
+#include "terminal/coloured_text.hpp"
 
 namespace tavoril {
 

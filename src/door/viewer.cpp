@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "common/caller_gone.hpp"
-#include "common/coloured_text.hpp"
-#include "common/screen_elements.hpp"
-#include "common/failure_log.hpp"
+#include "terminal/caller_gone.hpp"
+#include "terminal/coloured_text.hpp"
+#include "terminal/screen_elements.hpp"
+#include "run/failure_log.hpp"
 #include "door/delete_profile.hpp"
 #include "door/exit_to_bbs.hpp"
 #include "door/user_list.hpp"

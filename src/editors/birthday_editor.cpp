@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/coloured_text.hpp"
-#include "common/numbers.hpp"
+#include "terminal/coloured_text.hpp"
+#include "text/numbers.hpp"
 #include "editors/editor_elements.hpp"
 
 namespace tavoril {

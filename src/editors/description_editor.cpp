@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/coloured_text.hpp"
-#include "common/numbers.hpp"
-#include "common/screen_elements.hpp"
+#include "terminal/coloured_text.hpp"
+#include "text/numbers.hpp"
+#include "terminal/screen_elements.hpp"
 #include "editors/editor_elements.hpp"
 #include "editors/profile_card.hpp"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/coloured_text.hpp"
-#include "common/local_time.hpp"
-#include "common/screen_elements.hpp"
+#include "terminal/coloured_text.hpp"
+#include "run/local_time.hpp"
+#include "terminal/screen_elements.hpp"
 #include "editors/edit_menu.hpp"
 #include "editors/editor_elements.hpp"
 #include "editors/field_rows.hpp"

@@ -2,7 +2,7 @@
 // What a field editor works with. The door and the questionnaire run the
 // same editors; the questionnaire passes its own form and first-visit flags.
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 #include "data/door_config.hpp"
 #include "data/drop_file.hpp"
 #include "data/profile_table.hpp"

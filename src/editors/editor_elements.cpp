@@ -1,7 +1,7 @@
 #include "editors/editor_elements.hpp"
 
-#include "common/coloured_text.hpp"
-#include "common/screen_elements.hpp"
+#include "terminal/coloured_text.hpp"
+#include "terminal/screen_elements.hpp"
 #include "editors/questionnaire_screens.hpp"
 
 namespace tavoril {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/coloured_text.hpp"
+#include "terminal/coloured_text.hpp"
 #include "editors/editor_elements.hpp"
 
 namespace tavoril {

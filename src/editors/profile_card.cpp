@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/coloured_text.hpp"
-#include "common/screen_elements.hpp"
+#include "terminal/coloured_text.hpp"
+#include "terminal/screen_elements.hpp"
 #include "editors/field_rows.hpp"
 
 namespace tavoril {

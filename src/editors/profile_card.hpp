@@ -2,7 +2,7 @@
 // A profile as the viewer, the deletion screen, the create flow and the edit
 // menu show it.
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 #include "data/profile_table.hpp"
 
 namespace tavoril {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 
 namespace tavoril {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/coloured_text.hpp"
-#include "common/screen_elements.hpp"
+#include "terminal/coloured_text.hpp"
+#include "terminal/screen_elements.hpp"
 #include "editors/editor_elements.hpp"
 
 namespace tavoril {

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "common/coloured_text.hpp"
-#include "common/event_log.hpp"
-#include "common/node_settings.hpp"
-#include "common/program.hpp"
-#include "common/screen_elements.hpp"
+#include "terminal/coloured_text.hpp"
+#include "run/event_log.hpp"
+#include "run/node_settings.hpp"
+#include "program/program.hpp"
+#include "terminal/screen_elements.hpp"
 #include "data/database_save.hpp"
 #include "data/door_config.hpp"
 #include "data/drop_file.hpp"

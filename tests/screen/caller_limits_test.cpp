@@ -9,8 +9,8 @@
 #include <chrono>
 #include <string>
 
-#include "common/caller_clock.hpp"
-#include "common/text_file.hpp"
+#include "terminal/caller_clock.hpp"
+#include "files/text_file.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_table.hpp"
 #include "door_files.hpp"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/local_time.hpp"
+#include "run/local_time.hpp"
 #include "data/profile_fields.hpp"
 #include "editors/edit_menu.hpp"
 #include "editors/field_rows.hpp"

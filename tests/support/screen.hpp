@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/caller_gone.hpp"
-#include "common/console.hpp"
-#include "common/telnet_terminal.hpp"
+#include "terminal/caller_gone.hpp"
+#include "terminal/console.hpp"
+#include "terminal/telnet_terminal.hpp"
 #include "memory_terminal.hpp"
 #include "row_shows.hpp"
 

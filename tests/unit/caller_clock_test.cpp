@@ -4,7 +4,7 @@
 // minutes as a SYSOP sets them (the time left is the drop file's:
 // drop_file_test).
 
-#include "common/caller_clock.hpp"
+#include "terminal/caller_clock.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "common/console.hpp"
-#include "common/telnet_terminal.hpp"
+#include "terminal/console.hpp"
+#include "terminal/telnet_terminal.hpp"
 #include "data/door_config.hpp"
 #include "memory_terminal.hpp"
 #include "row_shows.hpp"

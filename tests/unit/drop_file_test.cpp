@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "common/text_file.hpp"
+#include "files/text_file.hpp"
 #include "failure_code.hpp"
 #include "temp_dir.hpp"
 

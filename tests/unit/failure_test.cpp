@@ -1,4 +1,4 @@
-#include "common/failure.hpp"
+#include "run/failure.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/key_decoder.hpp"
+#include "terminal/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/code_page.hpp"
+#include "text/code_page.hpp"
 
 namespace tavoril {
 namespace {

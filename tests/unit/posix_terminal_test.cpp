@@ -1,6 +1,6 @@
 // The terminal over a real pty, as a BBS hands it over: cooked.
 
-#include "common/posix_terminal.hpp"
+#include "terminal/posix_terminal.hpp"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -15,7 +15,7 @@
 #include <utility>
 #include <thread>
 
-#include "common/caller_gone.hpp"
+#include "terminal/caller_gone.hpp"
 
 namespace tavoril {
 namespace {

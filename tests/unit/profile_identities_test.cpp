@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "common/safe_output.hpp"
-#include "common/text_file.hpp"
+#include "files/safe_output.hpp"
+#include "files/text_file.hpp"
 #include "data/database_save.hpp"
 #include "data/profile_table.hpp"
 #include "editors/save_marks.hpp"

@@ -9,7 +9,7 @@
 
 #include "data/database_save.hpp"
 #include "data/door_config.hpp"
-#include "common/text_file.hpp"
+#include "files/text_file.hpp"
 #include "editors/save_marks.hpp"
 #include "failure_code.hpp"
 #include "new_caller_profile.hpp"

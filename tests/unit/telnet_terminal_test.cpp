@@ -4,15 +4,15 @@
 // protocol (IAC 255, SB 250, SE 240, WILL 251, WONT 252, DO 253, DONT 254;
 // BINARY 0, ECHO 1, SGA 3, NAWS 31, COMPRESS2 86).
 
-#include "common/telnet_terminal.hpp"
+#include "terminal/telnet_terminal.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "common/caller_gone.hpp"
-#include "common/console.hpp"
+#include "terminal/caller_gone.hpp"
+#include "terminal/console.hpp"
 #include "memory_terminal.hpp"
 
 namespace tavoril {

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/code_page.hpp"
-#include "common/console.hpp"
-#include "common/wire_renderer.hpp"
+#include "text/code_page.hpp"
+#include "terminal/console.hpp"
+#include "terminal/wire_renderer.hpp"
 #include "memory_terminal.hpp"
 #include "stray_controls.hpp"
 #include "vterm_screen.hpp"

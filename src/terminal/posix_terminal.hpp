@@ -1,0 +1,82 @@
+#pragma once
+// The caller's line as the process has it: input and output descriptors
+// (0 and 1), which a BBS hands over as a cooked pty, or the caller's own
+// socket for both (a hang-up on it is its end or an error, as on a pty
+// that closes; no SIGHUP comes). While we run a terminal's input
+// is raw (no echo, no line buffering, no signals from keys, CR as it
+// comes), SIGHUP and SIGTERM end any wait at once as a dead line, and
+// SIGPIPE and SIGXFSZ are ignored so that a dead line, a full disk or a
+// file-size limit is a write error rather than the end of the process.
+// Some hosts neither signal nor close the line when the caller hangs up, so
+// a line that takes no output for the idle limit is dead too; one that
+// brings no key is the console's to end (its caller clock), with a word
+// to the caller first.
+// Every change is undone, in reverse order, when the object goes away.
+
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "terminal/caller_clock.hpp"
+#include "terminal/terminal.hpp"
+
+namespace tavoril {
+
+class PosixTerminal : public Terminal {
+public:
+    // Only one may exist at a time: the signal handling is the process's.
+    explicit PosixTerminal(int input = 0, int output = 1,
+                           Clock::duration idleLimit = CallerClock::DefaultIdleLimit);
+    ~PosixTerminal() override;
+    PosixTerminal(const PosixTerminal&) = delete;
+    PosixTerminal& operator=(const PosixTerminal&) = delete;
+
+    void write(std::string_view bytes) override;
+    // Sends everything queued. A line that takes nothing blocks only until
+    // a signal ends the wait; an error or that signal marks the line dead.
+    void flush() override;
+    std::string read(std::optional<Clock::duration> timeout) override;
+    Clock::time_point now() override;
+
+    // Sends everything queued, then waits until the line has taken it all
+    // (the kernel's output queue empty) or `bound` has passed since the
+    // last byte went out, so that a last report reaches a caller whose
+    // board stops relaying the moment the program ends. A socket tells what the client has not yet
+    // acknowledged; a pty cannot tell how much its other side has read, so
+    // there the whole bound is waited. A hang-up ends the wait, and a dead
+    // line waits for nothing.
+    void waitUntilTaken(Clock::duration bound);
+    // Whether any byte has ever reached the line.
+    bool anythingSent() const { return anythingSent_; }
+
+    // Today's local date, "MM-DD-YYYY".
+    static std::string date();
+    // How long the caller's line may bring no key on this node: the
+    // SYSOP's TAVORIL_IDLE_MINUTES, else the default; nothing when that
+    // setting is not a whole number of minutes from 1 to 60.
+    static std::optional<Clock::duration> idleLimit();
+    // Whether the SYSOP has said the caller's terminal shows UTF-8
+    // (TAVORIL_UTF8=1 in the environment): the arguments are the caller's
+    // alias, so the environment is the one place for it.
+    static bool utf8Screens();
+
+private:
+    void enterRawMode();
+    void catchSignals();
+    void useNonBlockingOutput();
+    void restore();
+    [[noreturn]] void gone();
+
+    int input_, output_;
+    Clock::duration idleLimit_;
+    std::string queued_;
+    bool dead_ = false;
+    bool anythingSent_ = false;
+    Clock::time_point lastSentAt_{};
+    sigset_t waitMask_;  // the mask while waiting: SIGHUP and SIGTERM open
+    std::vector<std::function<void()>> undo_;
+};
+
+}  // namespace tavoril
