@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "terminal/caller_clock.hpp"
-#include "text/code_page.hpp"
+#include "files/text_file.hpp"
 #include "run/event_log.hpp"
 #include "run/failure.hpp"
-#include "files/text_file.hpp"
+#include "text/code_page.hpp"
+#include "text/printable_text.hpp"
 
 namespace tavoril {
 

@@ -28,7 +28,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/wire_renderer.hpp"
+#include "text/code_page.hpp"
 
 namespace tavoril {
 

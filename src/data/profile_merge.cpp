@@ -4,6 +4,7 @@
 
 #include "data/profile_fields.hpp"
 #include "data/profile_pairing.hpp"
+#include "text/printable_text.hpp"
 
 namespace tavoril {
 
@@ -79,13 +80,6 @@ std::vector<LoadedProfile> ownChanges(const ProfileTable& table, const std::vect
     return loaded;
 }
 
-std::string printable(std::string text) {
-    for (char& ch : text) {
-        if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = '?';
-    }
-    return text;
-}
-
 // The description's lines up to its last one that holds anything.
 std::string joined(const std::array<std::string, DescriptionLines>& lines) {
     std::size_t used = lines.size();
@@ -129,7 +123,7 @@ public:
         }
         take(&ProfileRecord::description, DescriptionField, "description", confirmed);
         for (std::string& conflict : conflicts_) {
-            conflicts.push_back("Profile " + printable(merged_.alias) + ", " + std::move(conflict));
+            conflicts.push_back("Profile " + printableText(merged_.alias) + ", " + std::move(conflict));
         }
         return merged_;
     }
@@ -147,10 +141,10 @@ private:
         confirmed[f] = takeTheirs ? theirs_.confirmed[f] : ours_.confirmed[f];
         if (!bothChanged) return;
         if (theirsLater) {
-            conflicts_.push_back(std::string(name) + ": this save's \"" + printable(shown(ours)) +
+            conflicts_.push_back(std::string(name) + ": this save's \"" + printableText(shown(ours)) +
                                  "\" replaced by another node's, confirmed later");
         } else {
-            conflicts_.push_back(std::string(name) + ": another node's \"" + printable(shown(theirs)) +
+            conflicts_.push_back(std::string(name) + ": another node's \"" + printableText(shown(theirs)) +
                                  "\" replaced by this save's");
         }
     }
@@ -295,10 +289,10 @@ private:
         for (std::size_t j = 0; j < current_.size(); ++j) {
             if (current_[j].alias != alias) continue;
             const int k = loadedAt_[j];
-            const std::string quoted = printable(alias);
+            const std::string quoted = printableText(alias);
             if (k >= 0 && loaded_[static_cast<std::size_t>(k)].change != OwnChange::Deleted &&
                 base_[static_cast<std::size_t>(k)].alias != alias) {
-                notBroughtBack(quoted, printable(base_[static_cast<std::size_t>(k)].alias) + " is now called " + quoted);
+                notBroughtBack(quoted, printableText(base_[static_cast<std::size_t>(k)].alias) + " is now called " + quoted);
                 return true;
             }
             if (k < 0 && currentHistory_[j].id != 0) {

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/caller_clock.hpp"
-#include "run/failure.hpp"
 #include "files/file_names.hpp"
+#include "run/failure.hpp"
+#include "text/printable_text.hpp"
 
 namespace tavoril {
 

@@ -15,6 +15,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "files/file_errors.hpp"
 #include "run/failure.hpp"
 #include "text/numbers.hpp"
 

@@ -10,9 +10,10 @@
 #include <csignal>
 #include <optional>
 
-#include "run/failure.hpp"
+#include "files/file_errors.hpp"
 #include "files/file_names.hpp"
 #include "files/folder_lock.hpp"
+#include "run/failure.hpp"
 
 namespace tavoril {
 

@@ -7,15 +7,16 @@
 #include <csignal>
 #include <cstring>
 
-#include "terminal/caller_gone.hpp"
+#include "files/folder_owner.hpp"
+#include "files/text_file.hpp"
 #include "run/failure.hpp"
 #include "run/failure_log.hpp"
-#include "files/folder_owner.hpp"
+#include "run/local_time.hpp"
 #include "run/node_settings.hpp"
+#include "terminal/caller_gone.hpp"
 #include "terminal/posix_terminal.hpp"
-#include "text/storable_text.hpp"
 #include "terminal/telnet_terminal.hpp"
-#include "files/text_file.hpp"
+#include "text/storable_text.hpp"
 
 namespace tavoril {
 
@@ -216,14 +217,14 @@ int runProgram(const char* program, int argc, char** argv, const std::function<v
     // Before any file is touched (the socket's drop file, the log's first
     // line) and before anything is shown.
     const FolderOwnerIdentity identity;
-    const std::optional<Clock::duration> idleLimit = PosixTerminal::idleLimit();
+    const std::optional<Clock::duration> idleLimit = nodeIdleLimit();
     std::vector<std::string> arguments = takeArguments(argc, argv);
     const std::optional<int> socket = findSocket && identity.taken() ? findSocket(arguments) : std::nullopt;
     setCallersOutput(socket.value_or(STDOUT_FILENO));
     // From here a full disk or a size limit is a write error.
-    CallersLine line(socket, idleLimit.value_or(CallerClock::DefaultIdleLimit));
-    Console con(line.terminal(), PosixTerminal::date(), std::move(arguments),
-                PosixTerminal::utf8Screens() ? WireEncoding::Utf8 : WireEncoding::Cp437);
+    CallersLine line(socket, idleLimit.value_or(DefaultIdleLimit));
+    Console con(line.terminal(), localDate(), std::move(arguments),
+                nodeUtf8Screens() ? WireEncoding::Utf8 : WireEncoding::Cp437);
     RunEnd end{};
     if (identity.taken()) {
         const bool startedOnTerminal = socket || noteStartWithoutTerminal();

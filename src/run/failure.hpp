@@ -71,12 +71,6 @@ private:
 // Throws the failure; main() drops every file left open.
 [[noreturn]] void fail(int code, const std::string& where);
 
-// The error number that an errno of opening `path` stands for. A missing
-// file is 53, but 76 when the folder it should be in is missing too.
-int errorForOpen(int err, const std::string& path);
-// The error number of a failed write, sync or rename.
-int errorForWrite(int err);
-
 // The text of the report: "Error 53 at pgm-ctr: readConfig".
 std::string failureReport(const ProgramFailure& failure);
 

@@ -14,6 +14,8 @@ std::string localTimeText(const char* format) {
     return std::string(text, length);
 }
 
+std::string localDate() { return localTimeText("%m-%d-%Y"); }
+
 std::int64_t microsecondsNow() {
     const auto since = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration_cast<std::chrono::microseconds>(since).count();

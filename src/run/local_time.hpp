@@ -11,6 +11,9 @@ namespace tavoril {
 // Now, in local time, as strftime writes it by `format` (at most 31 bytes).
 std::string localTimeText(const char* format);
 
+// Today's local date, "MM-DD-YYYY": the date a visit starts on.
+std::string localDate();
+
 // Now, in microseconds since 1970 (UTC): when a change was confirmed. Every
 // node of a board runs on the one machine that holds its data folder, so
 // the moments of two runs compare.

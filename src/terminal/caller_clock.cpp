@@ -117,27 +117,4 @@ std::string limitReport(const std::string& who, const LimitReached& end) {
     return "Visit of " + who + " ended: no key for " + spanText(end.idleLimit()) + " (idle limit)";
 }
 
-std::optional<minutes> parseIdleMinutes(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    if (text.empty() || text.size() > 2) return std::nullopt;
-    int n = 0;
-    for (char ch : text) {
-        if (ch < '0' || ch > '9') return std::nullopt;
-        n = n * 10 + (ch - '0');
-    }
-    if (n < 1 || n > 60) return std::nullopt;
-    return minutes(n);
-}
-
-std::string quotedAlias(std::string_view alias) {
-    std::string quoted = "\"";
-    for (char ch : alias) {
-        const auto byte = static_cast<unsigned char>(ch);
-        quoted += byte < 32 || byte == 127 ? '?' : ch;
-    }
-    return quoted + '"';
-}
-
 }  // namespace tavoril

@@ -43,8 +43,6 @@ private:
 
 class CallerClock {
 public:
-    static constexpr std::chrono::minutes DefaultIdleLimit{10};
-
     explicit CallerClock(Clock::time_point start) : start_(start), lastKey_(start) {}
 
     // The time left on the call when the visit started.
@@ -80,15 +78,8 @@ private:
 CallerNotice lastNotice(const LimitReached& end);
 
 // What the SYSOP reads in the log: who, and which limit. `who` is how the
-// program names the caller ("the SYSOP", or an alias from quotedAlias).
+// program names the caller ("the SYSOP", or an alias as quotedAlias gives
+// it).
 std::string limitReport(const std::string& who, const LimitReached& end);
-
-// The idle limit as a SYSOP writes it: a whole number of minutes from 1
-// to 60, blanks around it allowed; nothing for anything else.
-std::optional<std::chrono::minutes> parseIdleMinutes(std::string_view text);
-
-// An alias as a report shows it: in quotes, a control byte as "?", so a
-// caller's name can never drive the SYSOP's terminal.
-std::string quotedAlias(std::string_view alias);
 
 }  // namespace tavoril

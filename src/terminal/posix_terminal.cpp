@@ -14,7 +14,6 @@
 #include <string_view>
 
 #include "terminal/caller_gone.hpp"
-#include "run/local_time.hpp"
 
 namespace tavoril {
 
@@ -186,18 +185,5 @@ void PosixTerminal::gone() {
 }
 
 Clock::time_point PosixTerminal::now() { return Clock::now(); }
-
-std::string PosixTerminal::date() { return localTimeText("%m-%d-%Y"); }
-
-std::optional<Clock::duration> PosixTerminal::idleLimit() {
-    const char* value = std::getenv("TAVORIL_IDLE_MINUTES");
-    if (value == nullptr) return CallerClock::DefaultIdleLimit;
-    return parseIdleMinutes(value);
-}
-
-bool PosixTerminal::utf8Screens() {
-    const char* value = std::getenv("TAVORIL_UTF8");
-    return value != nullptr && std::string_view(value) == "1";
-}
 
 }  // namespace tavoril

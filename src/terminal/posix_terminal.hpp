@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/caller_clock.hpp"
+#include "run/node_settings.hpp"
 #include "terminal/terminal.hpp"
 
 namespace tavoril {
@@ -28,7 +28,7 @@ class PosixTerminal : public Terminal {
 public:
     // Only one may exist at a time: the signal handling is the process's.
     explicit PosixTerminal(int input = 0, int output = 1,
-                           Clock::duration idleLimit = CallerClock::DefaultIdleLimit);
+                           Clock::duration idleLimit = DefaultIdleLimit);
     ~PosixTerminal() override;
     PosixTerminal(const PosixTerminal&) = delete;
     PosixTerminal& operator=(const PosixTerminal&) = delete;
@@ -50,17 +50,6 @@ public:
     void waitUntilTaken(Clock::duration bound);
     // Whether any byte has ever reached the line.
     bool anythingSent() const { return anythingSent_; }
-
-    // Today's local date, "MM-DD-YYYY".
-    static std::string date();
-    // How long the caller's line may bring no key on this node: the
-    // SYSOP's TAVORIL_IDLE_MINUTES, else the default; nothing when that
-    // setting is not a whole number of minutes from 1 to 60.
-    static std::optional<Clock::duration> idleLimit();
-    // Whether the SYSOP has said the caller's terminal shows UTF-8
-    // (TAVORIL_UTF8=1 in the environment): the arguments are the caller's
-    // alias, so the environment is the one place for it.
-    static bool utf8Screens();
 
 private:
     void enterRawMode();

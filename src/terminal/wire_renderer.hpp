@@ -46,6 +46,7 @@
 
 #include "terminal/screen_model.hpp"
 #include "terminal/terminal.hpp"
+#include "text/code_page.hpp"
 
 namespace tavoril {
 
@@ -53,10 +54,6 @@ namespace tavoril {
 // (unknown when empty) to colour `to`, background black; "" when nothing
 // changes.
 std::string colorSequence(std::optional<std::uint8_t> from, std::uint8_t to);
-
-// How a cell's character goes on the wire: as its code page 437 byte, or
-// for a terminal that speaks UTF-8, as its Unicode character.
-enum class WireEncoding { Cp437, Utf8 };
 
 // The byte whose glyph a cell of text shows on the wire: in code page 437
 // a blank stands in for a control byte; in UTF-8 every byte shows its own

@@ -10,6 +10,10 @@
 
 namespace tavoril {
 
+// How a character goes on the caller's wire: as its code page 437 byte, or
+// for a terminal that speaks UTF-8, as its Unicode character.
+enum class WireEncoding { Cp437, Utf8 };
+
 // The character byte b shows as: the PC's glyphs for the control bytes
 // 1..31 and 127 (☺ ... ▼, ⌂), ASCII, then the upper half; 0 is a blank.
 char32_t unicodeOf(unsigned char b);

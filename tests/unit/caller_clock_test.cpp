@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "terminal/console.hpp"
-#include "terminal/telnet_terminal.hpp"
 #include "data/door_config.hpp"
 #include "memory_terminal.hpp"
 #include "row_shows.hpp"
+#include "run/node_settings.hpp"
 #include "temp_dir.hpp"
+#include "terminal/console.hpp"
+#include "terminal/telnet_terminal.hpp"
+#include "text/printable_text.hpp"
 #include "vterm_screen.hpp"
 
 namespace tavoril {
