@@ -13,6 +13,7 @@
 #include "files/file_errors.hpp"
 #include "files/file_names.hpp"
 #include "files/folder_lock.hpp"
+#include "run/descriptor_output.hpp"
 #include "run/failure.hpp"
 
 namespace tavoril {
@@ -135,9 +136,6 @@ SafeOutput::SafeOutput(const std::string& name, FileAccess access) {
     struct stat info {};
     if (::lstat(target_.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) fail(ErrPathFileAccess, "openOutput");
 
-    // A file-size limit must show as a full disk, not kill the program
-    // halfway through a save.
-    std::signal(SIGXFSZ, SIG_IGN);
     createTemporary(access);
 }
 
@@ -165,14 +163,7 @@ void SafeOutput::write(std::string_view bytes) {
 }
 
 void SafeOutput::flush() {
-    size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t wrote = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) failAbandoned(errorForWrite(errno), "write");
-        if (wrote == 0) failAbandoned(ErrDiskFull, "write");
-        done += static_cast<size_t>(wrote);
-    }
+    if (writeAll(fd_, buffer_) != buffer_.size()) failAbandoned(errorForWrite(errno), "write");
     buffer_.clear();
 }
 

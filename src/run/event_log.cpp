@@ -11,8 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "text/code_page.hpp"
+#include "run/descriptor_output.hpp"
 #include "run/local_time.hpp"
+#include "text/code_page.hpp"
 
 namespace tavoril {
 
@@ -68,20 +69,7 @@ std::string formatLine(const char* program, const std::string& event) {
            std::to_string(::getpid()) + " caller " + orDash(loggedCaller) + ": " + loggedText(event) + "\n";
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + sent, bytes.size() - sent);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        sent += static_cast<std::size_t>(n);
-    }
-    return true;
-}
+bool writeWhole(int fd, const std::string& line) { return writeAll(fd, line) == line.size(); }
 
 void warnSystemLog(const char* program, const std::string& message) {
     openlog(program, LOG_PID, LOG_USER);
@@ -107,7 +95,7 @@ void beginAfresh(const char* program, int fd) {
     const std::string why = std::string(OldEventLogName) + " cannot be replaced (" + std::strerror(errno) +
                             "), so the lines before this one were dropped to keep " + EventLogName +
                             " within 1 MiB: remove what stands at " + OldEventLogName;
-    if (::ftruncate(fd, 0) == 0) writeAll(fd, formatLine(program, why));
+    if (::ftruncate(fd, 0) == 0) writeWhole(fd, formatLine(program, why));
     warnSystemLog(program, why);
 }
 
@@ -150,8 +138,8 @@ int openLog(const char* program, std::string& why) {
         const std::string foreign = notOwnLog(fd, openErrno, info);
         if (foreign.empty() && fd >= 0) {
             if (!setAsideBecause.empty())
-                writeAll(fd, formatLine(program, std::string(EventLogName) + " was set aside as " + OldEventLogName +
-                                                     ": " + setAsideBecause));
+                writeWhole(fd, formatLine(program, std::string(EventLogName) + " was set aside as " + OldEventLogName +
+                                                       ": " + setAsideBecause));
             return fd;
         }
         if (fd >= 0) ::close(fd);
@@ -172,7 +160,7 @@ std::string writeLine(const char* program, const std::string& line) {
     std::string why;
     const int fd = openLog(program, why);
     if (fd < 0) return why;
-    if (!writeAll(fd, line)) {
+    if (!writeWhole(fd, line)) {
         why = std::strerror(errno);
     } else {
         setAsideIfFull(program, fd);

@@ -4,8 +4,7 @@
 #include <syslog.h>
 #include <unistd.h>
 
-#include <cerrno>
-
+#include "run/descriptor_output.hpp"
 #include "run/event_log.hpp"
 
 namespace tavoril {
@@ -24,16 +23,6 @@ bool sameFile(int a, int b) {
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-void writeAll(int fd, const std::string& bytes) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + sent, bytes.size() - sent);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // nobody reads it: the report has its other ways
-        sent += static_cast<std::size_t>(n);
-    }
-}
-
 }  // namespace
 
 void logFailureReport(const char* program, const std::string& report) {
@@ -44,6 +33,7 @@ void logFailureReport(const char* program, const std::string& report) {
     syslog(LOG_ERR, "%s", logged.c_str());
     closelog();
     appendToEventLog(program, report, true);
+    // Where nobody reads it, the report has its other ways.
     if (!sameFile(STDERR_FILENO, callersOutput))
         writeAll(STDERR_FILENO, std::string(program) + ": " + logged + "\n");
 }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "run/descriptor_output.hpp"
 #include "terminal/caller_gone.hpp"
 
 namespace tavoril {
@@ -77,7 +78,7 @@ void PosixTerminal::catchSignals() {
     ignore.sa_handler = SIG_IGN;
     catcher.sa_handler = noteHangUp;
     sigemptyset(&catcher.sa_mask);
-    for (int sig : {SIGPIPE, SIGXFSZ, SIGHUP, SIGTERM}) {
+    for (int sig : {SIGPIPE, SIGHUP, SIGTERM}) {
         struct sigaction old {};
         sigaction(sig, sig == SIGHUP || sig == SIGTERM ? &catcher : &ignore, &old);
         undo_.push_back([sig, old] { sigaction(sig, &old, nullptr); });
@@ -122,26 +123,24 @@ void PosixTerminal::write(std::string_view bytes) {
 }
 
 void PosixTerminal::flush() {
-    std::size_t sent = 0;
-    while (sent < queued_.size() && !dead_) {
-        const ssize_t n = ::write(output_, queued_.data() + sent, queued_.size() - sent);
-        if (n > 0) {
-            sent += static_cast<std::size_t>(n);
+    if (!dead_ && !queued_.empty()) {
+        const std::size_t sent = writeAll(output_, queued_, [this] { return waitForRoom(); });
+        if (sent > 0) {
             anythingSent_ = true;
             lastSentAt_ = Clock::now();
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd out{output_, POLLOUT, 0};
-            const timespec wait = toTimespec(idleLimit_);
-            const int ready = ppoll(&out, 1, &wait, &waitMask_);
-            if ((ready < 0 && errno != EINTR) || ready == 0 || hangUpSeen) dead_ = true;
-            if (ready > 0 && (out.revents & (POLLERR | POLLHUP | POLLNVAL))) dead_ = true;
-        } else {
-            dead_ = true;
         }
+        if (sent < queued_.size()) dead_ = true;
     }
     queued_.clear();
+}
+
+bool PosixTerminal::waitForRoom() {
+    pollfd out{output_, POLLOUT, 0};
+    const timespec wait = toTimespec(idleLimit_);
+    const int ready = ppoll(&out, 1, &wait, &waitMask_);
+    if ((ready < 0 && errno != EINTR) || ready == 0 || hangUpSeen) dead_ = true;
+    if (ready > 0 && (out.revents & (POLLERR | POLLHUP | POLLNVAL))) dead_ = true;
+    return !dead_;
 }
 
 std::string PosixTerminal::read(std::optional<Clock::duration> timeout) {

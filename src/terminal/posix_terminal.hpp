@@ -5,8 +5,8 @@
 // that closes; no SIGHUP comes). While we run a terminal's input
 // is raw (no echo, no line buffering, no signals from keys, CR as it
 // comes), SIGHUP and SIGTERM end any wait at once as a dead line, and
-// SIGPIPE and SIGXFSZ are ignored so that a dead line, a full disk or a
-// file-size limit is a write error rather than the end of the process.
+// SIGPIPE is ignored so that a dead line is a write error rather than the
+// end of the process (as a file-size limit is: descriptor_output.hpp).
 // Some hosts neither signal nor close the line when the caller hangs up, so
 // a line that takes no output for the idle limit is dead too; one that
 // brings no key is the console's to end (its caller clock), with a word
@@ -55,6 +55,9 @@ private:
     void enterRawMode();
     void catchSignals();
     void useNonBlockingOutput();
+    // Waits, for the idle limit at most, until the line takes more output;
+    // false when it is dead.
+    bool waitForRoom();
     void restore();
     [[noreturn]] void gone();
 
