@@ -49,13 +49,10 @@ void Console::print(std::string_view text) {
     screen_.write(text, static_cast<std::uint8_t>(color_));
 }
 
-void Console::printNumber(float x) { print(formatNumber(x)); }
-
 void Console::newLine() { screen_.newLine(); }
 
 void Console::clearScreen() {
-    screen_.clear();
-    renderer_.screenCleared(static_cast<std::uint8_t>(color_));
+    screen_.clear(static_cast<std::uint8_t>(color_));
 }
 
 void Console::progressMark(MarkSent sent) {

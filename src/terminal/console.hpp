@@ -58,7 +58,6 @@ public:
     // Fit rule: a text of at most 80 characters that does not fit in the
     // rest of the line starts on the next line; a longer one wraps.
     void print(std::string_view text);
-    void printNumber(float x);
     void newLine();
     void clearScreen();
     // ". ", a mark of progress while the caller waits for work on the
@@ -94,7 +93,6 @@ public:
     const std::string& callerName() const { return callerName_; }
     // A notice on the bottom row, as the limits show theirs.
     void showNotice(const CallerNotice& notice);
-    bool noticeShown() const { return renderer_.overlaid(); }
 
     // How many rows the caller's terminal has, from whatever knows them:
     // the board's drop file, the terminal's answer to askCallerRows, the

@@ -11,14 +11,6 @@ constexpr Cell Blank{' ', 7, true};
 
 }  // namespace
 
-std::string ScreenModel::rowText(int row) const {
-    const auto& cells = cells_[row];
-    std::string text;
-    for (const Cell& cell : cells) text += static_cast<char>(cell.ch);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 void ScreenModel::write(std::string_view text, std::uint8_t color) {
     while (!text.empty()) {
         // What fits in the row from the cursor, in one go.
@@ -42,7 +34,7 @@ void ScreenModel::newLine() {
     ++scrolls_;
 }
 
-void ScreenModel::clear() {
+void ScreenModel::clear(std::uint8_t color) {
     // One row made blank, and copied whole into the others.
     cells_[0].fill(Blank);
     std::fill(cells_.begin() + 1, cells_.end(), cells_[0]);
@@ -50,6 +42,7 @@ void ScreenModel::clear() {
     column_ = 0;
     ++clears_;
     scrolls_ = 0;
+    clearColor_ = color;
 }
 
 void ScreenModel::eraseBack() {

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace tavoril {
@@ -30,9 +29,6 @@ public:
     int column() const { return column_; }
     const Cell& cell(int row, int column) const { return cells_[row][column]; }
 
-    // The row's bytes, trailing blanks removed.
-    std::string rowText(int row) const;
-
     // Puts a byte at the cursor and advances, to the next row from the
     // last column.
     void put(unsigned char ch, std::uint8_t color) {
@@ -43,7 +39,11 @@ public:
     void write(std::string_view text, std::uint8_t color);
     // Cursor to column 0 of the next row.
     void newLine();
-    void clear();
+    // Blanks every cell and homes the cursor, with `color` the program's
+    // colour: what a clear on the wire establishes where nothing visible
+    // needs another.
+    void clear(std::uint8_t color = 7);
+    std::uint8_t clearColor() const { return clearColor_; }
     // How many times the screen has been cleared: a screen drawn again
     // the same may send nothing, but it was drawn.
     int clears() const { return clears_; }
@@ -61,6 +61,7 @@ private:
     int column_ = 0;
     int clears_ = 0;
     int scrolls_ = 0;
+    std::uint8_t clearColor_ = 7;
 };
 
 }  // namespace tavoril

@@ -542,7 +542,7 @@ bool WireRenderer::drawOverShown(std::string& bytes) {
 bool WireRenderer::drawAfresh(std::string& bytes, bool drawn, std::optional<std::uint8_t> colorBefore) {
     const int row = screen_.row(), column = screen_.column();
     if (!drawn) {
-        clearScreen(shown_, bytes, firstColor(target_, clearColor_));
+        clearScreen(shown_, bytes, firstColor(target_, screen_.clearColor()));
         drawScreen(shown_, bytes, target_, row, column);
         return true;
     }
@@ -551,7 +551,7 @@ bool WireRenderer::drawAfresh(std::string& bytes, bool drawn, std::optional<std:
     fresh.state.encoding = shown_.encoding;
     fresh.state.height = shown_.height;
     fresh.state.color = colorBefore;
-    clearScreen(fresh.state, fresh.bytes, firstColor(target_, clearColor_));
+    clearScreen(fresh.state, fresh.bytes, firstColor(target_, screen_.clearColor()));
     drawScreen(fresh.state, fresh.bytes, target_, row, column);
     if (!better(fresh.state, fresh.bytes, shown_, bytes)) return false;
     shown_ = fresh.state;

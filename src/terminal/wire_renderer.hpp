@@ -88,10 +88,6 @@ public:
     // The line is dead: nothing is sent any more.
     void mute() { muted_ = true; }
 
-    // The program cleared the screen with `color` set: the colour a clear
-    // on the wire establishes when the terminal's is still unknown and
-    // nothing visible on the screen needs one.
-    void screenCleared(std::uint8_t color) { clearColor_ = color; }
     // Sends the bytes that make the terminal show what the model shows,
     // the cursor where the model's is, and hands them to the terminal.
     void flush();
@@ -101,7 +97,6 @@ public:
     // after that sends only that row back. The cursor stays the model's.
     void overlayLastRow(std::string_view text, std::uint8_t color);
     void dropOverlay() { overlay_.reset(); }
-    bool overlaid() const { return overlay_.has_value(); }
     // A bell with the next flush.
     void ringBell() { bell_ = true; }
 
@@ -142,7 +137,6 @@ private:
     State shown_;
     Grid target_;
     std::size_t targetVisible_ = 0;
-    std::uint8_t clearColor_ = 7;
     // The model's clears and scrolls as the last flush found them.
     int clearsSeen_ = 0, scrollsSeen_ = 0;
     std::optional<Grid::value_type> overlay_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screen.hpp"
+#include "text/numbers.hpp"
 
 namespace tavoril {
 namespace {
@@ -55,12 +56,12 @@ TEST(ConsoleFitRule, EightyCharactersThenNewLineLeaveAnEmptyLine) {
 
 TEST(ConsoleFitRule, NumbersFollowItWithTheirBlanks) {
     ScreenRun s;
-    s.con.printNumber(3);
-    s.con.printNumber(-2);
+    s.con.print(formatNumber(3));
+    s.con.print(formatNumber(-2));
     EXPECT_EQ(s.row(0), " 3 -2");
     EXPECT_EQ(s.con.screen().column(), 6);
     s.con.print(std::string(70, '.'));
-    s.con.printNumber(1971);
+    s.con.print(formatNumber(1971));
     EXPECT_EQ(s.row(1), " 1971");
 }
 
