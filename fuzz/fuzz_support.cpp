@@ -122,7 +122,7 @@ Profile fieldsOf(const ProfileRecord& record) {
 
 std::vector<Profile> profilesOf(const ProfileTable& table) {
     std::vector<Profile> profiles;
-    for (int i = 1; i <= table.count; ++i) profiles.push_back(fieldsOf(table[i]));
+    for (int i = 1; i <= table.count(); ++i) profiles.push_back(fieldsOf(table[i]));
     return profiles;
 }
 

@@ -68,7 +68,7 @@ int convertDatabase(Console& con, UpgradeFrom from) {
     con.flush();
     saveDatabase(table);
     con.newLine();
-    return table.count;
+    return table.count();
 }
 
 // 0.1 to 0.3 kept no configuration: the installer's settings, with the

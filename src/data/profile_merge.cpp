@@ -71,7 +71,7 @@ struct LoadedProfile {
 
 std::vector<LoadedProfile> ownChanges(const ProfileTable& table, const std::vector<ProfileRecord>& base) {
     std::vector<LoadedProfile> loaded(base.size());
-    for (int slot = 1; slot <= table.count; ++slot) {
+    for (int slot = 1; slot <= table.count(); ++slot) {
         const int k = table.loadedPlace(slot);
         if (k == 0) continue;
         const bool same = table.untouched(slot) || table[slot] == base[static_cast<std::size_t>(k - 1)];
@@ -166,13 +166,13 @@ class Merge {
 public:
     Merge(const ProfileTable& table, const DatabaseNow& current, ConfirmedAt savedAt)
         : table_(table), current_(current.profiles), currentHistory_(historiesOf(current)), savedAt_(savedAt),
-          base_(table.asLoaded ? table.asLoaded->all() : std::vector<ProfileRecord>{}),
-          baseHistory_(table.asLoaded ? table.asLoaded->histories() : std::vector<ProfileHistory>{}),
+          base_(table.asLoaded() ? table.asLoaded()->all() : std::vector<ProfileRecord>{}),
+          baseHistory_(table.asLoaded() ? table.asLoaded()->histories() : std::vector<ProfileHistory>{}),
           loaded_(ownChanges(table, base_)),
           place_(pairWithCurrent({base_, idsOf(baseHistory_)}, editedHere(loaded_),
                                  {current_, idsOf(currentHistory_)})),
           loadedAt_(current_.size(), -1), madeInto_(current_.size(), 0) {
-        merged_.newIndex.assign(static_cast<std::size_t>(table.count) + 1, 0);
+        merged_.newIndex.assign(static_cast<std::size_t>(table.count()) + 1, 0);
         for (std::size_t k = 0; k < base_.size(); ++k) {
             if (place_[k] >= 0) loadedAt_[static_cast<std::size_t>(place_[k])] = static_cast<int>(k);
         }
@@ -181,7 +181,7 @@ public:
 
     MergedDatabase run() {
         for (std::size_t j = 0; j < current_.size(); ++j) fromFile(j);
-        for (int slot = 1; slot <= table_.count; ++slot) appendedIfOwn(slot);
+        for (int slot = 1; slot <= table_.count(); ++slot) appendedIfOwn(slot);
         return std::move(merged_);
     }
 
@@ -189,10 +189,10 @@ private:
     // A profile made here whose alias a record nobody here loaded has is
     // that record's caller, where no loaded profile had the alias.
     void findTheSameNewCallers() {
-        if (!table_.newRecord) return;
+        if (!table_.newRecord()) return;
         std::set<std::string> loadedAliases;
         for (const ProfileRecord& profile : base_) loadedAliases.insert(profile.alias);
-        for (int slot = 1; slot <= table_.count; ++slot) {
+        for (int slot = 1; slot <= table_.count(); ++slot) {
             const std::string& alias = table_[slot].alias;
             if (table_.loadedPlace(slot) != 0 || loadedAliases.contains(alias)) continue;
             for (std::size_t j = current_.size(); j-- > 0;) {
@@ -215,7 +215,7 @@ private:
         }
         if (k < 0) {
             const int slot = madeInto_[j];
-            ProfileRecord base = *table_.newRecord;
+            ProfileRecord base = *table_.newRecord();
             base.alias = table_[slot].alias;
             keepMerged(base, slot, j, history.id, history.confirmed);
             return;

@@ -46,13 +46,13 @@ const char* deletedBy(const DoorRun& run, int deleted) {
 
 void deleteProfile(DoorRun& run) {
     if (!confirmDeletion(run)) return;
-    if (run.table.count == 1) return;
+    if (run.table.count() == 1) return;
     SessionState& state = run.state;
     const int deleted = state.viewedIndex;
     const std::string event = "Profile \"" + run.table[deleted].alias + "\" deleted by " + deletedBy(run, deleted);
     run.table.remove(deleted);
     logEvent(event);
-    if (state.viewedIndex > run.table.count) state.viewedIndex = run.table.count;
+    if (state.viewedIndex > run.table.count()) state.viewedIndex = run.table.count();
     settleOwnProfile(state, deleted);
 }
 

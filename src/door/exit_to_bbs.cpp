@@ -27,7 +27,7 @@ void saveAndFollow(DoorRun& run, const SaveProgress& progress = {}) {
     state.currentUserIndex = follow(newIndex, state.currentUserIndex);
     for (int* index : {&state.viewedIndex, &state.editIndex}) {
         const int moved = follow(newIndex, *index);
-        *index = moved != 0 ? moved : std::min(*index, run.table.count);
+        *index = moved != 0 ? moved : std::min(*index, run.table.count());
     }
 }
 

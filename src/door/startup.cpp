@@ -100,8 +100,7 @@ bool prepareVisit(DoorRun& run) {
     keepCallersLimits(run, sysopStart);
     if (!state.callerFound && !sysopStart && !state.commandTail.empty()) {
         // Slot 101 fails here, before the count or any file changes.
-        createCallerRecord(run.table, run.table.count + 1, state.lookupAlias, run.config);
-        run.table.count += 1;
+        run.table.appendNewCaller(state.lookupAlias, run.config);
     }
     state.sysopMode = run.dropFile.ranksSysop() || sysopStart;
 
@@ -109,8 +108,8 @@ bool prepareVisit(DoorRun& run) {
     // otherwise every caller a BBS starts without an alias could edit, and
     // delete, the last caller's profile. The viewer still opens on it.
     const bool nobody = state.commandTail.empty() && !state.sysopMode;
-    if (state.currentUserIndex == 0 && !nobody) state.currentUserIndex = run.table.count;
-    state.viewedIndex = nobody ? run.table.count : state.currentUserIndex;
+    if (state.currentUserIndex == 0 && !nobody) state.currentUserIndex = run.table.count();
+    state.viewedIndex = nobody ? run.table.count() : state.currentUserIndex;
     return true;
 }
 

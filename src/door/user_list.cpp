@@ -33,7 +33,7 @@ bool listProfiles(DoorRun& run) {
     Console& con = run.con;
     showTitleBar(con, "List Users");
     int lines = 0;
-    for (int i = 1; i <= run.table.count; ++i) {
+    for (int i = 1; i <= run.table.count(); ++i) {
         const ProfileRecord& profile = run.table[i];
         printColoured(con, {{color::Cyan, profile.alias}, LineEnd});
         ++lines;
@@ -68,7 +68,7 @@ std::string askWhichUser(Console& con) {
 // 0 when none is.
 int findProfile(const ProfileTable& table, const std::string& answer) {
     const std::string wanted = toLower437(answer);
-    for (int i = 1; i <= table.count; ++i) {
+    for (int i = 1; i <= table.count(); ++i) {
         const ProfileRecord& profile = table[i];
         if (toLower437(profile.alias) == wanted || toLower437(profile.realName) == wanted) return i;
     }

@@ -42,7 +42,7 @@ void drawViewer(DoorRun& run) {
     state.lastKey.clear();
     showTitleBar(run.con, "View Profiles");
     // An empty table keeps showing its empty slot 0 whatever was scrolled.
-    state.viewedIndex = std::min(state.viewedIndex, run.table.count);
+    state.viewedIndex = std::min(state.viewedIndex, run.table.count());
     showProfileCard(run.con, run.table, state.viewedIndex);
     showLegend(run);
 }
@@ -94,7 +94,6 @@ void openEditMenu(DoorRun& run) {
         throw;
     }
     note.log();
-    state.editIndex = ctx.editIndex;
 }
 
 // An extended key is two characters and matches nothing here.
@@ -138,13 +137,13 @@ void actOnKey(DoorRun& run) {
 
 void previousProfile(DoorRun& run) {
     int& viewed = run.state.viewedIndex;
-    viewed = viewed - 1 < 1 ? run.table.count : viewed - 1;
+    viewed = viewed - 1 < 1 ? run.table.count() : viewed - 1;
     run.state.redrawViewer = true;
 }
 
 void nextProfile(DoorRun& run) {
     int& viewed = run.state.viewedIndex;
-    viewed = viewed + 1 > run.table.count ? 1 : viewed + 1;
+    viewed = viewed + 1 > run.table.count() ? 1 : viewed + 1;
     run.state.redrawViewer = true;
 }
 

@@ -30,7 +30,9 @@ struct EditorContext {
     const DoorConfig& config;
     const DropFileInfo& dropFile;
     float currentYear = 0;
-    int editIndex = 0;  // the profile every editor reads and changes
+    // The profile every editor reads and changes: the door's editIndex, the
+    // questionnaire's new profile.
+    int& editIndex;
     bool sysopMode = false;
     EditorForm form = EditorForm::Door;
     FirstVisitFlags* visits = nullptr;  // the questionnaire's flags

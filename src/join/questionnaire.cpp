@@ -82,9 +82,7 @@ void runQuestionnaire(Console& con) {
 
     // With 100 profiles stored the new slot is out of the table, which ends
     // the run before any screen.
-    state.newIndex = table.count + 1;
-    createCallerRecord(table, state.newIndex, state.lookupAlias, config);
-    table.count = state.newIndex;
+    state.newIndex = table.appendNewCaller(state.lookupAlias, config);
 
     EditorContext ctx{
         .con = con,

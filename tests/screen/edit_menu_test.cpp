@@ -50,8 +50,7 @@ struct MenuRun : FieldEditorRun {
     // A second caller; the first profile stays the one whose menu is open
     // unless a test opens another.
     void addOther() {
-        table.count = 2;
-        ProfileRecord& p = table[2];
+        ProfileRecord& p = table[table.append({})];
         p = profile();
         p.alias = "OTHER";
         p.occupation = "Baker";
@@ -175,7 +174,7 @@ TEST(EditMenu, AChangeIsStampedWhenItIsConfirmedAndOnlyItsField) {
     const ConfirmedAt before = microsecondsNow();
     EXPECT_TRUE(r.runMenu("3y\ry\rnew@host\ry\r8n\rx"));
     const ConfirmedAt after = microsecondsNow();
-    const FieldTimes& stamped = r.table.confirmedHere[1];
+    const FieldTimes stamped = r.table.confirmedTimes(1, 0);
     for (std::size_t f = 0; f < MergedFields; ++f) {
         const bool email = f < std::size(ProfileFields) && ProfileFields[f].member == &ProfileRecord::email;
         if (email) {
