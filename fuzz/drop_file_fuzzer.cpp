@@ -19,9 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "door/sysop_gate.hpp"
+#include "fuzz_support.hpp"
 #include "text/code_page.hpp"
 #include "text/switch_words.hpp"
-#include "fuzz_support.hpp"
 
 using namespace tavoril;
 using namespace tavoril::fuzz;
@@ -175,7 +176,7 @@ void checkFacts(const Format& f, const Lines& line, const DropFileInfo& info) {
     if (f.node != 0) require(info.nodeNumber == (known ? line(f.node) : ""), "the node is not the format's line");
     if (f.format == DropFormat::DorInfo) require(info.nodeNumber == "1", "DORINFO1.DEF is not node 1");
     const std::string& level = info.securityLevel;
-    require(info.ranksSysop() == (level == "254" || level == "255" || (bbsDev && level == "sysop")),
+    require(ranksSysop(info) == (level == "254" || level == "255" || (bbsDev && level == "sysop")),
             "SYSOP rank from another level");
     require(info.screenRows == referenceRows(f, line), "rows the board did not say");
     require(bbsDev || !info.encoding, "a character set from a format that has none");

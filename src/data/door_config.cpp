@@ -7,7 +7,6 @@
 #include "run/event_log.hpp"
 #include "run/failure.hpp"
 #include "text/code_page.hpp"
-#include "text/printable_text.hpp"
 
 namespace tavoril {
 
@@ -71,11 +70,6 @@ DoorConfig installerDefaults() {
 
 bool isSysopPassword(std::string_view given, std::string_view password) {
     return !password.empty() && codePageText(given) == codePageText(password);
-}
-
-std::string reportName(std::string_view alias, std::string_view sysopPassword) {
-    if (isSysopPassword(alias, sysopPassword)) return "a caller whose alias is the SYSOP password";
-    return quotedAlias(alias);
 }
 
 }  // namespace tavoril

@@ -275,11 +275,6 @@ std::optional<int> lineNumberIn(std::string_view text) {
 
 }  // namespace
 
-bool DropFileInfo::ranksSysop() const {
-    return securityLevel == "254" || securityLevel == "255" ||
-           (format == DropFormat::BbsDevDrp && securityLevel == "sysop");
-}
-
 DropFormat dropFormatOfName(std::string_view fileName) {
     const std::string name = asciiLower(fileName);
     if (name == "door32.sys") return DropFormat::Door32Sys;

@@ -36,6 +36,21 @@ void askThenStandBy(Console& con, const std::string& password) {
 
 }  // namespace
 
+VisitRights decideRights(const DoorRun& run) {
+    const SessionState& state = run.state;
+    VisitRights rights;
+    rights.sysopStart = state.restartAsSysop ||
+                        (!state.aliasFromDropFile && isSysopPassword(state.commandTail, run.config.sysopPassword) &&
+                         !namesTheCaller(state.commandTail, run.dropFile));
+    rights.sysopMode = ranksSysop(run.dropFile) || rights.sysopStart;
+    return rights;
+}
+
+bool ranksSysop(const DropFileInfo& dropFile) {
+    const std::string& level = dropFile.securityLevel;
+    return level == "254" || level == "255" || (dropFile.format == DropFormat::BbsDevDrp && level == "sysop");
+}
+
 bool namesTheCaller(std::string_view text, const DropFileInfo& dropFile) {
     const std::string name = nameForm(text);
     return name == nameForm(dropFile.callerAlias) || name == nameForm(dropFile.callerFullName);

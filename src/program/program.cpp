@@ -9,6 +9,7 @@
 
 #include "files/folder_owner.hpp"
 #include "files/text_file.hpp"
+#include "run/event_log.hpp"
 #include "run/failure.hpp"
 #include "run/failure_log.hpp"
 #include "run/local_time.hpp"
@@ -154,7 +155,7 @@ RunEnd refuseUnlogged(Console& con) {
 void endByLimit(Console& con, const LimitReached& end) {
     con.showNotice(lastNotice(end));
     con.flush();
-    logNotice(limitReport(con.callerName(), end));
+    logNotice(limitReport(loggedCaller().inReports, end));
 }
 
 // The end of a run cut short, by what it threw (being handled now).

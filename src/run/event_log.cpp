@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "run/descriptor_output.hpp"
@@ -20,7 +21,7 @@ namespace tavoril {
 namespace {
 
 std::string loggedNode;
-std::string loggedCaller;
+LoggedCaller caller;
 std::string secret;  // as code page text
 
 struct WaitingLine {
@@ -66,7 +67,7 @@ std::string orDash(const std::string& text) { return text.empty() ? "-" : logged
 
 std::string formatLine(const char* program, const std::string& event) {
     return localTimeText("%Y-%m-%d %H:%M:%S") + " " + program + " node " + orDash(loggedNode) + " pid " +
-           std::to_string(::getpid()) + " caller " + orDash(loggedCaller) + ": " + loggedText(event) + "\n";
+           std::to_string(::getpid()) + " caller " + orDash(caller.alias) + ": " + loggedText(event) + "\n";
 }
 
 bool writeWhole(int fd, const std::string& line) { return writeAll(fd, line) == line.size(); }
@@ -185,7 +186,9 @@ std::string loggedText(std::string_view text) { return asciiOnly(withoutSecret(c
 
 void setLoggedNode(const std::string& node) { loggedNode = node; }
 
-void setLoggedCaller(const std::string& alias) { loggedCaller = alias; }
+void nameLoggedCaller(LoggedCaller named) { caller = std::move(named); }
+
+const LoggedCaller& loggedCaller() { return caller; }
 
 void appendToEventLog(const char* program, const std::string& event, bool inSystemLog) {
     WaitingLine line{program, formatLine(program, event), event, inSystemLog};

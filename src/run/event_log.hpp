@@ -35,10 +35,19 @@ inline constexpr const char* EventLogName = "TAVORIL.LOG";
 inline constexpr const char* OldEventLogName = "TAVORIL.LOG.1";
 inline constexpr std::size_t EventLogLimit = std::size_t{1024} * 1024;
 
-// The node (drop-file line 4) and the caller's alias the lines name from
-// now on; empty for none.
+// The node (drop-file line 4) the lines name from now on; empty for none.
 void setLoggedNode(const std::string& node);
-void setLoggedCaller(const std::string& alias);
+
+// Who the run is for, as the log names him: his alias in every line from
+// now on (empty for none), and how a report of his visit says who he is
+// ("the SYSOP", or his alias in quotes). Until he is named, a dash and
+// "the caller".
+struct LoggedCaller {
+    std::string alias;
+    std::string inReports = "the caller";
+};
+void nameLoggedCaller(LoggedCaller caller);
+const LoggedCaller& loggedCaller();
 
 // The text no line may hold from now on: the SYSOP password, as last read
 // or written (empty for none).

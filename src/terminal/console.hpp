@@ -87,10 +87,6 @@ public:
     // console's start. Without them a wait lasts until a key comes.
     void keepTimeLeft(Clock::duration left) { clock_.keepTimeLeft(left); }
     void keepIdleLimit(Clock::duration limit) { clock_.keepIdleLimit(limit); }
-    // How the report of an end by a limit names the caller: "the SYSOP",
-    // or an alias as quotedAlias gives it.
-    void nameCaller(std::string who) { callerName_ = std::move(who); }
-    const std::string& callerName() const { return callerName_; }
     // A notice on the bottom row, as the limits show theirs.
     void showNotice(const CallerNotice& notice);
 
@@ -139,7 +135,6 @@ private:
     WireRenderer renderer_;
     KeyDecoder keys_;
     CallerClock clock_;
-    std::string callerName_ = "the caller";
     int color_ = color::LightGrey;
     bool gone_ = false;
     bool sysopUtf8_;

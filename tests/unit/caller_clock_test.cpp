@@ -17,6 +17,7 @@
 #include "data/door_config.hpp"
 #include "memory_terminal.hpp"
 #include "model_rows.hpp"
+#include "program/visit_start.hpp"
 #include "row_shows.hpp"
 #include "run/node_settings.hpp"
 #include "temp_dir.hpp"

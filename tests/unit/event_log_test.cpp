@@ -48,7 +48,7 @@ class EventLog : public testing::Test {
 protected:
     void SetUp() override {
         setLoggedNode("");
-        setLoggedCaller("");
+        nameLoggedCaller({});
         keepOutOfLog("");
     }
     void TearDown() override { keepOutOfLog(""); }
@@ -58,11 +58,11 @@ protected:
 struct Named {
     Named(const std::string& node, const std::string& caller) {
         setLoggedNode(node);
-        setLoggedCaller(caller);
+        nameLoggedCaller({caller});
     }
     ~Named() {
         setLoggedNode("");
-        setLoggedCaller("");
+        nameLoggedCaller({});
     }
 };
 
