@@ -12,19 +12,12 @@ namespace {
 
 // Anything but a yes or a no shows the whole screen again.
 bool confirmDeletion(DoorRun& run) {
-    for (;;) {
-        run.state.redrawViewer = true;
-        showTitleBar(run.con, "Delete Profile");
-        showProfileCard(run.con, run.table, run.state.viewedIndex);
-        switch (askYesNo(run.con, "Are you ABSOLUTELY SURE you want to delete this profile (")) {
-            case Answer::Yes:
-                return true;
-            case Answer::No:
-                return false;
-            case Answer::Other:
-                break;
-        }
-    }
+    return askUntilYesOrNo([&] {
+               run.state.redrawViewer = true;
+               showTitleBar(run.con, "Delete Profile");
+               showProfileCard(run.con, run.table, run.state.viewedIndex);
+               return askYesNo(run.con, "Are you ABSOLUTELY SURE you want to delete this profile (");
+           }) == Answer::Yes;
 }
 
 // The SYSOP keeps his own profile wherever it has moved to; once it is

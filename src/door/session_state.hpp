@@ -23,7 +23,7 @@ struct SessionState {
     bool sysopMode = false;
     bool callerFound = false;
     bool redrawViewer = false;
-    std::string lastKey;
+    Key lastKey;
     bool restartAsSysop = false;  // set by an upgrade that restarts start-up
     bool aliasFromDropFile = false;  // the node took the tail from the drop file
 };

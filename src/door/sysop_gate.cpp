@@ -2,14 +2,15 @@
 
 #include <string_view>
 
-#include "text/case_conv.hpp"
-#include "text/code_page.hpp"
-#include "terminal/coloured_text.hpp"
-#include "run/failure.hpp"
-#include "terminal/screen_elements.hpp"
-#include "files/text_file.hpp"
 #include "data/door_config.hpp"
 #include "door/stand_by.hpp"
+#include "files/text_file.hpp"
+#include "run/failure.hpp"
+#include "terminal/answers.hpp"
+#include "terminal/coloured_text.hpp"
+#include "terminal/screen_elements.hpp"
+#include "text/case_conv.hpp"
+#include "text/code_page.hpp"
 
 namespace tavoril {
 
@@ -65,8 +66,7 @@ void askSysopPassword(Console& con, const std::string& password) {
     }
     con.newLine();
     printColoured(con, {{color::White, "Enter the SYSOP password:"}});
-    con.setColor(color::Yellow);
-    if (!isSysopPassword(con.secretInput(" "), password)) {
+    if (!isSysopPassword(readSecretAnswer(con, " "), password)) {
         refuse(con, "A maintenance switch was refused: not the SYSOP password",
                {"That is not the SYSOP password.  Nothing has been changed."});
     }

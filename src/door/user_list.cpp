@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "text/case_conv.hpp"
-#include "terminal/screen_elements.hpp"
+#include "terminal/answers.hpp"
 #include "terminal/coloured_text.hpp"
+#include "terminal/screen_elements.hpp"
+#include "text/case_conv.hpp"
 
 namespace tavoril {
 
@@ -21,10 +22,10 @@ PageChoice pagePause(Console& con) {
                         {White, " to abort."}});
     con.newLine();
     for (;;) {
-        const std::string key = con.pollKey();
-        if (key == "\r") return PageChoice::NextPage;
-        if (key == "S" || key == "s") return PageChoice::Search;
-        if (key == "X" || key == "x") return PageChoice::Abort;
+        const Key key = con.pollKey();
+        if (key.is(key::Enter)) return PageChoice::NextPage;
+        if (key.isLetter('S')) return PageChoice::Search;
+        if (key.isLetter('X')) return PageChoice::Abort;
     }
 }
 
@@ -60,8 +61,7 @@ std::string askWhichUser(Console& con) {
     using namespace color;
     printColoured(con, {{Red, hyphens(77)}, LineEnd, {White, "Which user to view ("}, {LightGreen, "<ENTER>"},
                         {White, " to abort)?"}});
-    con.setColor(Yellow);
-    return con.lineInput(" ");
+    return readAnswer(con, " ");
 }
 
 // The first profile whose alias or real name is the answer in any case;

@@ -20,10 +20,6 @@ constexpr std::size_t LongestLine = 255;
 // screens' other warning does.
 constexpr std::uint8_t NoticeColor = color::LightBlue + color::Blink;
 
-bool isLineKey(const std::string& k) {
-    return k.size() == 1 && static_cast<unsigned char>(k[0]) >= 32 && k[0] != 127;
-}
-
 }  // namespace
 
 Console::Console(Terminal& terminal, std::string date, std::vector<std::string> arguments,
@@ -64,17 +60,17 @@ std::string Console::readLine(std::string_view prompt, bool masked) {
     screen_.write(prompt, static_cast<std::uint8_t>(color_));
     std::string text;
     for (;;) {
-        const std::string k = pollKey();
-        if (k == std::string(1, key::Enter)) break;
-        if (k == std::string(1, key::Backspace) || k == key::extended(key::Left)) {
+        const Key k = pollKey();
+        if (k.is(key::Enter)) break;
+        if (k.is(key::Backspace) || k == Key::extended(key::Left)) {
             if (text.empty()) continue;
             text.pop_back();
             screen_.eraseBack();
-        } else if (k == std::string(1, key::Escape)) {
+        } else if (k.is(key::Escape)) {
             for (; !text.empty(); text.pop_back()) screen_.eraseBack();
-        } else if (isLineKey(k) && text.size() < LongestLine) {
-            text += k;
-            putByte(masked ? '*' : static_cast<unsigned char>(k[0]));
+        } else if (const std::optional<char> ch = k.typed(); ch && text.size() < LongestLine) {
+            text += *ch;
+            putByte(masked ? '*' : static_cast<unsigned char>(*ch));
         }
     }
     newLine();
@@ -87,7 +83,7 @@ std::string Console::secretInput(std::string_view prompt) { return readLine(prom
 
 float Console::readNumberInput(std::string_view prompt) { return parseNumber(lineInput(prompt)); }
 
-std::string Console::pollKey() {
+Key Console::pollKey() {
     if (gone_) throw CallerGone();
     keepToTheClock();
     keys_.expire(terminal_.now());
@@ -101,7 +97,7 @@ std::string Console::pollKey() {
         readKeys(waitTimeout());
         if (!keys_.hasKey()) keepToTheClock();
     }
-    return keys_.hasKey() ? keys_.nextKey() : std::string();
+    return keys_.hasKey() ? keys_.nextKey() : Key();
 }
 
 std::optional<Clock::duration> Console::waitTimeout() {

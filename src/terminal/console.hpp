@@ -75,9 +75,8 @@ public:
     float readNumberInput(std::string_view prompt);
 
     // The next key. With none waiting it blocks until input, a signal or
-    // the end of an ESC wait, and gives "" when that brought no key. An
-    // extended key is two characters, the first one 0.
-    std::string pollKey();
+    // the end of an ESC wait, and gives no key when that brought none.
+    Key pollKey();
 
     const std::string& date() const { return date_; }
     // The arguments as commandTail gives them.

@@ -72,8 +72,8 @@ void KeyDecoder::expire(Clock::time_point now) {
     if (auto until = deadline(); until && now >= *until) flushPending();
 }
 
-std::string KeyDecoder::nextKey() {
-    std::string k = std::move(keys_.front());
+Key KeyDecoder::nextKey() {
+    const Key k = keys_.front();
     keys_.pop_front();
     return k;
 }
@@ -95,17 +95,17 @@ void KeyDecoder::feedByte(unsigned char byte, Clock::time_point now) {
             pendingSince_ = now;
             return;
         case '\r':
-            keys_.emplace_back(1, key::Enter);
+            keys_.push_back(Key::character(key::Enter));
             afterCarriageReturn_ = true;
             return;
         case '\n':
-            if (!afterCarriageReturn) keys_.emplace_back(1, key::Enter);
+            if (!afterCarriageReturn) keys_.push_back(Key::character(key::Enter));
             return;
         case 0:
             return;
         case 8:
         case 127:
-            keys_.emplace_back(1, key::Backspace);
+            keys_.push_back(Key::character(key::Backspace));
             return;
         default:
             if (beginsCharacter(byte)) {
@@ -113,7 +113,7 @@ void KeyDecoder::feedByte(unsigned char byte, Clock::time_point now) {
                 pendingSince_ = now;
                 return;
             }
-            keys_.emplace_back(1, static_cast<char>(byte));
+            keys_.push_back(Key::character(static_cast<char>(byte)));
     }
 }
 
@@ -172,7 +172,7 @@ void KeyDecoder::finishSequence() {
         if (ss3 && (final == 'K' || final == '@' || final == 'V' || final == 'U')) code = key::Unknown;
     }
     pending_.clear();
-    keys_.push_back(key::extended(code));
+    keys_.push_back(Key::extended(code));
 }
 
 bool KeyDecoder::beginsCharacter(unsigned char byte) const {
@@ -194,13 +194,13 @@ bool KeyDecoder::continueCharacter(unsigned char byte) {
     }
     pending_ = std::move(sofar);
     if (!whole) return true;
-    for (char ch : codePageForm(decodeUtf8(pending_))) keys_.emplace_back(1, ch);
+    for (char ch : codePageForm(decodeUtf8(pending_))) keys_.push_back(Key::character(ch));
     pending_.clear();
     return true;
 }
 
 void KeyDecoder::flushPending() {
-    for (char byte : pending_) keys_.emplace_back(1, byte);
+    for (char byte : pending_) keys_.push_back(Key::character(byte));
     pending_.clear();
 }
 

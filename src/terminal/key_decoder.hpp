@@ -1,8 +1,8 @@
 #pragma once
-// Bytes from the caller's terminal turned into keys. A key is a one-byte
-// string, or two bytes for an extended key: character 0 and the PC scan
-// code (cursor and function keys). Enter is "\r" whether it came as CR,
-// CR LF, CR NUL or a lone LF; Backspace is "\b" whether it came as 8 or 127.
+// Bytes from the caller's terminal turned into keys. A key is a character,
+// or an extended key: the PC scan code of a cursor or function key.
+// Enter is "\r" whether it came as CR, CR LF, CR NUL or a lone LF;
+// Backspace is "\b" whether it came as 8 or 127.
 // A lone ESC becomes Escape once EscapeWait has passed without the rest of
 // a sequence; keys typed ahead are kept in order. A NUL on its own is
 // telnet padding and no key.
@@ -48,8 +48,46 @@ constexpr char F11 = static_cast<char>(133), F12 = static_cast<char>(134);
 // A complete sequence we do not know: an extended key that matches nothing,
 // so no byte of it reaches a prompt.
 constexpr char Unknown = 0;
-inline std::string extended(char code) { return std::string{'\0', code}; }
 }  // namespace key
+
+// One key the caller pressed, or none where a wait brought no key. Every
+// menu asks its keys the same questions: a character, a letter in either
+// case, a digit, the end of the menu.
+class Key {
+public:
+    constexpr Key() = default;
+    static constexpr Key character(char ch) { return Key(Kind::Character, ch); }
+    static constexpr Key extended(char code) { return Key(Kind::Extended, code); }
+
+    // Whether a key came.
+    constexpr explicit operator bool() const { return kind_ != Kind::None; }
+    // The character key `ch`.
+    constexpr bool is(char ch) const { return kind_ == Kind::Character && value_ == ch; }
+    // The letter in either case: isLetter('X') for X and x.
+    constexpr bool isLetter(char upper) const { return is(upper) || is(static_cast<char>(upper - 'A' + 'a')); }
+    // X, x or Escape, which end every menu.
+    constexpr bool endsMenu() const { return isLetter('X') || is(key::Escape); }
+    // The digit's value, for the keys 0 to 9.
+    constexpr std::optional<int> digit() const {
+        if (kind_ != Kind::Character || value_ < '0' || value_ > '9') return std::nullopt;
+        return value_ - '0';
+    }
+    // The character a typed line takes: none for an extended key or a
+    // control byte (below 32, and 127).
+    constexpr std::optional<char> typed() const {
+        const auto byte = static_cast<unsigned char>(value_);
+        if (kind_ != Kind::Character || byte < 32 || byte == 127) return std::nullopt;
+        return value_;
+    }
+    constexpr bool operator==(const Key&) const = default;
+
+private:
+    enum class Kind { None, Character, Extended };
+    constexpr Key(Kind kind, char value) : kind_(kind), value_(value) {}
+
+    Kind kind_ = Kind::None;
+    char value_ = 0;  // the character, or an extended key's scan code
+};
 
 // How the keys are taken: judged by the bytes, or UTF-8 always (the
 // SYSOP's UTF-8 mode, or the board's word), or code page 437 always (the
@@ -86,7 +124,7 @@ public:
     void expire(Clock::time_point now);
 
     bool hasKey() const { return !keys_.empty(); }
-    std::string nextKey();
+    Key nextKey();
     // When a pending sequence must be settled, if one is pending.
     std::optional<Clock::time_point> deadline() const;
     // The last cursor position report that came, once.
@@ -107,7 +145,7 @@ private:
     void flushPending();
 
     KeyEncoding encoding_;
-    std::deque<std::string> keys_;
+    std::deque<Key> keys_;
     std::string pending_;  // ESC or the start of a UTF-8 character, and what followed so far
     Clock::time_point pendingSince_{};  // the last byte of an ESC sequence, the first of a character
     bool afterCarriageReturn_ = false;

@@ -47,7 +47,7 @@ void waitForEnter(Console& con) {
     printColoured(con, {{color::White, "Press "}, {color::LightGreen, "<ENTER>"},
                         {color::White, " to continue."}});
     con.newLine();
-    while (con.pollKey() != std::string(1, key::Enter)) {
+    while (!con.pollKey().is(key::Enter)) {
     }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/door_config.hpp"
+#include "key_spelling.hpp"
 #include "memory_terminal.hpp"
 #include "model_rows.hpp"
 #include "program/visit_start.hpp"
@@ -349,7 +350,7 @@ TEST(CallerNotice, TheIdleWarningRingsAndAKeyAnswersIt) {
     std::vector<std::string> keys;
     try {
         for (;;) {
-            const std::string k = w.con.pollKey();
+            const std::string k = spelled(w.con.pollKey());
             if (!k.empty()) keys.push_back(k);
         }
     } catch (const LimitReached& end) {
@@ -368,7 +369,7 @@ TEST(CallerNotice, WithoutLimitsAWaitHasNoEnd) {
     test::MemoryTerminal terminal;
     Console con(terminal, "12-22-2026", {});
     terminal.typeAfter(24h, "k");
-    EXPECT_EQ(con.pollKey(), "k");
+    EXPECT_EQ(spelled(con.pollKey()), "k");
     EXPECT_EQ(terminal.now() - Clock::time_point{}, 24h);
     EXPECT_EQ(terminal.output().find("on this call"), std::string::npos);
     EXPECT_EQ(terminal.output().find("Are you still there?"), std::string::npos);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "key_spelling.hpp"
 #include "screen.hpp"
 #include "text/numbers.hpp"
 
@@ -207,7 +208,7 @@ TEST(PollKey, GivesExtendedKeysAsTwoCharactersAndNeverEchoes) {
     s.type("\x1b[Ax");
     std::vector<std::string> keys;
     s.run([&] {
-        for (;;) keys.push_back(s.con.pollKey());
+        for (;;) keys.push_back(spelled(s.con.pollKey()));
     });
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0], "\0H"s);
@@ -222,7 +223,7 @@ TEST(PollKey, AWakeWithoutAKeyGivesEmptyAndALoneEscapeComesAfterItsWait) {
     s.type("\x1b");
     std::vector<std::string> keys;
     s.run([&] {
-        for (;;) keys.push_back(s.con.pollKey());
+        for (;;) keys.push_back(spelled(s.con.pollKey()));
     });
     EXPECT_EQ(keys, (std::vector<std::string>{"", "", "\x1b"}));
 }

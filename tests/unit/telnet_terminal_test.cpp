@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "key_spelling.hpp"
+#include "memory_terminal.hpp"
 #include "terminal/caller_gone.hpp"
 #include "terminal/console.hpp"
-#include "memory_terminal.hpp"
 
 namespace tavoril {
 namespace {
@@ -104,7 +105,7 @@ TEST(TelnetTerminal, TheWindowSizeGivesTheCallersRows) {
         TelnetTerminal telnet(line);
         Console con(telnet, "12-22-2026", {});
         line.type(bytes({255, 251, 31}) + c.naws + "x");
-        EXPECT_EQ(con.pollKey(), "x");
+        EXPECT_EQ(spelled(con.pollKey()), "x");
         EXPECT_EQ(telnet.windowRows(), c.rows);
     }
 }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "key_spelling.hpp"
 #include "memory_terminal.hpp"
 #include "model_rows.hpp"
 #include "stray_controls.hpp"
@@ -711,8 +712,8 @@ TEST(WireBytes, TheRowsQuestionGoesOnceBeforeTheFirstClear) {
         EXPECT_EQ(all.find("\x1b[6n"), all.rfind("\x1b[6n"));
         terminal.type("x\x1b[24;80R");
         terminal.type("\x1b[1;2Ry");
-        EXPECT_EQ(con.pollKey(), "x");
-        EXPECT_EQ(con.pollKey(), "y");
+        EXPECT_EQ(spelled(con.pollKey()), "x");
+        EXPECT_EQ(spelled(con.pollKey()), "y");
         con.showNotice(CallerNotice{"On row 24", false});
         con.flush();
         EXPECT_NE(terminal.flushes.back().find("\x1b[24H"), std::string::npos) << "the notice is not on row 24";
