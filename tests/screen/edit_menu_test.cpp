@@ -10,12 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "run/local_time.hpp"
 #include "data/profile_fields.hpp"
+#include "editors/card_rows.hpp"
 #include "editors/edit_menu.hpp"
 #include "editors/field_rows.hpp"
 #include "field_editor_run.hpp"
 #include "profile_record_print.hpp"
+#include "run/local_time.hpp"
 
 namespace tavoril::test {
 namespace {
@@ -136,9 +137,9 @@ TEST(EditMenu, KeyNOpensTheEditorOfRowN) {
 
 // A field the record gains needs its row on the card as well.
 TEST(EditMenu, EveryFieldOfTheRecordHasARow) {
-    const std::span<const FieldRow> fieldRows(FieldRows, std::size(ProfileFields));
+    const std::span<const CardRow> fieldRows(CardRows, std::size(ProfileFields));
     for (const ProfileField& field : ProfileFields) {
-        EXPECT_EQ(std::ranges::count(fieldRows, field.member, &FieldRow::value), 1) << field.keyword;
+        EXPECT_EQ(std::ranges::count(fieldRows, field.member, &CardRow::value), 1) << field.keyword;
     }
 }
 
