@@ -22,7 +22,7 @@ namespace {
 constexpr const char* NewUserFileName = "NEWUSER.DAT";
 constexpr int NewUserFile = 2;
 
-// The import's lines are in 2, and so are the marks after them.
+// The import's lines, in the colour the marks after them take too.
 void say(Console& con, std::string_view text) { printColoured(con, {{color::Green, text}}); }
 
 // The import marks every line and profile it reads: they go out with the

@@ -121,8 +121,8 @@ UpgradeResult runUpgrade(Console& con, UpgradeFrom from) {
     std::string password = convertConfiguration(con, from);
     logEvent("Upgrade from version " + versionName(from) + " done:" + converted + " the configuration converted");
     showUpgradeComplete(con);
-    // The restarted start-up is in 2, as the first one is after its
-    // stand-by line: a failure report at the restart is in it.
+    // The restarted start-up is in the colour of the first one's stand-by
+    // line: a failure report at the restart is in it.
     con.setColor(color::Green);
     return {true, password};
 }

@@ -6,7 +6,7 @@
 
 namespace tavoril {
 
-// The header, then "Please stand by . . ." in 2 on the line below.
+// The header, then "Please stand by . . ." on the line below.
 void showStandBy(Console& con);
 
 }  // namespace tavoril

@@ -20,7 +20,7 @@ namespace {
 // A value shown with its text, ending on the line after the value.
 using ValueLine = std::array<ColouredText, 4>;
 
-// "before", the value in 11, "after".
+// "before", the value, "after".
 constexpr ValueLine inLine(std::string_view before, std::string_view after) {
     return {{{color::Green, before}, ValueSlot, {color::Green, after}, LineEnd}};
 }

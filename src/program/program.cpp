@@ -23,13 +23,18 @@ namespace tavoril {
 
 namespace {
 
-// A report on a line of its own, and in the log.
-void showReport(const char* program, Console& con, const std::string& report) {
+void printOnALineOfItsOwn(Console& con, const std::string& text) {
     if (con.screen().column() != 0) con.newLine();
-    con.print(report);
+    con.print(text);
     con.newLine();
+}
+
+// A report on the caller's screen, on a line of its own unless the screen
+// has said it already, then in the log.
+void report(const char* program, Console& con, const std::string& text, bool shown = false) {
+    if (!shown) printOnALineOfItsOwn(con, text);
     con.flush();
-    logFailureReport(program, report);
+    logFailureReport(program, text);
 }
 
 // The error number is the exit status a BBS keeps as the door's errorlevel.
@@ -144,8 +149,7 @@ void checkStart(Console& con, const std::optional<Clock::duration>& idleLimit) {
 // Run as root, a program that could not become the data folder's owner
 // must not write even the log: it says so on the screen alone.
 RunEnd refuseUnlogged(Console& con) {
-    con.print("Run as root, it could not work as the data folder's owner: run it as that user");
-    con.newLine();
+    printOnALineOfItsOwn(con, "Run as root, it could not work as the data folder's owner: run it as that user");
     con.flush();
     return {RefusedStartStatus, ReportPatience};
 }
@@ -163,7 +167,7 @@ RunEnd endCutShort(const char* program, Console& con, const CallersLine& line, b
     try {
         throw;
     } catch (const ProgramFailure& failure) {
-        showReport(program, con, failureReport(failure));
+        report(program, con, failureReport(failure));
         return {exitStatus(failure), ReportPatience};
     } catch (const CallerGone&) {
         noteLineGoneAtStart(line, startedOnTerminal);
@@ -172,12 +176,7 @@ RunEnd endCutShort(const char* program, Console& con, const CallersLine& line, b
         endByLimit(con, end);
         return {0, ReportPatience};
     } catch (const RunRefused& refused) {
-        if (refused.shown()) {
-            con.flush();
-            logFailureReport(program, refused.what());
-        } else {
-            showReport(program, con, refused.what());
-        }
+        report(program, con, refused.what(), refused.shown());
         return {refused.status(), ReportPatience};
     } catch (const std::exception&) {
         // Nothing the programs mean to end on, but the files and the
@@ -205,9 +204,7 @@ RunEnd runBody(const char* program, Console& con, const CallersLine& line, bool 
 }  // namespace
 
 void refuseStart(Console& con, const std::string& why) {
-    if (con.screen().column() != 0) con.newLine();
-    con.print(why);
-    con.newLine();
+    printOnALineOfItsOwn(con, why);
     throw RunRefused(RefusedStartStatus, why);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // How every screen reads what the caller answers: after its question, in
-// the answer colour (14). A typed answer is echoed in it, and a menu takes
+// the answer colour. A typed answer is echoed in it, and a menu takes
 // its keys in it though they are not echoed; what the screen shows next
 // without a colour of its own (a progress mark, a failure report) is in
 // it too.

@@ -19,8 +19,8 @@ struct ColouredText {
 
 inline constexpr ColouredText LineEnd{color::LightGrey, {}, ColouredText::Kind::LineEnd};
 
-// Where the value given to printColoured goes: in 11, as every screen shows
-// a stored value.
+// Where the value given to printColoured goes, in the colour every screen
+// shows a stored value in.
 inline constexpr ColouredText ValueSlot{color::LightCyan, {}, ColouredText::Kind::Value};
 
 // A line end leaves the colour as it is. The last run's colour stays set,
@@ -31,8 +31,7 @@ void printColoured(Console& con, std::span<const ColouredText> pieces,
 void printColoured(Console& con, std::initializer_list<ColouredText> pieces,
                    std::string_view value = {});
 
-// How a screen shows a stored value: the label in 2, the value in 11, the
-// tail in 2.
+// How every screen shows a stored value: after its label, before its tail.
 void printLabelled(Console& con, std::string_view label, std::string_view value,
                    std::string_view tail = {});
 

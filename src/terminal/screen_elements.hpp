@@ -22,13 +22,13 @@ void drawScreenHeader(Console& con, std::span<const ColouredText> product,
 void drawTitleBar(Console& con, std::span<const ColouredText> product,
                   std::string_view subtitle);
 
-// Clear; "Tavoril 1.0a" and the notice line in 14; 34 hyphens in 4.
+// Clear; "Tavoril 1.0a", the notice line and 34 hyphens.
 void showScreenHeader(Console& con);
-// Clear; "Tavoril 1.0a -- subtitle"; 77 hyphens in 4.
+// Clear; "Tavoril 1.0a -- subtitle" and 77 hyphens.
 void showTitleBar(Console& con, std::string_view subtitle);
-// Under a header: the title in 2, 34 hyphens in 4.
+// Under a header: the title and 34 hyphens.
 void showHeadingTitle(Console& con, std::string_view title);
-// "[key] ", the brackets in 14 and the key in 10: how a menu shows its keys.
+// "[key] ": how a menu shows its keys.
 void showMenuKey(Console& con, char key);
 // "Press <ENTER> to continue." and nothing but Enter goes on.
 void waitForEnter(Console& con);
