@@ -46,7 +46,7 @@ struct LoggedCaller {
     std::string alias;
     std::string inReports = "the caller";
 };
-void nameLoggedCaller(LoggedCaller caller);
+void nameLoggedCaller(LoggedCaller named);
 const LoggedCaller& loggedCaller();
 
 // The text no line may hold from now on: the SYSOP password, as last read
