@@ -22,6 +22,7 @@
 #include "door/sysop_gate.hpp"
 #include "fuzz_support.hpp"
 #include "text/code_page.hpp"
+#include "text/storable_text.hpp"
 #include "text/switch_words.hpp"
 
 using namespace tavoril;
@@ -199,12 +200,14 @@ void checkNodeAliases(const Format& f, const DropFileInfo& info) {
         const std::string expected(withoutBlankEnds(field));
         if (!taken.refusal.empty()) {
             require(taken.alias.empty(), "an alias beside a refusal");
-            require(!nameLine || expected.empty() || spellsAnySwitch(expected), "a name line refused");
+            require(!nameLine || expected.empty() || spellsAnySwitch(expected) || expected.size() > LongestAlias,
+                    "a name line refused");
             continue;
         }
         require(nameLine, "an alias from a line that holds no name");
         require(taken.alias == expected, "the alias is not the line without its blank ends");
         require(!taken.alias.empty() && !spellsAnySwitch(taken.alias), "an empty alias or a switch taken");
+        require(taken.alias.size() <= LongestAlias, "an alias longer than a run takes");
     }
 }
 
