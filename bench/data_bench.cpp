@@ -6,8 +6,8 @@
 
 #include "admin/import.hpp"
 #include "admin/newuser_analysis.hpp"
-#include "common/console.hpp"
-#include "common/text_file.hpp"
+#include "terminal/console.hpp"
+#include "files/text_file.hpp"
 #include "data/database_save.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_identities.hpp"

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "admin/config_editor.hpp"
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 #include "door/session_state.hpp"
 #include "door/user_list.hpp"
 #include "door/viewer.hpp"
@@ -32,7 +32,7 @@ namespace {
 struct Visit {
     Visit() {
         const std::vector<ProfileRecord> profiles = livedInProfiles();
-        for (const ProfileRecord& p : profiles) run.table[++run.table.count] = p;
+        for (const ProfileRecord& p : profiles) run.table.append(p);
         run.config = installerDefaults();
         run.config.usersAllowedToDelete = "YES";
         run.dropFile.callerFullName = "Jon Rover";
@@ -41,7 +41,7 @@ struct Visit {
     }
     EditorContext editor() {
         return EditorContext{.con = con, .table = run.table, .config = run.config,
-                             .dropFile = run.dropFile, .currentYear = 2026, .editIndex = 1};
+                             .dropFile = run.dropFile, .currentYear = 2026, .editIndex = run.state.editIndex};
     }
 
     ScreenTerminal terminal;

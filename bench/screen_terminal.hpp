@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "common/terminal.hpp"
+#include "terminal/terminal.hpp"
 
 namespace tavoril::bench {
 

@@ -6,11 +6,12 @@
 
 #include <array>
 
-#include "common/console.hpp"
 #include "data/door_config.hpp"
 #include "editors/save_marks.hpp"
 #include "fuzz_support.hpp"
 #include "memory_terminal.hpp"
+#include "model_rows.hpp"
+#include "terminal/console.hpp"
 
 using namespace tavoril;
 using namespace tavoril::fuzz;
@@ -47,7 +48,7 @@ void writeAndReadBack(const DoorConfig& config) {
     writeConfig(config, lineMarksOn(con));
     const std::vector<std::string> values = valuesOf(config);
     require(readFile(ConfigFileName) == crlfJoined(values), "the file written is not the nine lines");
-    require(con.screen().rowText(0) == ". . . . . . .", "not one progress mark per line 1 to 7");
+    require(rowText(con.screen(), 0) == ". . . . . . .", "not one progress mark per line 1 to 7");
     struct stat info {};
     require(::stat(ConfigFileName, &info) == 0 && (info.st_mode & 0777) == 0600, "the file is not owner-only");
     // As every reader takes a file: a first setting that begins with a

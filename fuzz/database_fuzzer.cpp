@@ -14,7 +14,7 @@
 #include <regex>
 #include <variant>
 
-#include "common/numbers.hpp"
+#include "text/numbers.hpp"
 #include "data/database_save.hpp"
 #include "data/profile_identities.hpp"
 #include "data/profile_table.hpp"
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto named = std::make_unique<ProfileTable>();
         loadDatabase(*named, "");
         std::set<ProfileId> ids;
-        for (const ProfileHistory& history : named->asLoaded->histories()) ids.insert(history.id);
+        for (const ProfileHistory& history : named->asLoaded()->histories()) ids.insert(history.id);
         require(ids.size() == profiles.size() && !ids.contains(0), "a profile saved without an identity of its own");
     }
     auto again = std::make_unique<ProfileTable>();

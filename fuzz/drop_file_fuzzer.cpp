@@ -20,10 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "common/code_page.hpp"
-#include "common/storable_text.hpp"
-#include "common/switch_words.hpp"
+#include "door/sysop_gate.hpp"
 #include "fuzz_support.hpp"
+#include "text/code_page.hpp"
+#include "text/storable_text.hpp"
+#include "text/switch_words.hpp"
 
 using namespace tavoril;
 using namespace tavoril::fuzz;
@@ -177,7 +178,7 @@ void checkFacts(const Format& f, const Lines& line, const DropFileInfo& info) {
     if (f.node != 0) require(info.nodeNumber == (known ? line(f.node) : ""), "the node is not the format's line");
     if (f.format == DropFormat::DorInfo) require(info.nodeNumber == "1", "DORINFO1.DEF is not node 1");
     const std::string& level = info.securityLevel;
-    require(info.ranksSysop() == (level == "254" || level == "255" || (bbsDev && level == "sysop")),
+    require(ranksSysop(info) == (level == "254" || level == "255" || (bbsDev && level == "sysop")),
             "SYSOP rank from another level");
     require(info.screenRows == referenceRows(f, line), "rows the board did not say");
     require(bbsDev || !info.encoding, "a character set from a format that has none");
@@ -207,7 +208,7 @@ void checkNodeAliases(const Format& f, const DropFileInfo& info) {
         require(nameLine, "an alias from a line that holds no name");
         require(taken.alias == expected, "the alias is not the line without its blank ends");
         require(!taken.alias.empty() && !spellsAnySwitch(taken.alias), "an empty alias or a switch taken");
-        require(taken.alias.size() <= LongestAlias, "an alias longer than an alias may be taken");
+        require(taken.alias.size() <= LongestAlias, "an alias longer than a run takes");
     }
 }
 

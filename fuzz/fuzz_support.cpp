@@ -9,10 +9,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/event_log.hpp"
-#include "common/folder_lock.hpp"
-#include "common/numbers.hpp"
-#include "common/text_file.hpp"
+#include "run/event_log.hpp"
+#include "files/folder_lock.hpp"
+#include "text/numbers.hpp"
+#include "files/text_file.hpp"
 #include "data/profile_fields.hpp"
 #include "data/profile_identities.hpp"
 
@@ -122,7 +122,7 @@ Profile fieldsOf(const ProfileRecord& record) {
 
 std::vector<Profile> profilesOf(const ProfileTable& table) {
     std::vector<Profile> profiles;
-    for (int i = 1; i <= table.count; ++i) profiles.push_back(fieldsOf(table[i]));
+    for (int i = 1; i <= table.count(); ++i) profiles.push_back(fieldsOf(table[i]));
     return profiles;
 }
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/failure.hpp"
+#include "run/failure.hpp"
 #include "data/profile_table.hpp"
 
 namespace tavoril::fuzz {

@@ -15,10 +15,10 @@
 #include <deque>
 #include <memory>
 
-#include "common/code_page.hpp"
-#include "common/console.hpp"
-#include "common/telnet_terminal.hpp"
-#include "common/wire_renderer.hpp"
+#include "text/code_page.hpp"
+#include "terminal/console.hpp"
+#include "terminal/telnet_terminal.hpp"
+#include "terminal/wire_renderer.hpp"
 #include "fuzz_support.hpp"
 #include "memory_terminal.hpp"
 #include "stray_controls.hpp"
@@ -114,14 +114,11 @@ private:
     std::optional<test::TelnetClient> client_;
 };
 
-void checkKey(const std::string& k) {
-    if (k.empty()) return;
-    if (k.size() == 2) {
-        require(k[0] == '\0', "a two-character key that is not an extended key");
-        return;
+// NUL is padding, LF part of Enter and DEL Backspace: none is a key.
+void checkKey(const Key& k) {
+    for (char ch : {'\0', '\n', '\x7f'}) {
+        if (k.is(ch)) fault("key " + std::to_string(static_cast<unsigned char>(ch)));
     }
-    if (k.size() != 1) fault("a key of " + std::to_string(k.size()) + " characters");
-    if (k[0] == '\0' || k[0] == '\n' || k[0] == 127) fault("key " + std::to_string(static_cast<unsigned char>(k[0])));
 }
 
 // The prompt and the typed line from the top-left corner, blanks after

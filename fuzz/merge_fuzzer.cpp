@@ -107,19 +107,18 @@ Ours drawnOurs(Draw& draw, const Side& base) {
     const DoorConfig config = installerDefaults();
     for (unsigned n = draw.below(8); n > 0; --n) {
         const unsigned kind = draw.below(4);
-        if (kind == 0 && table.count < MaxProfiles) {
-            createCallerRecord(table, table.count + 1, alias(draw, 4), config);
-            table.count += 1;
-        } else if (kind == 1 && table.count > 0) {
-            const int slot = static_cast<int>(draw.below(static_cast<unsigned>(table.count))) + 1;
+        if (kind == 0 && table.count() < MaxProfiles) {
+            table.appendNewCaller(alias(draw, 4), config);
+        } else if (kind == 1 && table.count() > 0) {
+            const int slot = static_cast<int>(draw.below(static_cast<unsigned>(table.count()))) + 1;
             const int k = table.loadedPlace(slot);
             if (k > 0) ours.deleted.insert(base.histories[static_cast<std::size_t>(k - 1)].id);
             table.remove(slot);
-        } else if (table.count > 0) {
-            const int slot = static_cast<int>(draw.below(static_cast<unsigned>(table.count))) + 1;
+        } else if (table.count() > 0) {
+            const int slot = static_cast<int>(draw.below(static_cast<unsigned>(table.count()))) + 1;
             const Edit edit = drawnEdit(draw);
             setField(table[slot], edit.field, edit.value);
-            table.confirmedHere[static_cast<std::size_t>(slot)][edit.field] = edit.at;
+            table.confirmField(slot, edit.field, edit.at);
         }
     }
     return ours;
@@ -165,9 +164,9 @@ void checkShape(const MergedDatabase& merged, const ProfileTable& table, const S
     for (const ProfileHistory& history : merged.histories) {
         require(history.id == 0 || seen.insert(history.id).second, "an identity came out twice");
     }
-    require(merged.profiles.size() <= current.profiles.size() + static_cast<std::size_t>(table.count),
+    require(merged.profiles.size() <= current.profiles.size() + static_cast<std::size_t>(table.count()),
             "more profiles than the two sides hold");
-    require(merged.newIndex.size() == static_cast<std::size_t>(table.count) + 1, "an index for every slot");
+    require(merged.newIndex.size() == static_cast<std::size_t>(table.count()) + 1, "an index for every slot");
     for (const int index : merged.newIndex) {
         require(index >= 0 && static_cast<std::size_t>(index) <= merged.profiles.size(), "an index outside");
     }
@@ -211,7 +210,7 @@ public:
             baseAliases_.insert(base.profiles[k].alias);
             baseAt_[base.histories[k].id] = k;
         }
-        for (int slot = 1; slot <= table_.count; ++slot) {
+        for (int slot = 1; slot <= table_.count(); ++slot) {
             const int k = table_.loadedPlace(slot);
             if (k > 0) slotOf_[base.histories[static_cast<std::size_t>(k - 1)].id] = slot;
         }
@@ -271,7 +270,7 @@ private:
     void newProfiles() {
         std::set<ProfileId> claimed;
         std::size_t appended = 0;
-        for (int slot = 1; slot <= table_.count; ++slot) {
+        for (int slot = 1; slot <= table_.count(); ++slot) {
             if (table_.loadedPlace(slot) != 0) continue;
             const std::string& alias = table_[slot].alias;
             const ProfileId into = baseAliases_.contains(alias) ? 0 : lastUnclaimed(alias, claimed);
@@ -280,7 +279,7 @@ private:
                 continue;
             }
             claimed.insert(into);
-            ProfileRecord base = *table_.newRecord;
+            ProfileRecord base = *table_.newRecord();
             base.alias = alias;
             const std::size_t j = theirsAt_.at(into);
             require(count(into) == 1, "the other node's new profile lost or doubled");

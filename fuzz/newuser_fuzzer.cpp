@@ -12,8 +12,8 @@
 
 #include "admin/import.hpp"
 #include "admin/newuser_analysis.hpp"
-#include "common/case_conv.hpp"
-#include "common/numbers.hpp"
+#include "text/case_conv.hpp"
+#include "text/numbers.hpp"
 #include "fuzz_support.hpp"
 #include "memory_terminal.hpp"
 

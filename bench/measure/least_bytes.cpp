@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "common/wire_renderer.hpp"
+#include "terminal/wire_renderer.hpp"
 
 namespace tavoril::bench {
 

@@ -91,11 +91,18 @@ void printInstructions(const std::optional<InstructionCounts>& counts) {
     std::printf("\n");
 }
 
-int run(const Options& options) {
-    std::printf("# Whole-process measures\n\n");
-    const std::vector<ScreenFigure> screens = measureScreens(options);
-    printScreens(screens);
+// What the targets are judged on.
+struct Measured {
+    std::vector<ScreenFigure> screens;
+    double idlePercent = 0;
+    Spread key, escape;
+    double startOver = 0;
+    std::vector<MemorySpread> memory;
+    std::vector<NodeMemory> nodes;
+    std::optional<InstructionCounts> counts;
+};
 
+double measureWaiting(const Options& options) {
     const IdleFigure idle = measureIdle(options);
     const double idlePercent = idle.cpuMs / (idle.seconds * 10.0);
     std::printf("## Waiting for a key\n\n");
@@ -103,55 +110,62 @@ int run(const Options& options) {
                 "%ld wake-ups (%.3f a second).\n\n",
                 idle.seconds, idle.cpuMs, idlePercent, idle.wakeUps,
                 static_cast<double>(idle.wakeUps) / idle.seconds);
+    return idlePercent;
+}
 
+void measureDelays(const Options& options, Measured& measured) {
     std::printf("## Delays\n\n");
     std::printf("| Measure | median | 90th percentile | least | most | runs |\n|---|---:|---:|---:|---:|---:|\n");
-    const Spread key = measureKeyToScreen(options);
-    printSpread("\"]\" in the viewer to the last byte of its redraw", key);
-    const Spread escape = measureLoneEscape(options);
-    printSpread("lone ESC at the edit menu to the first byte of the viewer", escape);
+    measured.key = measureKeyToScreen(options);
+    printSpread("\"]\" in the viewer to the last byte of its redraw", measured.key);
+    measured.escape = measureLoneEscape(options);
+    printSpread("lone ESC at the edit menu to the first byte of the viewer", measured.escape);
     const auto [door, bare] = measureStartUp(options);
     printSpread("start of the door (100 profiles) to its first complete screen", door);
     printSpread("start of /bin/true to its end, the same way", bare);
-    const double startOver = door.median - bare.median;
-    std::printf("\nStart-up over /bin/true (medians): %.3f ms.\n\n", startOver);
+    measured.startOver = door.median - bare.median;
+    std::printf("\nStart-up over /bin/true (medians): %.3f ms.\n\n", measured.startOver);
 
     std::printf("ESC and the rest of the Up key (\"[A\") sent apart, at the edit menu:\n\n");
     std::printf("| gap | taken as |\n|---:|---|\n");
     for (const SplitArrow& s : measureSplitArrows(options))
         std::printf("| %d ms | %s |\n", s.gapMs, s.takenAsArrow ? "the Up key" : "Escape, then \"[\" and \"A\"");
     std::printf("\n");
+}
 
+std::vector<MemorySpread> measurePeakMemory(const Options& options) {
     std::printf("## Peak memory\n\n");
     std::printf("VmHWM from /proc/<pid>/status while the program waits for a key, over fresh starts.\n\n");
     std::printf("| Run | median | least | most | runs |\n|---|---:|---:|---:|---:|\n");
-    const std::vector<MemorySpread> memory = measureMemory(options);
+    std::vector<MemorySpread> memory = measureMemory(options);
     for (const MemorySpread& m : memory)
         std::printf("| %s | %.0f KiB | %.0f KiB | %.0f KiB | %d |\n", m.run.c_str(), m.kib.median, m.kib.min,
                     m.kib.max, m.kib.runs);
     std::printf("\n");
+    return memory;
+}
 
+std::vector<NodeMemory> measureNodeMemory(const Options& options) {
     std::printf("## Memory of each node, four at once\n\n");
     std::printf("Four programs started together, sampled once all four wait for a key (kB, from "
                 "/proc/<pid>/smaps_rollup and VmHWM), %d rounds: median, least and most over the nodes.\n\n",
                 options.nodeRounds);
     std::printf("| Run | private | PSS | VmHWM |\n|---|---:|---:|---:|\n");
-    const std::vector<NodeMemory> nodes = measureNodes(options);
+    std::vector<NodeMemory> nodes = measureNodes(options);
     for (const NodeMemory& n : nodes)
         std::printf("| %s | %s | %s | %s |\n", n.run.c_str(), kib(n.privateKiB).c_str(), kib(n.pssKiB).c_str(),
                     kib(n.peakKiB).c_str());
     std::printf("\n");
+    return nodes;
+}
 
-    const std::optional<InstructionCounts> counts = measureInstructions(options);
-    printInstructions(counts);
-
+void printScreenTargets(const std::vector<ScreenFigure>& screens) {
     double worstRatio = 0, worstOverBefore = 0, worstOverToday = 0;
     for (const ScreenFigure& s : screens) {
         worstRatio = std::max(worstRatio, s.cost.ratio());
         worstOverBefore = std::max(worstOverBefore, over(s.cost.drawn(), s.before));
         worstOverToday = std::max(worstOverToday, over(s.cost.drawn(), s.today));
     }
-    std::printf("## Targets\n\n| Target | figure | |\n|---|---|---|\n");
     printTarget("every screen at most 1.02 times its least", format("worst %.3f", worstRatio),
                 worstRatio <= LeastRatioTarget);
     printTarget("no screen more bytes than before", format("worst %.3f of before", worstOverBefore),
@@ -166,29 +180,51 @@ int run(const Options& options) {
             printTarget((s.name + " at most 3 full cards").c_str(), format("%.3f", over(s.cost.sent, s.cardLeast)),
                         over(s.cost.sent, s.cardLeast) <= BurstOverCardTarget);
     }
-    printTarget("under 0.02 % of a core while waiting", format("%.5f %%", idlePercent),
-                idlePercent < IdleCorePercentTarget);
-    printTarget("start-up within 0.15 ms of /bin/true", format("%.3f ms", startOver),
-                startOver <= StartOverTrueTargetMs);
-    printTarget("private memory of a door, four nodes at once, at most 160 kB",
-                format("%.0f kB (median)", nodes.front().privateKiB.median),
-                nodes.front().privateKiB.median <= NodePrivateTargetKiB);
-    if (counts) {
-        long first = 0, step = 0;
-        for (const InstructionFigure& run : counts->runs) {
-            first = std::max(first, run.toFirstWait);
-            step = std::max({step, run.forwards, run.backwards, static_cast<long>(run.steps.max)});
-        }
-        printTarget("instructions to the first wait at most 600,000", format("%.0f (the most)", static_cast<double>(first)),
-                    first <= FirstWaitTargetInstructions);
-        printTarget("instructions of a viewer step at most 150,000", format("%.0f (the most)", static_cast<double>(step)),
-                    step <= StepTargetInstructions);
+}
+
+void printInstructionTargets(const InstructionCounts& counts) {
+    long first = 0, step = 0;
+    for (const InstructionFigure& run : counts.runs) {
+        first = std::max(first, run.toFirstWait);
+        step = std::max({step, run.forwards, run.backwards, static_cast<long>(run.steps.max)});
     }
+    printTarget("instructions to the first wait at most 600,000", format("%.0f (the most)", static_cast<double>(first)),
+                first <= FirstWaitTargetInstructions);
+    printTarget("instructions of a viewer step at most 150,000", format("%.0f (the most)", static_cast<double>(step)),
+                step <= StepTargetInstructions);
+}
+
+void printTargets(const Measured& m) {
+    std::printf("## Targets\n\n| Target | figure | |\n|---|---|---|\n");
+    printScreenTargets(m.screens);
+    printTarget("under 0.02 % of a core while waiting", format("%.5f %%", m.idlePercent),
+                m.idlePercent < IdleCorePercentTarget);
+    printTarget("start-up within 0.15 ms of /bin/true", format("%.3f ms", m.startOver),
+                m.startOver <= StartOverTrueTargetMs);
+    printTarget("private memory of a door, four nodes at once, at most 160 kB",
+                format("%.0f kB (median)", m.nodes.front().privateKiB.median),
+                m.nodes.front().privateKiB.median <= NodePrivateTargetKiB);
+    if (m.counts) printInstructionTargets(*m.counts);
     printTarget("peak memory in the viewer, 100 lived-in profiles, at most the kit's 1,966 KiB",
-                format("%.0f KiB", memory.front().kib.median), memory.front().kib.median <= KitPeakKiB);
-    printTarget("a key to the end of its screen under 0.5 ms", format("%.3f ms", key.median),
-                key.median < KeyToScreenTargetMs);
-    printTarget("a lone ESC taken within 250 ms", format("%.1f ms", escape.median), escape.median <= EscapeTargetMs);
+                format("%.0f KiB", m.memory.front().kib.median), m.memory.front().kib.median <= KitPeakKiB);
+    printTarget("a key to the end of its screen under 0.5 ms", format("%.3f ms", m.key.median),
+                m.key.median < KeyToScreenTargetMs);
+    printTarget("a lone ESC taken within 250 ms", format("%.1f ms", m.escape.median),
+                m.escape.median <= EscapeTargetMs);
+}
+
+int run(const Options& options) {
+    std::printf("# Whole-process measures\n\n");
+    Measured measured;
+    measured.screens = measureScreens(options);
+    printScreens(measured.screens);
+    measured.idlePercent = measureWaiting(options);
+    measureDelays(options, measured);
+    measured.memory = measurePeakMemory(options);
+    measured.nodes = measureNodeMemory(options);
+    measured.counts = measureInstructions(options);
+    printInstructions(measured.counts);
+    printTargets(measured);
     return 0;
 }
 

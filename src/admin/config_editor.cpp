@@ -7,11 +7,12 @@
 #include "admin/config_text_editor.hpp"
 #include "admin/config_text_screens.hpp"
 #include "admin/maintenance_screens.hpp"
-#include "common/coloured_text.hpp"
-#include "common/failure_log.hpp"
-#include "common/screen_elements.hpp"
 #include "editors/editor_elements.hpp"
 #include "editors/save_marks.hpp"
+#include "run/failure_log.hpp"
+#include "terminal/answers.hpp"
+#include "terminal/coloured_text.hpp"
+#include "terminal/screen_elements.hpp"
 
 namespace tavoril {
 
@@ -53,8 +54,6 @@ void showSummary(Console& con, const DoorConfig& config) {
     printColoured(con, {{color::Red, hyphens(76)}, LineEnd, {color::White, "Which option ("},
                         {color::LightGreen, "X"}, {color::White, " or "},
                         {color::LightGreen, "<ESC>"}, {color::White, " to end)? "}});
-    // The colour of the answer, though keys are not echoed.
-    con.setColor(color::Yellow);
 }
 
 Answer askToggleUserDelete(Console& con, const std::string& allowed) {
@@ -84,12 +83,12 @@ void toggleUserDelete(Console& con, DoorConfig& config) {
 void runSummary(Console& con, DoorConfig& config) {
     showSummary(con, config);
     for (;;) {
-        std::string pressed = con.pollKey();
-        if (pressed == "x" || pressed == "X" || pressed == std::string(1, key::Escape)) return;
-        if (pressed.size() != 1 || pressed[0] < '1' || pressed[0] > '8') continue;
-        int row = pressed[0] - '1';
-        if (row < 7) {
-            editTextSetting(con, config, textSettingScreens()[static_cast<std::size_t>(row)]);
+        const Key pressed = readMenuKey(con);
+        if (pressed.endsMenu()) return;
+        const std::optional<int> row = pressed.digit();
+        if (!row || *row < 1 || *row > static_cast<int>(SummaryRows.size())) continue;
+        if (*row < 8) {
+            editTextSetting(con, config, textSettingScreens()[static_cast<std::size_t>(*row - 1)]);
         } else {
             toggleUserDelete(con, config);
         }

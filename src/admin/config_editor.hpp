@@ -1,7 +1,7 @@
 #pragma once
 // The SYSOP's editor of the configuration, with its summary screen.
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 #include "data/door_config.hpp"
 
 namespace tavoril {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "admin/config_text_screens.hpp"
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 #include "data/door_config.hpp"
 
 namespace tavoril {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/coloured_text.hpp"
+#include "terminal/coloured_text.hpp"
 #include "data/door_config.hpp"
 
 namespace tavoril {

@@ -6,10 +6,10 @@
 
 #include "admin/maintenance_screens.hpp"
 #include "admin/newuser_analysis.hpp"
-#include "common/coloured_text.hpp"
-#include "common/failure.hpp"
-#include "common/failure_log.hpp"
-#include "common/text_file.hpp"
+#include "terminal/coloured_text.hpp"
+#include "run/failure.hpp"
+#include "run/failure_log.hpp"
+#include "files/text_file.hpp"
 #include "data/database_save.hpp"
 #include "data/profile_fields.hpp"
 #include "data/profile_table.hpp"
@@ -22,7 +22,7 @@ namespace {
 constexpr const char* NewUserFileName = "NEWUSER.DAT";
 constexpr int NewUserFile = 2;
 
-// The import's lines are in 2, and so are the marks after them.
+// The import's lines, in the colour the marks after them take too.
 void say(Console& con, std::string_view text) { printColoured(con, {{color::Green, text}}); }
 
 // The import marks every line and profile it reads: they go out with the
@@ -107,7 +107,7 @@ bool mergeDuplicates(Console& con, ProfileTable& table, std::vector<ImportEntry>
     while (rescan) {
         rescan = false;
         for (std::size_t e = 0; e < live.size() && !rescan; ++e) {
-            for (int p = 1; p <= table.count; ++p) {
+            for (int p = 1; p <= table.count(); ++p) {
                 if (table[p].alias == live[e].alias) {
                     applyUpdate(con, table[p], live, e);
                     mark(con);
@@ -152,33 +152,29 @@ void storeNewProfile(ProfileRecord& profile, const ImportEntry& entry) {
     }
 }
 
-// Returns the new count; a profile past the table's room ends the run here,
-// before anything is written.
-int insertNewProfiles(Console& con, ProfileTable& table, std::vector<ImportEntry>& live,
-                      const DoorConfig& config) {
+// Appends the live entries; a profile past the table's room ends the run
+// here, before anything is written.
+void insertNewProfiles(Console& con, ProfileTable& table, std::vector<ImportEntry>& live,
+                       const DoorConfig& config) {
     const FailureSite site("insertNewUsers");
     con.newLine();
     con.newLine();
     say(con, "Inserting new users into database . . . ");
-    const int oldCount = table.count;
     if (live.empty()) {
         con.newLine();
         con.newLine();
         say(con, "No new users detected.");
         con.newLine();
-        return oldCount;
+        return;
     }
-    for (std::size_t m = 0; m < live.size(); ++m) {
+    for (ImportEntry& entry : live) {
         mark(con);
-        fillDefaults(live[m], config);
+        fillDefaults(entry, config);
         // A new caller's record first: should a caller of that alias have
         // come in meanwhile, the save merges the two over it.
-        const long index = oldCount + 1 + static_cast<long>(m);
-        createCallerRecord(table, index, live[m].alias, config);
-        storeNewProfile(table[index], live[m]);
+        storeNewProfile(table[table.appendNewCaller(entry.alias, config)], entry);
     }
     con.newLine();
-    return oldCount + static_cast<int>(live.size());
 }
 
 }  // namespace
@@ -189,14 +185,13 @@ void runImport(Console& con, const DoorConfig& config) {
     const std::size_t entries = live.size();
     ProfileTable table;
     loadProfiles(con, table);
-    const int stored = table.count;
-    int newCount = table.count;
-    if (mergeDuplicates(con, table, live)) newCount = insertNewProfiles(con, table, live, config);
-    table.count = newCount;
+    const int stored = table.count();
+    if (mergeDuplicates(con, table, live)) insertNewProfiles(con, table, live, config);
+    const int added = table.count() - stored;
     say(con, "Writing file . . . ");
     saveDatabase(table, saveMarksOn(con));
     logEvent("Import done: " + profileCount(static_cast<long>(entries - live.size())) + " updated, " +
-             std::to_string(newCount - stored) + " added");
+             std::to_string(added) + " added");
     con.newLine();
     say(con, "Import complete.");
     con.newLine();

@@ -1,7 +1,7 @@
 #pragma once
 // The import of new callers' profiles written by other programs.
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 #include "data/door_config.hpp"
 
 namespace tavoril {

@@ -2,7 +2,7 @@
 // The installer: the configuration editor on the installer's defaults,
 // then its own confirmation and the fresh database.
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 #include "data/profile_table.hpp"
 
 namespace tavoril {

@@ -1,7 +1,7 @@
 #include "admin/maintenance_screens.hpp"
 
-#include "common/coloured_text.hpp"
-#include "common/screen_elements.hpp"
+#include "terminal/coloured_text.hpp"
+#include "terminal/screen_elements.hpp"
 
 namespace tavoril {
 

@@ -5,16 +5,16 @@
 #include <string>
 #include <string_view>
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 #include "editors/editor_elements.hpp"
 
 namespace tavoril {
 
-// The screen header and under it the mode's title in 14, such as
+// The screen header and under it the mode's title, such as
 // " INSTALL TAVORIL ".
 void showModeTitle(Console& con, std::string_view title);
 
-// The mode's title, an empty line, the warning in 15 and "Are you
+// The mode's title, an empty line, the warning and "Are you
 // ABSOLUTELY SURE you want to do this (Y/N)?", again until yes or no.
 Answer askAbsolutelySure(Console& con, std::string_view title, std::string_view warning);
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/case_conv.hpp"
-#include "common/failure.hpp"
+#include "text/case_conv.hpp"
+#include "run/failure.hpp"
 #include "data/profile_fields.hpp"
 
 namespace tavoril {

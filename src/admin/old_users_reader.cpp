@@ -1,7 +1,7 @@
 #include "admin/old_users_reader.hpp"
 
-#include "common/failure.hpp"
-#include "common/text_file.hpp"
+#include "run/failure.hpp"
+#include "files/text_file.hpp"
 #include "data/profile_fields.hpp"
 
 namespace tavoril {
@@ -32,13 +32,11 @@ void readEighteenLineRecord(ProfileRecord& record) {
 void readOldUsers(ProfileTable& table, OldRecordLayout layout) {
     const FailureSite site("readOldUsers");
     TextFile::openInput(OldFile, OldDatabaseFileName);
-    int n = 0;
     // The end is tested only after a whole record, so an empty file fails
     // on its first line and a trailing empty line starts a record it cannot
-    // finish.
+    // finish. A 101st record fails before its lines are read.
     do {
-        ++n;
-        ProfileRecord& record = table[n];
+        ProfileRecord& record = table[table.append({})];
         if (layout == OldRecordLayout::Sixteen) {
             readSixteenLineRecord(record);
         } else {
@@ -46,7 +44,6 @@ void readOldUsers(ProfileTable& table, OldRecordLayout layout) {
         }
     } while (!TextFile::atEnd(OldFile));
     TextFile::close(OldFile);
-    table.count = n;
 }
 
 }  // namespace tavoril

@@ -12,8 +12,8 @@ enum class OldRecordLayout {
     Eighteen,  // 0.4 to 0.7: the current record order
 };
 
-// Reads whole records into slots 1..n and sets the count. An empty file or
-// one that ends inside a record fails with 62, a 101st record with 9.
+// Appends each whole record to the table. An empty file or one that ends
+// inside a record fails with 62, a 101st record with 9.
 void readOldUsers(ProfileTable& table, OldRecordLayout layout);
 
 }  // namespace tavoril

@@ -4,9 +4,9 @@
 
 #include "admin/maintenance_screens.hpp"
 #include "admin/old_users_reader.hpp"
-#include "common/coloured_text.hpp"
-#include "common/failure_log.hpp"
-#include "common/screen_elements.hpp"
+#include "terminal/coloured_text.hpp"
+#include "run/failure_log.hpp"
+#include "terminal/screen_elements.hpp"
 #include "data/database_save.hpp"
 #include "data/profile_table.hpp"
 #include "editors/editor_elements.hpp"
@@ -68,7 +68,7 @@ int convertDatabase(Console& con, UpgradeFrom from) {
     con.flush();
     saveDatabase(table);
     con.newLine();
-    return table.count;
+    return table.count();
 }
 
 // 0.1 to 0.3 kept no configuration: the installer's settings, with the
@@ -121,8 +121,8 @@ UpgradeResult runUpgrade(Console& con, UpgradeFrom from) {
     std::string password = convertConfiguration(con, from);
     logEvent("Upgrade from version " + versionName(from) + " done:" + converted + " the configuration converted");
     showUpgradeComplete(con);
-    // The restarted start-up is in 2, as the first one is after its
-    // stand-by line: a failure report at the restart is in it.
+    // The restarted start-up is in the colour of the first one's stand-by
+    // line: a failure report at the restart is in it.
     con.setColor(color::Green);
     return {true, password};
 }

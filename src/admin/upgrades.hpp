@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 
 namespace tavoril {
 

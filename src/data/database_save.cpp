@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "common/failure.hpp"
-#include "common/failure_log.hpp"
-#include "common/folder_lock.hpp"
-#include "common/local_time.hpp"
-#include "common/numbers.hpp"
-#include "common/text_file.hpp"
-#include "common/unique_number.hpp"
+#include "run/failure.hpp"
+#include "run/failure_log.hpp"
+#include "files/folder_lock.hpp"
+#include "run/local_time.hpp"
+#include "text/numbers.hpp"
+#include "files/text_file.hpp"
+#include "run/unique_number.hpp"
 #include "data/profile_fields.hpp"
 #include "data/profile_identities.hpp"
 #include "data/profile_merge.hpp"
@@ -24,15 +24,15 @@ constexpr int DatabaseFileNumber = 1;
 DatabaseNow currentFile(const LoadedProfiles& loaded) {
     ProfileTable current;
     loadDatabase(current, "");
-    current.asLoaded->shareHistoriesWith(loaded);
-    return {current.asLoaded->all(), current.asLoaded->histories()};
+    current.asLoaded()->shareHistoriesWith(loaded);
+    return {current.asLoaded()->all(), current.asLoaded()->histories()};
 }
 
 // A table that never came from the file is written as it is.
 MergedDatabase asItIs(const ProfileTable& table, ConfirmedAt savedAt) {
     MergedDatabase whole;
     whole.newIndex.push_back(0);
-    for (int i = 1; i <= table.count; ++i) {
+    for (int i = 1; i <= table.count(); ++i) {
         whole.profiles.push_back(table[i]);
         whole.histories.push_back({0, table.confirmedTimes(i, savedAt)});
         whole.newIndex.push_back(i);
@@ -91,7 +91,7 @@ MergedDatabase mergeAndWrite(const ProfileTable& table) {
     const SaveTurn turn(DatabaseFileName);
     const ConfirmedAt savedAt = microsecondsNow();
     MergedDatabase merged =
-        table.asLoaded ? mergeOwnChanges(table, currentFile(*table.asLoaded), savedAt) : asItIs(table, savedAt);
+        table.asLoaded() ? mergeOwnChanges(table, currentFile(*table.asLoaded()), savedAt) : asItIs(table, savedAt);
     if (merged.profiles.size() > static_cast<size_t>(MaxProfiles)) fail(ErrSubscriptOutOfRange, "saveDatabase");
     if (!TextFile::holdsExactly(DatabaseFileName, DatabaseLines(merged.profiles).lines())) {
         nameNewProfiles(merged.histories);
@@ -119,7 +119,6 @@ void writeProfiles(const std::vector<ProfileRecord>& profiles, const std::functi
 
 std::vector<int> saveDatabase(ProfileTable& table, const SaveProgress& progress) {
     const FailureSite site("saveDatabase");
-    checkProfileIndex(table.count);
     // The caller sees where he is while the save waits its turn.
     if (progress.waiting) progress.waiting();
     MergedDatabase merged = mergeAndWrite(table);

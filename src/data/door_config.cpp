@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "common/caller_clock.hpp"
-#include "common/code_page.hpp"
-#include "common/event_log.hpp"
-#include "common/failure.hpp"
-#include "common/text_file.hpp"
+#include "files/text_file.hpp"
+#include "run/event_log.hpp"
+#include "run/failure.hpp"
+#include "text/code_page.hpp"
 
 namespace tavoril {
 
@@ -71,11 +70,6 @@ DoorConfig installerDefaults() {
 
 bool isSysopPassword(std::string_view given, std::string_view password) {
     return !password.empty() && codePageText(given) == codePageText(password);
-}
-
-std::string reportName(std::string_view alias, std::string_view sysopPassword) {
-    if (isSysopPassword(alias, sysopPassword)) return "a caller whose alias is the SYSOP password";
-    return quotedAlias(alias);
 }
 
 }  // namespace tavoril

@@ -40,11 +40,6 @@ void writeConfig(const DoorConfig& config, const std::function<void()>& lineWrit
 // be it.
 bool isSysopPassword(std::string_view given, std::string_view password);
 
-// How a report names the caller of a visit: his alias as quotedAlias
-// gives it, but never an alias that is the SYSOP password, which no log
-// may hold.
-std::string reportName(std::string_view alias, std::string_view sysopPassword);
-
 // What a fresh installation starts from; the password is a build setting.
 DoorConfig installerDefaults();
 

@@ -4,14 +4,14 @@
 #include <array>
 #include <vector>
 
-#include "common/code_page.hpp"
-#include "common/failure.hpp"
-#include "common/file_lookup.hpp"
-#include "common/file_names.hpp"
-#include "common/node_settings.hpp"
-#include "common/storable_text.hpp"
-#include "common/switch_words.hpp"
-#include "common/text_file.hpp"
+#include "text/code_page.hpp"
+#include "run/failure.hpp"
+#include "files/file_lookup.hpp"
+#include "files/file_names.hpp"
+#include "run/node_settings.hpp"
+#include "text/storable_text.hpp"
+#include "text/switch_words.hpp"
+#include "files/text_file.hpp"
 
 namespace tavoril {
 
@@ -274,11 +274,6 @@ std::optional<int> lineNumberIn(std::string_view text) {
 }
 
 }  // namespace
-
-bool DropFileInfo::ranksSysop() const {
-    return securityLevel == "254" || securityLevel == "255" ||
-           (format == DropFormat::BbsDevDrp && securityLevel == "sysop");
-}
 
 DropFormat dropFormatOfName(std::string_view fileName) {
     const std::string name = asciiLower(fileName);

@@ -28,7 +28,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/wire_renderer.hpp"
+#include "text/code_page.hpp"
 
 namespace tavoril {
 
@@ -52,10 +52,6 @@ struct DropFileInfo {
     // stdio, socket, ...) and 3 (a descriptor).
     std::string commType;
     std::string commHandle;
-
-    // The board ranks the caller as SYSOP: a security level of exactly
-    // 254 or 255, or BBSDEV.DRP's word "sysop".
-    bool ranksSysop() const;
 };
 
 // The format a drop file's name stands for, in any letter case.

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "common/text_file.hpp"
+#include "files/text_file.hpp"
 #include "data/profile_fields.hpp"
 
 namespace tavoril {
@@ -83,7 +83,7 @@ const std::vector<ProfileHistory>& LoadedProfiles::histories() const {
     return *histories_;
 }
 
-void LoadedProfiles::shareHistoriesWith(const LoadedProfiles& other) {
+void LoadedProfiles::shareHistoriesWith(const LoadedProfiles& other) const {
     if (text_ == other.text_ && lineEnds_ == other.lineEnds_ && identities_ == other.identities_) {
         histories_ = other.histories();
     }

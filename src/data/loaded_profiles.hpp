@@ -47,7 +47,7 @@ public:
     const std::vector<ProfileHistory>& histories() const;
     // Read from the same bytes of both files as `other`, these profiles
     // are named as its are, worked out once for both.
-    void shareHistoriesWith(const LoadedProfiles& other);
+    void shareHistoriesWith(const LoadedProfiles& other) const;
 
 private:
     void endLine();

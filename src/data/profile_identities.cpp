@@ -6,11 +6,11 @@
 #include <set>
 #include <vector>
 
-#include "common/failure.hpp"
-#include "common/failure_log.hpp"
-#include "common/input_file.hpp"
-#include "common/storable_text.hpp"
-#include "common/text_file.hpp"
+#include "run/failure.hpp"
+#include "run/failure_log.hpp"
+#include "files/input_file.hpp"
+#include "text/storable_text.hpp"
+#include "files/text_file.hpp"
 
 // The header alone: the digest is compiled in, and no library is linked.
 #define XXH_INLINE_ALL

@@ -4,6 +4,7 @@
 
 #include "data/profile_fields.hpp"
 #include "data/profile_pairing.hpp"
+#include "text/printable_text.hpp"
 
 namespace tavoril {
 
@@ -70,20 +71,13 @@ struct LoadedProfile {
 
 std::vector<LoadedProfile> ownChanges(const ProfileTable& table, const std::vector<ProfileRecord>& base) {
     std::vector<LoadedProfile> loaded(base.size());
-    for (int slot = 1; slot <= table.count; ++slot) {
+    for (int slot = 1; slot <= table.count(); ++slot) {
         const int k = table.loadedPlace(slot);
         if (k == 0) continue;
         const bool same = table.untouched(slot) || table[slot] == base[static_cast<std::size_t>(k - 1)];
         loaded[static_cast<std::size_t>(k - 1)] = {same ? OwnChange::Kept : OwnChange::Edited, slot};
     }
     return loaded;
-}
-
-std::string printable(std::string text) {
-    for (char& ch : text) {
-        if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = '?';
-    }
-    return text;
 }
 
 // The description's lines up to its last one that holds anything.
@@ -129,7 +123,7 @@ public:
         }
         take(&ProfileRecord::description, DescriptionField, "description", confirmed);
         for (std::string& conflict : conflicts_) {
-            conflicts.push_back("Profile " + printable(merged_.alias) + ", " + std::move(conflict));
+            conflicts.push_back("Profile " + printableText(merged_.alias) + ", " + std::move(conflict));
         }
         return merged_;
     }
@@ -147,10 +141,10 @@ private:
         confirmed[f] = takeTheirs ? theirs_.confirmed[f] : ours_.confirmed[f];
         if (!bothChanged) return;
         if (theirsLater) {
-            conflicts_.push_back(std::string(name) + ": this save's \"" + printable(shown(ours)) +
+            conflicts_.push_back(std::string(name) + ": this save's \"" + printableText(shown(ours)) +
                                  "\" replaced by another node's, confirmed later");
         } else {
-            conflicts_.push_back(std::string(name) + ": another node's \"" + printable(shown(theirs)) +
+            conflicts_.push_back(std::string(name) + ": another node's \"" + printableText(shown(theirs)) +
                                  "\" replaced by this save's");
         }
     }
@@ -172,13 +166,13 @@ class Merge {
 public:
     Merge(const ProfileTable& table, const DatabaseNow& current, ConfirmedAt savedAt)
         : table_(table), current_(current.profiles), currentHistory_(historiesOf(current)), savedAt_(savedAt),
-          base_(table.asLoaded ? table.asLoaded->all() : std::vector<ProfileRecord>{}),
-          baseHistory_(table.asLoaded ? table.asLoaded->histories() : std::vector<ProfileHistory>{}),
+          base_(table.asLoaded() ? table.asLoaded()->all() : std::vector<ProfileRecord>{}),
+          baseHistory_(table.asLoaded() ? table.asLoaded()->histories() : std::vector<ProfileHistory>{}),
           loaded_(ownChanges(table, base_)),
           place_(pairWithCurrent({base_, idsOf(baseHistory_)}, editedHere(loaded_),
                                  {current_, idsOf(currentHistory_)})),
           loadedAt_(current_.size(), -1), madeInto_(current_.size(), 0) {
-        merged_.newIndex.assign(static_cast<std::size_t>(table.count) + 1, 0);
+        merged_.newIndex.assign(static_cast<std::size_t>(table.count()) + 1, 0);
         for (std::size_t k = 0; k < base_.size(); ++k) {
             if (place_[k] >= 0) loadedAt_[static_cast<std::size_t>(place_[k])] = static_cast<int>(k);
         }
@@ -187,7 +181,7 @@ public:
 
     MergedDatabase run() {
         for (std::size_t j = 0; j < current_.size(); ++j) fromFile(j);
-        for (int slot = 1; slot <= table_.count; ++slot) appendedIfOwn(slot);
+        for (int slot = 1; slot <= table_.count(); ++slot) appendedIfOwn(slot);
         return std::move(merged_);
     }
 
@@ -195,10 +189,10 @@ private:
     // A profile made here whose alias a record nobody here loaded has is
     // that record's caller, where no loaded profile had the alias.
     void findTheSameNewCallers() {
-        if (!table_.newRecord) return;
+        if (!table_.newRecord()) return;
         std::set<std::string> loadedAliases;
         for (const ProfileRecord& profile : base_) loadedAliases.insert(profile.alias);
-        for (int slot = 1; slot <= table_.count; ++slot) {
+        for (int slot = 1; slot <= table_.count(); ++slot) {
             const std::string& alias = table_[slot].alias;
             if (table_.loadedPlace(slot) != 0 || loadedAliases.contains(alias)) continue;
             for (std::size_t j = current_.size(); j-- > 0;) {
@@ -221,7 +215,7 @@ private:
         }
         if (k < 0) {
             const int slot = madeInto_[j];
-            ProfileRecord base = *table_.newRecord;
+            ProfileRecord base = *table_.newRecord();
             base.alias = table_[slot].alias;
             keepMerged(base, slot, j, history.id, history.confirmed);
             return;
@@ -295,10 +289,10 @@ private:
         for (std::size_t j = 0; j < current_.size(); ++j) {
             if (current_[j].alias != alias) continue;
             const int k = loadedAt_[j];
-            const std::string quoted = printable(alias);
+            const std::string quoted = printableText(alias);
             if (k >= 0 && loaded_[static_cast<std::size_t>(k)].change != OwnChange::Deleted &&
                 base_[static_cast<std::size_t>(k)].alias != alias) {
-                notBroughtBack(quoted, printable(base_[static_cast<std::size_t>(k)].alias) + " is now called " + quoted);
+                notBroughtBack(quoted, printableText(base_[static_cast<std::size_t>(k)].alias) + " is now called " + quoted);
                 return true;
             }
             if (k < 0 && currentHistory_[j].id != 0) {

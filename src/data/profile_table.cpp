@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
-#include "common/failure.hpp"
-#include "common/input_file.hpp"
-#include "common/numbers.hpp"
-#include "common/text_file.hpp"
+#include "run/failure.hpp"
+#include "files/input_file.hpp"
+#include "text/numbers.hpp"
+#include "files/text_file.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_fields.hpp"
 
@@ -28,15 +28,15 @@ ProfileRecord& ProfileTable::slot(long index) const {
     std::unique_ptr<ProfileRecord>& held = slots_[static_cast<size_t>(index)];
     if (!held) {
         const int k = loadedPlace(index);
-        held = std::make_unique<ProfileRecord>(k > 0 ? (*asLoaded)[static_cast<size_t>(k - 1)] : ProfileRecord{});
+        held = std::make_unique<ProfileRecord>(k > 0 ? (*asLoaded_)[static_cast<size_t>(k - 1)] : ProfileRecord{});
     }
     return *held;
 }
 
 int ProfileTable::loadedPlace(long index) const {
     checkProfileIndex(index);
-    const int k = origin[static_cast<size_t>(index)];
-    return k > 0 && asLoaded && static_cast<size_t>(k) <= asLoaded->size() ? k : 0;
+    const int k = origin_[static_cast<size_t>(index)];
+    return k > 0 && asLoaded_ && static_cast<size_t>(k) <= asLoaded_->size() ? k : 0;
 }
 
 ProfileRecord& ProfileTable::operator[](long index) { return slot(index); }
@@ -50,17 +50,21 @@ bool ProfileTable::untouched(long index) const {
 
 void ProfileTable::confirmChanges(long index, const ProfileRecord& before, ConfirmedAt at) {
     const ProfileRecord& now = (*this)[index];
-    FieldTimes& times = confirmedHere[static_cast<size_t>(index)];
     for (std::size_t f = 0; f < std::size(ProfileFields); ++f) {
         const auto member = ProfileFields[f].member;
-        if (now.*member != before.*member) times[f] = at;
+        if (now.*member != before.*member) confirmField(index, f, at);
     }
-    if (now.description != before.description) times[DescriptionField] = at;
+    if (now.description != before.description) confirmField(index, DescriptionField, at);
+}
+
+void ProfileTable::confirmField(long index, std::size_t field, ConfirmedAt at) {
+    checkProfileIndex(index);
+    confirmedHere_[static_cast<size_t>(index)].at(field) = at;
 }
 
 FieldTimes ProfileTable::confirmedTimes(long index, ConfirmedAt unstamped) const {
     checkProfileIndex(index);
-    FieldTimes times = confirmedHere[static_cast<size_t>(index)];
+    FieldTimes times = confirmedHere_[static_cast<size_t>(index)];
     for (ConfirmedAt& moment : times) {
         if (moment == 0) moment = unstamped;
     }
@@ -69,27 +73,46 @@ FieldTimes ProfileTable::confirmedTimes(long index, ConfirmedAt unstamped) const
 
 void ProfileTable::takeLoaded(LoadedProfiles profiles) {
     checkProfileIndex(static_cast<long>(profiles.size()));
-    asLoaded = std::move(profiles);
-    count = static_cast<int>(asLoaded->size());
-    confirmedHere.fill({});
-    for (size_t i = 0; i < origin.size(); ++i) {
-        const bool loaded = i >= 1 && i <= static_cast<size_t>(count);
-        origin[i] = loaded ? static_cast<int>(i) : 0;
-        if (loaded && slots_[i]) *slots_[i] = (*asLoaded)[i - 1];
+    asLoaded_ = std::move(profiles);
+    count_ = static_cast<int>(asLoaded_->size());
+    confirmedHere_.fill({});
+    for (size_t i = 0; i < origin_.size(); ++i) {
+        const bool loaded = i >= 1 && i <= static_cast<size_t>(count_);
+        origin_[i] = loaded ? static_cast<int>(i) : 0;
+        if (loaded && slots_[i]) *slots_[i] = (*asLoaded_)[i - 1];
     }
+}
+
+int ProfileTable::append(const ProfileRecord& profile) {
+    const int index = count_ + 1;
+    slot(index) = profile;
+    origin_[static_cast<size_t>(index)] = 0;
+    confirmedHere_[static_cast<size_t>(index)] = {};
+    count_ = index;
+    return index;
+}
+
+int ProfileTable::appendNewCaller(std::string_view alias, const DoorConfig& config) {
+    ProfileRecord record;
+    for (const ProfileField& field : ProfileFields) record.*field.member = newValueOf(field, config);
+    record.alias = alias;
+    record.description.fill(" ");
+    const int index = append(record);
+    newRecord_ = std::move(record);
+    return index;
 }
 
 void ProfileTable::remove(int index) {
     checkProfileIndex(index);
-    const int last = count;
-    count -= 1;
-    for (int k = index; k <= count; ++k) {
+    const int last = count_;
+    count_ -= 1;
+    for (int k = index; k <= count_; ++k) {
         (*this)[k] = (*this)[k + 1];
-        origin[static_cast<size_t>(k)] = origin[static_cast<size_t>(k) + 1];
-        confirmedHere[static_cast<size_t>(k)] = confirmedHere[static_cast<size_t>(k) + 1];
+        origin_[static_cast<size_t>(k)] = origin_[static_cast<size_t>(k) + 1];
+        confirmedHere_[static_cast<size_t>(k)] = confirmedHere_[static_cast<size_t>(k) + 1];
     }
-    origin[static_cast<size_t>(last)] = 0;
-    confirmedHere[static_cast<size_t>(last)] = {};
+    origin_[static_cast<size_t>(last)] = 0;
+    confirmedHere_[static_cast<size_t>(last)] = {};
 }
 
 int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch match,
@@ -133,16 +156,6 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch m
     // After an early stop only the profiles read so far are in the table.
     table.takeLoaded(std::move(profiles));
     return callerIndex;
-}
-
-void createCallerRecord(ProfileTable& table, long index, std::string_view alias, const DoorConfig& config) {
-    ProfileRecord& record = table[index];
-    table.origin[static_cast<size_t>(index)] = 0;
-    table.confirmedHere[static_cast<size_t>(index)] = {};
-    for (const ProfileField& field : ProfileFields) record.*field.member = newValueOf(field, config);
-    record.alias = alias;
-    record.description.fill(" ");
-    table.newRecord = record;
 }
 
 }  // namespace tavoril

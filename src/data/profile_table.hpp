@@ -25,28 +25,33 @@ enum class AliasMatch {
     First,  // stop reading at the first profile with the alias
 };
 
-struct ProfileTable {
-    int count = 0;
-
-    // The profiles as this run loaded them, in file order, and for each
-    // slot the place its profile had there (0: made by this run). A save
-    // takes this run's own changes from them. A table that never came from
-    // the file has no snapshot, and its save replaces the file.
-    std::optional<LoadedProfiles> asLoaded;
-    std::array<int, MaxProfiles + 1> origin{};
-    // For each slot, when this run's caller or SYSOP confirmed each field
-    // he changed (0: not in this run). A change made any other way (an
-    // import) counts as confirmed when it is saved.
-    std::array<FieldTimes, MaxProfiles + 1> confirmedHere{};
-    // The record createCallerRecord makes, but for its alias: what a new
-    // profile of this run held before anyone changed it, should another
-    // run have made the same caller's profile meanwhile (profile_merge).
-    std::optional<ProfileRecord> newRecord;
+// The profiles of a run in slots 1 to count(); slot 0 never holds one.
+class ProfileTable {
+public:
+    int count() const { return count_; }
 
     // Any index outside 0..100 ends the program with error 9
     // (checkProfileIndex).
     ProfileRecord& operator[](long index);
     const ProfileRecord& operator[](long index) const;
+
+    // A profile this run makes, in the slot after the last: its index. With
+    // 100 profiles in the table the 101st fails (9), the table as it was.
+    int append(const ProfileRecord& profile);
+    // A new caller's profile, appended as append does: his alias and, in
+    // every other field, what a new record holds (profile_fields.hpp). It
+    // is also what the save takes for a new profile of this run before
+    // anyone changed it (newRecord).
+    int appendNewCaller(std::string_view alias, const DoorConfig& config);
+
+    // The profiles as this run loaded them, in file order: a save takes
+    // this run's own changes from them. None for a table that never came
+    // from the file, whose save replaces the file.
+    const LoadedProfiles* asLoaded() const { return asLoaded_ ? &*asLoaded_ : nullptr; }
+    // The record appendNewCaller last made, but for its alias: what a new
+    // profile of this run held before anyone changed it, should another
+    // run have made the same caller's profile meanwhile (profile_merge).
+    const std::optional<ProfileRecord>& newRecord() const { return newRecord_; }
 
     // The place of the slot's profile in asLoaded, from 1; 0 for one this
     // run made.
@@ -55,8 +60,12 @@ struct ProfileTable {
     bool untouched(long index) const;
 
     // Each field of the slot that differs from `before` was confirmed at
-    // `at`.
+    // `at`, by this run's caller or SYSOP. A change made any other way (an
+    // import) counts as confirmed when it is saved.
     void confirmChanges(long index, const ProfileRecord& before, ConfirmedAt at);
+    // Field `field` (in the order of profile_identities.hpp) of the slot was
+    // confirmed at `at`.
+    void confirmField(long index, std::size_t field, ConfirmedAt at);
     // When each field of the slot was confirmed in this run; `unstamped`
     // for those it never stamped.
     FieldTimes confirmedTimes(long index, ConfirmedAt unstamped) const;
@@ -74,9 +83,17 @@ struct ProfileTable {
 private:
     ProfileRecord& slot(long index) const;
 
-    // Slots 0..100; slot 0 never holds a profile. Each is made when it is
-    // first used, a loaded profile from asLoaded, so that a start builds
-    // the one profile it shows and not all of them.
+    int count_ = 0;
+    std::optional<LoadedProfiles> asLoaded_;
+    // For each slot the place its profile had in asLoaded_, from 1 (0: made
+    // by this run).
+    std::array<int, MaxProfiles + 1> origin_{};
+    // For each slot, when each field was confirmed in this run (0: not).
+    std::array<FieldTimes, MaxProfiles + 1> confirmedHere_{};
+    std::optional<ProfileRecord> newRecord_;
+    // Slots 0..100. Each is made when it is first used, a loaded profile
+    // from asLoaded_, so that a start builds the one profile it shows and
+    // not all of them.
     mutable std::array<std::unique_ptr<ProfileRecord>, MaxProfiles + 1> slots_;
 };
 
@@ -91,9 +108,5 @@ void checkProfileIndex(long index);
 int loadDatabase(ProfileTable& table, std::string_view lookupAlias,
                  AliasMatch match = AliasMatch::Last,
                  const std::function<void()>& afterFields = {});
-
-// The slot counts as a profile this run made.
-void createCallerRecord(ProfileTable& table, long index, std::string_view alias,
-                        const DoorConfig& config);
 
 }  // namespace tavoril

@@ -1,7 +1,7 @@
 #include "door/delete_profile.hpp"
 
-#include "common/failure_log.hpp"
-#include "common/screen_elements.hpp"
+#include "run/failure_log.hpp"
+#include "terminal/screen_elements.hpp"
 #include "door/viewer_rights.hpp"
 #include "editors/editor_elements.hpp"
 #include "editors/profile_card.hpp"
@@ -12,19 +12,12 @@ namespace {
 
 // Anything but a yes or a no shows the whole screen again.
 bool confirmDeletion(DoorRun& run) {
-    for (;;) {
-        run.state.redrawViewer = true;
-        showTitleBar(run.con, "Delete Profile");
-        showProfileCard(run.con, run.table, run.state.viewedIndex);
-        switch (askYesNo(run.con, "Are you ABSOLUTELY SURE you want to delete this profile (")) {
-            case Answer::Yes:
-                return true;
-            case Answer::No:
-                return false;
-            case Answer::Other:
-                break;
-        }
-    }
+    return askUntilYesOrNo([&] {
+               run.state.redrawViewer = true;
+               showTitleBar(run.con, "Delete Profile");
+               showProfileCard(run.con, run.table, run.state.viewedIndex);
+               return askYesNo(run.con, "Are you ABSOLUTELY SURE you want to delete this profile (");
+           }) == Answer::Yes;
 }
 
 // The SYSOP keeps his own profile wherever it has moved to; once it is
@@ -46,13 +39,13 @@ const char* deletedBy(const DoorRun& run, int deleted) {
 
 void deleteProfile(DoorRun& run) {
     if (!confirmDeletion(run)) return;
-    if (run.table.count == 1) return;
+    if (run.table.count() == 1) return;
     SessionState& state = run.state;
     const int deleted = state.viewedIndex;
     const std::string event = "Profile \"" + run.table[deleted].alias + "\" deleted by " + deletedBy(run, deleted);
     run.table.remove(deleted);
     logEvent(event);
-    if (state.viewedIndex > run.table.count) state.viewedIndex = run.table.count;
+    if (state.viewedIndex > run.table.count()) state.viewedIndex = run.table.count();
     settleOwnProfile(state, deleted);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 
 namespace tavoril {
 

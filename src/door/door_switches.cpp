@@ -4,16 +4,18 @@
 #include "admin/import.hpp"
 #include "admin/installer.hpp"
 #include "admin/upgrades.hpp"
-#include "common/switch_words.hpp"
 #include "door/sysop_gate.hpp"
+#include "program/visit_start.hpp"
+#include "text/switch_words.hpp"
 
 namespace tavoril {
 
 namespace {
 
+// Every mode asks for the SYSOP password first: each writes the folder's
+// files.
 struct DoorSwitch {
     SwitchWord word;
-    bool needsPassword;  // every mode yet: each writes the folder's files
     SwitchEnd (*mode)(DoorRun& run);
     SwitchPoint matchedAt;
 };
@@ -49,12 +51,12 @@ SwitchEnd import(DoorRun& run) {
 // is read, as written; /import needs the configuration, and is taken in
 // any letter case.
 constexpr DoorSwitch DoorSwitches[] = {
-    {switch_word::Install, true, install, SwitchPoint::BeforeAnyFile},
-    {switch_word::Config, true, configure, SwitchPoint::BeforeAnyFile},
-    {switch_word::Upgrade01, true, upgradeFrom01, SwitchPoint::BeforeAnyFile},
-    {switch_word::Upgrade04, true, upgradeFrom04, SwitchPoint::BeforeAnyFile},
-    {switch_word::Upgrade08, true, upgradeFrom08, SwitchPoint::BeforeAnyFile},
-    {switch_word::Import, true, import, SwitchPoint::AfterConfig},
+    {switch_word::Install, install, SwitchPoint::BeforeAnyFile},
+    {switch_word::Config, configure, SwitchPoint::BeforeAnyFile},
+    {switch_word::Upgrade01, upgradeFrom01, SwitchPoint::BeforeAnyFile},
+    {switch_word::Upgrade04, upgradeFrom04, SwitchPoint::BeforeAnyFile},
+    {switch_word::Upgrade08, upgradeFrom08, SwitchPoint::BeforeAnyFile},
+    {switch_word::Import, import, SwitchPoint::AfterConfig},
 };
 
 const DoorSwitch* findSwitch(const std::string& tail, SwitchPoint point) {
@@ -82,13 +84,11 @@ bool spellsSwitchBeforeAnyFile(const std::string& tail) {
 SwitchEnd runSwitch(DoorRun& run, SwitchPoint point) {
     const DoorSwitch* chosen = findSwitch(run.state.commandTail, point);
     if (chosen == nullptr) return SwitchEnd::NoSwitch;
-    run.con.nameCaller(SysopInReports);
-    if (chosen->needsPassword) {
-        if (point == SwitchPoint::BeforeAnyFile) {
-            admitSysopOfFolder(run.con);
-        } else {
-            admitSysopOfConfig(run);
-        }
+    nameSysop();
+    if (point == SwitchPoint::BeforeAnyFile) {
+        admitSysopOfFolder(run.con);
+    } else {
+        admitSysopOfConfig(run);
     }
     return chosen->mode(run);
 }

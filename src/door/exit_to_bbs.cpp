@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/coloured_text.hpp"
-#include "common/screen_elements.hpp"
-#include "common/text_file.hpp"
+#include "terminal/coloured_text.hpp"
+#include "terminal/screen_elements.hpp"
+#include "files/text_file.hpp"
 #include "editors/save_marks.hpp"
 #include "data/database_save.hpp"
 
@@ -27,7 +27,7 @@ void saveAndFollow(DoorRun& run, const SaveProgress& progress = {}) {
     state.currentUserIndex = follow(newIndex, state.currentUserIndex);
     for (int* index : {&state.viewedIndex, &state.editIndex}) {
         const int moved = follow(newIndex, *index);
-        *index = moved != 0 ? moved : std::min(*index, run.table.count);
+        *index = moved != 0 ? moved : std::min(*index, run.table.count());
     }
 }
 

@@ -1,4 +1,4 @@
-#include "common/program.hpp"
+#include "program/program.hpp"
 #include "door/door.hpp"
 
 int main(int argc, char** argv) {

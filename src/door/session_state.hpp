@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 #include "data/door_config.hpp"
 #include "data/drop_file.hpp"
 #include "data/profile_table.hpp"
@@ -23,7 +23,7 @@ struct SessionState {
     bool sysopMode = false;
     bool callerFound = false;
     bool redrawViewer = false;
-    std::string lastKey;
+    Key lastKey;
     bool restartAsSysop = false;  // set by an upgrade that restarts start-up
     bool aliasFromDropFile = false;  // the node took the tail from the drop file
 };

@@ -1,73 +1,40 @@
 // The door's start: a switch goes to its mode (door_switches.hpp), every
 // other tail starts a caller's visit in the viewer.
 
-#include "common/caller_gone.hpp"
-#include "common/event_log.hpp"
-#include "common/node_settings.hpp"
-#include "common/program.hpp"
-#include "data/callers_line.hpp"
-#include "data/database_save.hpp"
-#include "data/door_config.hpp"
-#include "data/profile_table.hpp"
-#include "door/door.hpp"
+#include "door/startup.hpp"
+
 #include "door/door_switches.hpp"
 #include "door/exit_to_bbs.hpp"
-#include "door/stand_by.hpp"
-#include "door/startup.hpp"
 #include "door/sysop_gate.hpp"
 #include "door/viewer.hpp"
+#include "program/visit_start.hpp"
+#include "terminal/caller_gone.hpp"
 
 namespace tavoril {
 
 namespace {
 
-// The password makes no SYSOP of a caller who chose it as his alias or
-// name on the BBS: for him the tail is only his alias, and an alias the
-// node took from the drop file is always a caller's. The restart after an
-// upgrade is the SYSOP's own, whatever password the upgrade wrote.
-bool isSysopStart(const DoorRun& run) {
-    const SessionState& state = run.state;
-    if (state.restartAsSysop) return true;
-    if (state.aliasFromDropFile) return false;
-    return isSysopPassword(state.commandTail, run.config.sysopPassword) &&
-           !namesTheCaller(state.commandTail, run.dropFile);
-}
-
-// The log names the caller by the tail, but never by the SYSOP password
-// given as one, nor by what an upgrade's restart holds there.
-void nameCallerInLog(const DoorRun& run) {
-    const std::string& tail = run.state.lookupAlias;
-    if (!run.state.restartAsSysop && !isSysopPassword(tail, run.config.sysopPassword)) setLoggedCaller(tail);
+// What the start found of the caller, kept under the names of the run.
+void keepWhatTheStartFound(DoorRun& run, VisitStart visit) {
+    SessionState& state = run.state;
+    run.dropFile = std::move(visit.dropFile);
+    if (visit.aliasFromDropFile) {
+        state.commandTail = visit.alias;
+        state.lookupAlias = visit.alias;
+        state.aliasFromDropFile = true;
+    }
+    if (visit.callerIndex != 0) {
+        state.currentUserIndex = visit.callerIndex;
+        state.callerFound = true;
+    }
 }
 
 // A caller's visit keeps to the time the BBS gives him; the restart after
 // an upgrade is still the SYSOP's maintenance at his console, which keeps
 // none.
-void keepCallersLimits(DoorRun& run, bool sysopStart) {
-    run.con.nameCaller(sysopStart ? std::string(SysopInReports)
-                                  : reportName(run.state.lookupAlias, run.config.sysopPassword));
-    if (run.state.restartAsSysop) return;
-    if (auto left = callerTimeLeft(run.dropFile)) run.con.keepTimeLeft(*left);
-}
-
-// Where the node takes the caller's alias from the drop file, it is the
-// tail from here on: the one the profile is found by, as a board's tail
-// would be.
-void takeNodeAlias(DoorRun& run, const std::string& dropFilePath) {
-    const std::optional<std::string> line = nodeAliasLine();
-    if (!line) return;
-    const NodeAlias taken = nodeAlias(run.dropFile, *line, dropFilePath);
-    if (!taken.refusal.empty()) refuseStart(run.con, taken.refusal);
-    run.state.commandTail = taken.alias;
-    run.state.lookupAlias = taken.alias;
-    run.state.aliasFromDropFile = true;
-    nameCallerInLog(run);
-}
-
-// What the board says of the caller's terminal, where it says it.
-void describeCallersTerminal(Console& con, const DropFileInfo& dropFile) {
-    if (dropFile.encoding) con.useCallerEncoding(*dropFile.encoding);
-    if (dropFile.screenRows) con.setCallerRows(*dropFile.screenRows);
+Visitor visitorOf(const DoorRun& run, const VisitRights& rights) {
+    if (!rights.sysopStart) return Visitor::Caller;
+    return run.state.restartAsSysop ? Visitor::SysopAtConsole : Visitor::Sysop;
 }
 
 }  // namespace
@@ -84,33 +51,23 @@ bool prepareVisit(DoorRun& run) {
     SessionState& state = run.state;
     run.config = readConfig();
     if (runSwitch(run, SwitchPoint::AfterConfig) != SwitchEnd::NoSwitch) return false;
-    nameCallerInLog(run);
-    const std::string dropFilePath = callersDropFilePath(run.config.dropFilePath);
-    run.dropFile = readDropFile(dropFilePath);
-    setLoggedNode(run.dropFile.nodeNumber);
-    takeNodeAlias(run, dropFilePath);
-    describeCallersTerminal(run.con, run.dropFile);
-    if (int found = loadDatabase(run.table, state.lookupAlias)) {
-        state.currentUserIndex = found;
-        state.callerFound = true;
-    }
+    keepWhatTheStartFound(run, startVisit(run.con, run.config, run.table, state.lookupAlias,
+                                          {.match = AliasMatch::Last, .namesTheCaller = !state.restartAsSysop}));
     if (state.restartAsSysop) state.commandTail = run.config.sysopPassword;
 
-    const bool sysopStart = isSysopStart(run);
-    keepCallersLimits(run, sysopStart);
-    if (!state.callerFound && !sysopStart && !state.commandTail.empty()) {
-        // Slot 101 fails here, before the count or any file changes.
-        createCallerRecord(run.table, run.table.count + 1, state.lookupAlias, run.config);
-        run.table.count += 1;
-    }
-    state.sysopMode = run.dropFile.ranksSysop() || sysopStart;
+    const VisitRights rights = decideRights(run);
+    admitVisitor(run.con, run.dropFile, visitorOf(run, rights));
+    // Slot 101 fails here, before any file changes.
+    if (!state.callerFound && !rights.sysopStart && !state.commandTail.empty())
+        run.table.appendNewCaller(state.lookupAlias, run.config);
+    state.sysopMode = rights.sysopMode;
 
     // An empty tail names nobody. Without SYSOP rights it owns no profile:
     // otherwise every caller a BBS starts without an alias could edit, and
     // delete, the last caller's profile. The viewer still opens on it.
     const bool nobody = state.commandTail.empty() && !state.sysopMode;
-    if (state.currentUserIndex == 0 && !nobody) state.currentUserIndex = run.table.count;
-    state.viewedIndex = nobody ? run.table.count : state.currentUserIndex;
+    if (state.currentUserIndex == 0 && !nobody) state.currentUserIndex = run.table.count();
+    state.viewedIndex = nobody ? run.table.count() : state.currentUserIndex;
     return true;
 }
 
@@ -126,22 +83,6 @@ void runVisit(DoorRun& run) {
         exitToBbs(run);
         throw;
     }
-}
-
-std::optional<int> findDoorSocket(const std::vector<std::string>& arguments) {
-    if (spellsSwitchBeforeAnyFile(commandTail(arguments))) return std::nullopt;
-    return socketFromDropFile();
-}
-
-void runDoor(Console& con) {
-    showStandBy(con);
-    DoorRun run(con, initialSessionState(con));
-    // Every way on ends in a save, and nearly every one asks something
-    // first: a folder that cannot be written ends the run before that.
-    checkDataFolder();
-    if (runSwitch(run, SwitchPoint::BeforeAnyFile) == SwitchEnd::ProgramEnds) return;
-    if (!prepareVisit(run)) return;
-    runVisit(run);
 }
 
 }  // namespace tavoril

@@ -2,14 +2,15 @@
 
 #include <string_view>
 
-#include "common/case_conv.hpp"
-#include "common/code_page.hpp"
-#include "common/coloured_text.hpp"
-#include "common/failure.hpp"
-#include "common/screen_elements.hpp"
-#include "common/text_file.hpp"
 #include "data/door_config.hpp"
 #include "door/stand_by.hpp"
+#include "files/text_file.hpp"
+#include "run/failure.hpp"
+#include "terminal/answers.hpp"
+#include "terminal/coloured_text.hpp"
+#include "terminal/screen_elements.hpp"
+#include "text/case_conv.hpp"
+#include "text/code_page.hpp"
 
 namespace tavoril {
 
@@ -36,6 +37,21 @@ void askThenStandBy(Console& con, const std::string& password) {
 
 }  // namespace
 
+VisitRights decideRights(const DoorRun& run) {
+    const SessionState& state = run.state;
+    VisitRights rights;
+    rights.sysopStart = state.restartAsSysop ||
+                        (!state.aliasFromDropFile && isSysopPassword(state.commandTail, run.config.sysopPassword) &&
+                         !namesTheCaller(state.commandTail, run.dropFile));
+    rights.sysopMode = ranksSysop(run.dropFile) || rights.sysopStart;
+    return rights;
+}
+
+bool ranksSysop(const DropFileInfo& dropFile) {
+    const std::string& level = dropFile.securityLevel;
+    return level == "254" || level == "255" || (dropFile.format == DropFormat::BbsDevDrp && level == "sysop");
+}
+
 bool namesTheCaller(std::string_view text, const DropFileInfo& dropFile) {
     const std::string name = nameForm(text);
     return name == nameForm(dropFile.callerAlias) || name == nameForm(dropFile.callerFullName);
@@ -50,8 +66,7 @@ void askSysopPassword(Console& con, const std::string& password) {
     }
     con.newLine();
     printColoured(con, {{color::White, "Enter the SYSOP password:"}});
-    con.setColor(color::Yellow);
-    if (!isSysopPassword(con.secretInput(" "), password)) {
+    if (!isSysopPassword(readSecretAnswer(con, " "), password)) {
         refuse(con, "A maintenance switch was refused: not the SYSOP password",
                {"That is not the SYSOP password.  Nothing has been changed."});
     }

@@ -1,14 +1,15 @@
 #pragma once
-// The SYSOP gate: how the password is told from what a caller gives, and
-// the question asked before a maintenance mode may touch a folder that is
-// already set up. The BBS passes the caller's alias as the command tail,
-// and an alias can spell any switch or the password itself.
+// The SYSOP gate: who has the SYSOP's rights on a visit, how the password
+// is told from what a caller gives, and the question asked before a
+// maintenance mode may touch a folder that is already set up. The BBS
+// passes the caller's alias as the command tail, and an alias can spell
+// any switch or the password itself.
 
 #include <string>
 #include <string_view>
 
-#include "common/console.hpp"
-#include "common/failure.hpp"
+#include "terminal/console.hpp"
+#include "run/failure.hpp"
 #include "data/door_config.hpp"
 #include "data/drop_file.hpp"
 #include "door/session_state.hpp"
@@ -27,9 +28,24 @@ public:
     explicit PasswordRefused(const char* why) : RunRefused(Status, why) {}
 };
 
-// How reports name the SYSOP: a start by the password has it for a tail,
-// and it is never written anywhere.
-inline constexpr const char* SysopInReports = "the SYSOP";
+// The rights of a visit, decided once at its start.
+struct VisitRights {
+    // Started as the SYSOP: by the password as the tail, or by an
+    // upgrade's restart, the SYSOP's own whatever password it wrote. The
+    // password makes no SYSOP of a caller who chose it as his alias or
+    // name on the board (namesTheCaller), nor of an alias the node took
+    // from the drop file, which is always a caller's. Named so in the
+    // reports; no profile is made for him.
+    bool sysopStart = false;
+    // The SYSOP's rights in the viewer and the editors: a SYSOP start, or
+    // a caller the board ranks as SYSOP.
+    bool sysopMode = false;
+};
+VisitRights decideRights(const DoorRun& run);
+
+// The board ranks the caller as SYSOP: a security level of exactly 254
+// or 255, or BBSDEV.DRP's word "sysop".
+bool ranksSysop(const DropFileInfo& dropFile);
 
 // Whether the drop file names the caller by `text`: his alias (DOOR.SYS
 // line 36) or his name (line 10), or their lines in the other formats. A

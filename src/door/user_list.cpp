@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "common/case_conv.hpp"
-#include "common/screen_elements.hpp"
-#include "common/coloured_text.hpp"
+#include "terminal/answers.hpp"
+#include "terminal/coloured_text.hpp"
+#include "terminal/screen_elements.hpp"
+#include "text/case_conv.hpp"
 
 namespace tavoril {
 
@@ -21,10 +22,10 @@ PageChoice pagePause(Console& con) {
                         {White, " to abort."}});
     con.newLine();
     for (;;) {
-        const std::string key = con.pollKey();
-        if (key == "\r") return PageChoice::NextPage;
-        if (key == "S" || key == "s") return PageChoice::Search;
-        if (key == "X" || key == "x") return PageChoice::Abort;
+        const Key key = con.pollKey();
+        if (key.is(key::Enter)) return PageChoice::NextPage;
+        if (key.isLetter('S')) return PageChoice::Search;
+        if (key.isLetter('X')) return PageChoice::Abort;
     }
 }
 
@@ -33,7 +34,7 @@ bool listProfiles(DoorRun& run) {
     Console& con = run.con;
     showTitleBar(con, "List Users");
     int lines = 0;
-    for (int i = 1; i <= run.table.count; ++i) {
+    for (int i = 1; i <= run.table.count(); ++i) {
         const ProfileRecord& profile = run.table[i];
         printColoured(con, {{color::Cyan, profile.alias}, LineEnd});
         ++lines;
@@ -60,15 +61,14 @@ std::string askWhichUser(Console& con) {
     using namespace color;
     printColoured(con, {{Red, hyphens(77)}, LineEnd, {White, "Which user to view ("}, {LightGreen, "<ENTER>"},
                         {White, " to abort)?"}});
-    con.setColor(Yellow);
-    return con.lineInput(" ");
+    return readAnswer(con, " ");
 }
 
 // The first profile whose alias or real name is the answer in any case;
 // 0 when none is.
 int findProfile(const ProfileTable& table, const std::string& answer) {
     const std::string wanted = toLower437(answer);
-    for (int i = 1; i <= table.count; ++i) {
+    for (int i = 1; i <= table.count(); ++i) {
         const ProfileRecord& profile = table[i];
         if (toLower437(profile.alias) == wanted || toLower437(profile.realName) == wanted) return i;
     }

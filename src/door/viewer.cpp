@@ -1,17 +1,18 @@
 #include "door/viewer.hpp"
 
 #include <algorithm>
+#include <string_view>
 
-#include "common/caller_gone.hpp"
-#include "common/coloured_text.hpp"
-#include "common/screen_elements.hpp"
-#include "common/failure_log.hpp"
 #include "door/delete_profile.hpp"
 #include "door/exit_to_bbs.hpp"
 #include "door/user_list.hpp"
 #include "door/viewer_rights.hpp"
 #include "editors/edit_menu.hpp"
 #include "editors/profile_card.hpp"
+#include "run/failure_log.hpp"
+#include "terminal/caller_gone.hpp"
+#include "terminal/coloured_text.hpp"
+#include "terminal/screen_elements.hpp"
 
 namespace tavoril {
 
@@ -39,10 +40,10 @@ void showLegend(DoorRun& run) {
 void drawViewer(DoorRun& run) {
     SessionState& state = run.state;
     state.redrawViewer = false;
-    state.lastKey.clear();
+    state.lastKey = Key();
     showTitleBar(run.con, "View Profiles");
     // An empty table keeps showing its empty slot 0 whatever was scrolled.
-    state.viewedIndex = std::min(state.viewedIndex, run.table.count);
+    state.viewedIndex = std::min(state.viewedIndex, run.table.count());
     showProfileCard(run.con, run.table, state.viewedIndex);
     showLegend(run);
 }
@@ -94,43 +95,26 @@ void openEditMenu(DoorRun& run) {
         throw;
     }
     note.log();
-    state.editIndex = ctx.editIndex;
 }
 
-// An extended key is two characters and matches nothing here.
+bool anyOf(const Key& key, std::string_view characters) {
+    return std::ranges::any_of(characters, [&](char ch) { return key.is(ch); });
+}
+
 void actOnKey(DoorRun& run) {
-    const std::string& key = run.state.lastKey;
-    if (key.size() != 1) return;
-    switch (key[0]) {
-        case CtrlL:
-        case '<':
-        case '[':
-        case '{':
-            previousProfile(run);
-            break;
-        case '>':
-        case ']':
-        case '}':
-            nextProfile(run);
-            break;
-        case 'X':
-        case 'x':
-        case key::Escape:
-            exitToBbs(run);
-            break;
-        case 'L':
-        case 'l':
-            listUsers(run);
-            break;
-        case 'D':
-        case 'd':
-            if (mayDeleteViewed(run)) deleteProfile(run);
-            break;
-        case key::Enter:
-            if (mayEditViewed(run)) openEditMenu(run);
-            break;
-        default:
-            break;
+    const Key& key = run.state.lastKey;
+    if (key.is(CtrlL) || anyOf(key, "<[{")) {
+        previousProfile(run);
+    } else if (anyOf(key, ">]}")) {
+        nextProfile(run);
+    } else if (key.endsMenu()) {
+        exitToBbs(run);
+    } else if (key.isLetter('L')) {
+        listUsers(run);
+    } else if (key.isLetter('D')) {
+        if (mayDeleteViewed(run)) deleteProfile(run);
+    } else if (key.is(key::Enter)) {
+        if (mayEditViewed(run)) openEditMenu(run);
     }
 }
 
@@ -138,13 +122,13 @@ void actOnKey(DoorRun& run) {
 
 void previousProfile(DoorRun& run) {
     int& viewed = run.state.viewedIndex;
-    viewed = viewed - 1 < 1 ? run.table.count : viewed - 1;
+    viewed = viewed - 1 < 1 ? run.table.count() : viewed - 1;
     run.state.redrawViewer = true;
 }
 
 void nextProfile(DoorRun& run) {
     int& viewed = run.state.viewedIndex;
-    viewed = viewed + 1 > run.table.count ? 1 : viewed + 1;
+    viewed = viewed + 1 > run.table.count() ? 1 : viewed + 1;
     run.state.redrawViewer = true;
 }
 

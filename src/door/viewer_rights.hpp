@@ -8,7 +8,7 @@ namespace tavoril {
 // The profile shown is the caller's own. An empty table holds nothing of
 // anybody's, so nothing in it can be edited or deleted.
 inline bool viewingOwnProfile(const DoorRun& run) {
-    return run.table.count > 0 && run.state.viewedIndex == run.state.currentUserIndex;
+    return run.table.count() > 0 && run.state.viewedIndex == run.state.currentUserIndex;
 }
 
 // Whose work the SYSOP's log calls a change: the caller's own profile is
@@ -20,11 +20,11 @@ inline bool ownedByTheCaller(const DoorRun& run, int index) {
 }
 
 inline bool mayEditViewed(const DoorRun& run) {
-    return (run.state.sysopMode && run.table.count > 0) || viewingOwnProfile(run);
+    return (run.state.sysopMode && run.table.count() > 0) || viewingOwnProfile(run);
 }
 
 inline bool mayDeleteViewed(const DoorRun& run) {
-    if (run.state.sysopMode) return run.table.count > 0;
+    if (run.state.sysopMode) return run.table.count() > 0;
     return viewingOwnProfile(run) && run.config.usersAllowedToDelete == "YES";
 }
 

@@ -7,9 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/coloured_text.hpp"
-#include "common/numbers.hpp"
 #include "editors/editor_elements.hpp"
+#include "terminal/answers.hpp"
+#include "terminal/coloured_text.hpp"
+#include "text/numbers.hpp"
 
 namespace tavoril {
 
@@ -40,8 +41,7 @@ constexpr std::array<Month, 12> Months{{
 float askNumber(Console& con, std::string_view question) {
     con.newLine();
     printColoured(con, {{color::White, question}});
-    con.setColor(color::Yellow);
-    return con.readNumberInput(" ");
+    return readNumberAnswer(con, " ");
 }
 
 // Only the whole numbers 1 to 12 name a month.

@@ -7,11 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "common/coloured_text.hpp"
-#include "common/numbers.hpp"
-#include "common/screen_elements.hpp"
 #include "editors/editor_elements.hpp"
 #include "editors/profile_card.hpp"
+#include "terminal/answers.hpp"
+#include "terminal/coloured_text.hpp"
+#include "terminal/screen_elements.hpp"
+#include "text/numbers.hpp"
 
 namespace tavoril {
 
@@ -37,7 +38,7 @@ std::string numberText(int n) { return formatNumber(static_cast<float>(n)); }
 
 // Over-long lines are cut, never refused.
 std::string readDescriptionLine(Console& con) {
-    std::string text = con.lineInput("");
+    std::string text = readAnswer(con, "");
     if (text.size() > MaxDescriptionLength) {
         text.resize(MaxDescriptionLength);
         con.newLine();
@@ -61,8 +62,7 @@ float askLineNumber(EditorContext& ctx) {
     printColoured(con, {{color::White, "Which line do you wish to change ("},
                         {color::LightGreen, "0 "}, {color::White, "to end, "},
                         {color::LightGreen, "11 "}, {color::White, "for all)?"}});
-    con.setColor(color::Yellow);
-    return con.readNumberInput(" ");
+    return readNumberAnswer(con, " ");
 }
 
 Answer confirmLine(Console& con, int n, std::string_view text) {
@@ -84,7 +84,6 @@ void editOneLine(EditorContext& ctx, int n) {
                         {color::White, "characters.  Press "}, {color::Green, "<ENTER>"},
                         {color::White, " when you are done."}, LineEnd,
                         {color::Red, SingleLineRuler}, LineEnd});
-    con.setColor(color::Yellow);
     const std::string text = readDescriptionLine(con);
     if (confirmLine(con, n, text) == Answer::Yes) lineOf(ctx, n) = text;
 }
@@ -114,7 +113,6 @@ Lines readAllLines(Console& con) {
     Lines pending;
     for (int n = 1; n <= DescriptionLines; ++n) {
         printColoured(con, {{color::White, numberText(n)}});
-        con.setColor(color::Yellow);
         pending[static_cast<std::size_t>(n - 1)] = readDescriptionLine(con);
     }
     return pending;

@@ -6,20 +6,19 @@
 #include <string>
 #include <string_view>
 
-#include "common/coloured_text.hpp"
-#include "common/local_time.hpp"
-#include "common/screen_elements.hpp"
 #include "editors/edit_menu.hpp"
 #include "editors/editor_elements.hpp"
 #include "editors/field_rows.hpp"
 #include "editors/profile_card.hpp"
 #include "editors/questionnaire_screens.hpp"
+#include "run/local_time.hpp"
+#include "terminal/answers.hpp"
+#include "terminal/coloured_text.hpp"
+#include "terminal/screen_elements.hpp"
 
 namespace tavoril {
 
 namespace {
-
-constexpr char Escape = 27;
 
 constexpr ColouredText DoorPrompt[] = {
     {color::White, "Which option ("}, {color::LightGreen, "C "},
@@ -48,25 +47,21 @@ void drawMenu(EditorContext& ctx, MenuSession* session) {
     const std::span<const ColouredText> prompt =
         session != nullptr ? std::span<const ColouredText>(DoorPrompt) : ReviewPrompt;
     printColoured(con, prompt);
-    // The colour of the answer, though keys are not echoed.
-    con.setColor(color::Yellow);
 }
 
 void runMenu(EditorContext& ctx, MenuSession* session) {
     drawMenu(ctx, session);
     for (;;) {
-        const std::string key = ctx.con.pollKey();
-        if (key.size() != 1) continue;
-        const char ch = key.front();
-        if (ch >= '1' && ch < static_cast<char>('1' + std::size(FieldRows))) {
-            runFieldEditor(ctx, FieldRows[ch - '1'].editor);
+        const Key key = readMenuKey(ctx.con);
+        const std::optional<int> row = key.digit();
+        if (row && *row >= 1 && *row <= static_cast<int>(std::size(FieldRows))) {
+            runFieldEditor(ctx, FieldRows[*row - 1].editor);
             drawMenu(ctx, session);
-        } else if ((ch == 'C' || ch == 'c') && session != nullptr &&
-                   session->currentUserIndex != 0) {
+        } else if (key.isLetter('C') && session != nullptr && session->currentUserIndex != 0) {
             // Without a profile of his own there is nothing to create over.
             if (!createNewProfile(ctx, *session)) return;
             drawMenu(ctx, session);
-        } else if (ch == 'X' || ch == 'x' || ch == Escape) {
+        } else if (key.endsMenu()) {
             return;
         }
     }

@@ -2,7 +2,7 @@
 // What a field editor works with. The door and the questionnaire run the
 // same editors; the questionnaire passes its own form and first-visit flags.
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 #include "data/door_config.hpp"
 #include "data/drop_file.hpp"
 #include "data/profile_table.hpp"
@@ -30,7 +30,9 @@ struct EditorContext {
     const DoorConfig& config;
     const DropFileInfo& dropFile;
     float currentYear = 0;
-    int editIndex = 0;  // the profile every editor reads and changes
+    // The profile every editor reads and changes: the door's editIndex, the
+    // questionnaire's new profile.
+    int& editIndex;
     bool sysopMode = false;
     EditorForm form = EditorForm::Door;
     FirstVisitFlags* visits = nullptr;  // the questionnaire's flags

@@ -1,8 +1,9 @@
 #include "editors/editor_elements.hpp"
 
-#include "common/coloured_text.hpp"
-#include "common/screen_elements.hpp"
 #include "editors/questionnaire_screens.hpp"
+#include "terminal/answers.hpp"
+#include "terminal/coloured_text.hpp"
+#include "terminal/screen_elements.hpp"
 
 namespace tavoril {
 
@@ -37,8 +38,7 @@ void showEditorHeading(EditorContext& ctx, std::string_view title, HeadingEnd en
 Answer askYesNo(Console& con, std::string_view text) {
     printColoured(con, {{color::White, text}, {color::LightGreen, "Y"}, {color::White, "/"},
                         {color::LightGreen, "N"}, {color::White, ")?"}});
-    con.setColor(color::Yellow);
-    return classifyAnswer(con.lineInput(" "));
+    return classifyAnswer(readAnswer(con, " "));
 }
 
 Answer askUntilYesOrNo(const std::function<Answer()>& ask) {
@@ -70,9 +70,7 @@ std::string askTypedValue(Console& con, const std::function<void()>& askQuestion
                           const ValueRule& rule, const std::string& current) {
     for (;;) {
         askQuestion();
-        con.setColor(color::Yellow);
-        const std::string typed = rule.secret ? con.secretInput(rule.prompt)
-                                              : con.lineInput(rule.prompt);
+        const std::string typed = rule.secret ? readSecretAnswer(con, rule.prompt) : readAnswer(con, rule.prompt);
         if (typed.size() <= rule.limit) return typed.empty() ? current : typed;
         showRefusal(con, rule.tooLong);
     }
@@ -81,8 +79,7 @@ std::string askTypedValue(Console& con, const std::function<void()>& askQuestion
 Answer askIsThisCorrect(Console& con, CorrectForm form) {
     const bool blankInPrompt = form == CorrectForm::BlankInPrompt;
     printColoured(con, {{color::White, blankInPrompt ? "Is this correct?" : "Is this correct? "}});
-    con.setColor(color::Yellow);
-    return classifyAnswer(con.lineInput(blankInPrompt ? " " : ""));
+    return classifyAnswer(readAnswer(con, blankInPrompt ? " " : ""));
 }
 
 }  // namespace tavoril

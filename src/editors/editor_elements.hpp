@@ -20,7 +20,7 @@ enum class HeadingEnd {
     NoEmptyLine,  // for the short screens that go on at once below the hyphens
 };
 
-// The form's screen header, the title in 2, 34 hyphens in 4 and (unless
+// The form's screen header, the title and its 34 hyphens and (unless
 // told otherwise) an empty line. The SYSOP's setting screens draw
 // it in the door's form.
 void showEditorHeading(Console& con, EditorForm form, std::string_view title,
@@ -42,7 +42,7 @@ Answer confirmChoice(Console& con, const std::function<void()>& showChoice);
 // screen that shows a stored value before it is changed.
 Answer askChangeThisInformation(Console& con);
 
-// A typed value refused: an empty line, the text in 2, an empty line.
+// A typed value refused: an empty line, the text, an empty line.
 void showRefusal(Console& con, std::string_view text);
 
 // What a typed value may be.
@@ -53,7 +53,7 @@ struct ValueRule {
     bool secret = false;       // echoed as asterisks
 };
 
-// `askQuestion`, then the value typed in 14, both again after the refusal
+// `askQuestion`, then the value typed as an answer, both again after the refusal
 // while the value is too long. An empty answer keeps `current`.
 std::string askTypedValue(Console& con, const std::function<void()>& askQuestion,
                           const ValueRule& rule, const std::string& current);

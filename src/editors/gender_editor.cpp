@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/coloured_text.hpp"
 #include "editors/editor_elements.hpp"
+#include "terminal/answers.hpp"
+#include "terminal/coloured_text.hpp"
 
 namespace tavoril {
 
@@ -41,8 +42,7 @@ std::optional<std::string> askGender(EditorContext& ctx) {
                         {color::White, "ALE, "}, {color::LightGreen, "F"},
                         {color::White, "EMALE, or "}, {color::LightGreen, "U"},
                         {color::White, "NDISCLOSED? "}});
-    con.setColor(color::Yellow);
-    const std::string answer = con.lineInput("");
+    const std::string answer = readAnswer(con, "");
     switch (answer.empty() ? '\0' : answer.front()) {
         case 'M':
         case 'm':

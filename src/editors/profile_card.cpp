@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/coloured_text.hpp"
-#include "common/screen_elements.hpp"
-#include "editors/field_rows.hpp"
+#include "editors/card_rows.hpp"
+#include "terminal/coloured_text.hpp"
+#include "terminal/screen_elements.hpp"
 
 namespace tavoril {
 
@@ -19,7 +19,7 @@ void showKey(Console& con, FieldKeys keys, int number) {
 
 void showProfileLines(Console& con, const ProfileRecord& record, FieldKeys keys) {
     int number = 1;
-    for (const FieldRow& row : FieldRows) {
+    for (const CardRow& row : CardRows) {
         showKey(con, keys, number++);
         printLabelled(con, row.label, record.*row.value, row.tail);
         con.newLine();

@@ -2,7 +2,7 @@
 // A profile as the viewer, the deletion screen, the create flow and the edit
 // menu show it.
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 #include "data/profile_table.hpp"
 
 namespace tavoril {
@@ -12,10 +12,10 @@ enum class FieldKeys {
     Numbered,  // the edit menu: each field row starts with its key "[n] "
 };
 
-// The nine field rows, the ten description lines in 11 and 76 hyphens in 4.
+// The nine field rows, the ten description lines and 76 hyphens.
 void showProfileLines(Console& con, const ProfileRecord& record, FieldKeys keys);
 
-// The ten description lines in 11 and 76 hyphens in 4.
+// The ten description lines and 76 hyphens.
 void showDescriptionLines(Console& con, const std::array<std::string, DescriptionLines>& lines);
 
 // The card of the profile in slot index.

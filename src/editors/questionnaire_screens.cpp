@@ -1,6 +1,6 @@
 #include "editors/questionnaire_screens.hpp"
 
-#include "common/screen_elements.hpp"
+#include "terminal/screen_elements.hpp"
 
 namespace tavoril {
 

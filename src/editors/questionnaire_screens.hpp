@@ -4,14 +4,13 @@
 
 #include <string_view>
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 
 namespace tavoril {
 
-// Clear; "Tavoril " in 14, "(1.0)" in 15; the notice line in 14; 34
-// hyphens in 4.
+// Clear; "Tavoril (1.0)", the notice line and 34 hyphens.
 void showQuestionnaireHeader(Console& con);
-// Clear; "Tavoril " 14, "1.0" 15, " -- " 2, subtitle 14; 77 hyphens in 4.
+// Clear; "Tavoril 1.0 -- subtitle" and 77 hyphens.
 void showQuestionnaireTitleBar(Console& con, std::string_view subtitle);
 // The first screen a new caller sees.
 void showWelcomeScreen(Console& con);

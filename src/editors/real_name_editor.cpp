@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/coloured_text.hpp"
+#include "terminal/coloured_text.hpp"
 #include "editors/editor_elements.hpp"
 #include "editors/questionnaire_screens.hpp"
 

@@ -1,6 +1,6 @@
 #include "editors/save_marks.hpp"
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 
 namespace tavoril {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/coloured_text.hpp"
-#include "common/screen_elements.hpp"
+#include "terminal/coloured_text.hpp"
+#include "terminal/screen_elements.hpp"
 #include "editors/editor_elements.hpp"
 
 namespace tavoril {
@@ -20,7 +20,7 @@ namespace {
 // A value shown with its text, ending on the line after the value.
 using ValueLine = std::array<ColouredText, 4>;
 
-// "before", the value in 11, "after".
+// "before", the value, "after".
 constexpr ValueLine inLine(std::string_view before, std::string_view after) {
     return {{{color::Green, before}, ValueSlot, {color::Green, after}, LineEnd}};
 }

@@ -1,5 +1,5 @@
-#include "common/program.hpp"
-#include "data/callers_line.hpp"
+#include "program/program.hpp"
+#include "program/callers_line.hpp"
 #include "join/questionnaire.hpp"
 
 int main(int argc, char** argv) {

@@ -3,20 +3,15 @@
 #include <string>
 #include <string_view>
 
-#include "common/coloured_text.hpp"
-#include "common/event_log.hpp"
-#include "common/node_settings.hpp"
-#include "common/program.hpp"
-#include "common/screen_elements.hpp"
 #include "data/database_save.hpp"
-#include "data/door_config.hpp"
-#include "data/drop_file.hpp"
-#include "data/profile_table.hpp"
 #include "editors/edit_menu.hpp"
 #include "editors/editor_context.hpp"
 #include "editors/field_rows.hpp"
 #include "editors/questionnaire_screens.hpp"
 #include "join/questionnaire_state.hpp"
+#include "program/visit_start.hpp"
+#include "terminal/coloured_text.hpp"
+#include "terminal/screen_elements.hpp"
 
 namespace tavoril {
 
@@ -44,47 +39,26 @@ void showClosingText(Console& con) {
     });
 }
 
-// Never the SYSOP password in the log, even as a caller's alias.
-void nameCallerInLog(const std::string& alias, const DoorConfig& config) {
-    if (!isSysopPassword(alias, config.sysopPassword)) setLoggedCaller(alias);
-}
-
 }  // namespace
 
 void runQuestionnaire(Console& con) {
     QuestionnaireState state;
     state.currentYear = yearOfDate(con.date());
-    state.lookupAlias = con.readCommandTail();
-
     const DoorConfig config = readConfig();
-    nameCallerInLog(state.lookupAlias, config);
-    const std::string dropFilePath = callersDropFilePath(config.dropFilePath);
-    const DropFileInfo dropFile = readDropFile(dropFilePath);
-    setLoggedNode(dropFile.nodeNumber);
-    if (const std::optional<std::string> line = nodeAliasLine()) {
-        const NodeAlias taken = nodeAlias(dropFile, *line, dropFilePath);
-        if (!taken.refusal.empty()) refuseStart(con, taken.refusal);
-        state.lookupAlias = taken.alias;
-        nameCallerInLog(state.lookupAlias, config);
-    }
-    if (dropFile.encoding) con.useCallerEncoding(*dropFile.encoding);
-    if (dropFile.screenRows) con.setCallerRows(*dropFile.screenRows);
-
-    // A known caller has nothing to do here: end before anything is shown.
     ProfileTable table;
-    if (loadDatabase(table, state.lookupAlias, AliasMatch::First) != 0) return;
+    const VisitStart visit = startVisit(con, config, table, con.readCommandTail(), {.match = AliasMatch::First});
+    const DropFileInfo& dropFile = visit.dropFile;
+    // A known caller has nothing to do here: end before anything is shown.
+    if (visit.callerIndex != 0) return;
     // A new caller's answers are saved at the end: a folder that cannot be
     // written ends the run now, before the first question. A known caller
     // writes nothing and has already left, silently, as ever.
     checkDataFolder();
-    con.nameCaller(reportName(state.lookupAlias, config.sysopPassword));
-    if (auto left = callerTimeLeft(dropFile)) con.keepTimeLeft(*left);
+    admitVisitor(con, dropFile, Visitor::Caller);
 
     // With 100 profiles stored the new slot is out of the table, which ends
     // the run before any screen.
-    state.newIndex = table.count + 1;
-    createCallerRecord(table, state.newIndex, state.lookupAlias, config);
-    table.count = state.newIndex;
+    state.newIndex = table.appendNewCaller(visit.alias, config);
 
     EditorContext ctx{
         .con = con,

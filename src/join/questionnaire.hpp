@@ -1,7 +1,7 @@
 #pragma once
 // The new-user questionnaire program.
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 
 namespace tavoril {
 

@@ -1,16 +1,11 @@
 #pragma once
 // What one run of the questionnaire keeps between its steps.
 
-#include <string>
-
 #include "editors/editor_context.hpp"
 
 namespace tavoril {
 
 struct QuestionnaireState {
-    // The command tail as received: the only key by which a stored profile
-    // is recognised.
-    std::string lookupAlias;
     // Read once at start, for the birthday editor's age test.
     float currentYear = 0;
     // The profile being created; also the count the save writes.

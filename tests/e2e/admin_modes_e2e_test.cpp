@@ -81,95 +81,118 @@ void expectConfigurationUpdated(const PtySession& admin) {
     EXPECT_TRUE(admin.rowShows(8, {{15, "Press "}, {10, "<ENTER>"}, {15, " to continue."}}));
 }
 
-TEST(AdminModes, InstallInAnEmptyFolderThenConfigure) {
-    TempDir folder;
-    {
-        PtySession admin("tavoril", {"/INSTALL"}, folder.path());
-        ASSERT_TRUE(admin.waitForText("Which option")) << admin.screenText();
-        expectSummary(admin, "C:\\BBS\\TAVORIL\\DOOR.SYS", "****", "NO");
-        admin.send("x");
-        ASSERT_TRUE(admin.waitForText("Configuration updated!")) << admin.screenText();
-        expectConfigurationUpdated(admin);
-        admin.send("\r");
-        ASSERT_TRUE(admin.waitForText("ABSOLUTELY SURE")) << admin.screenText();
-        EXPECT_TRUE(admin.rowShows(3, {{14, " INSTALL TAVORIL "}}));
-        EXPECT_TRUE(admin.rowShows(5, {{15, "New installation will completely erase all existing data files."}}));
-        EXPECT_TRUE(admin.rowShows(6, yesNo("Are you ABSOLUTELY SURE you want to do this (")));
-        admin.send("y\r");
-        ASSERT_EQ(admin.waitExit(), 0) << admin.screenText();
-        EXPECT_TRUE(admin.rowShows(0, HeaderProduct));
-        EXPECT_TRUE(admin.rowShows(2, Rule34));
-        EXPECT_TRUE(admin.rowShows(4, {{2, "Files successfully installed!"}}));
-        EXPECT_TRUE(admin.rowShows(6, {{2, "To edit the configuration, type "}, {10, "TAVORIL /CONFIG"}}));
-        EXPECT_EQ(loggedEvents(folder.path(), admin),
-                  (std::vector<std::string>{"Configuration written",
-                                            "Installation done: TAVUSERS.DAT holds the sample profile alone"}));
-    }
-    EXPECT_EQ(readFile(folder.path() / "TAVORIL.CFG"), configFor("C:\\BBS\\TAVORIL\\DOOR.SYS"));
+// /INSTALL in an empty folder: the configuration editor on the defaults,
+// then the question, then the sample profile.
+void install(const std::filesystem::path& folder) {
+    PtySession admin("tavoril", {"/INSTALL"}, folder);
+    ASSERT_TRUE(admin.waitForText("Which option")) << admin.screenText();
+    expectSummary(admin, "C:\\BBS\\TAVORIL\\DOOR.SYS", "****", "NO");
+    admin.send("x");
+    ASSERT_TRUE(admin.waitForText("Configuration updated!")) << admin.screenText();
+    expectConfigurationUpdated(admin);
+    admin.send("\r");
+    ASSERT_TRUE(admin.waitForText("ABSOLUTELY SURE")) << admin.screenText();
+    EXPECT_TRUE(admin.rowShows(3, {{14, " INSTALL TAVORIL "}}));
+    EXPECT_TRUE(admin.rowShows(5, {{15, "New installation will completely erase all existing data files."}}));
+    EXPECT_TRUE(admin.rowShows(6, yesNo("Are you ABSOLUTELY SURE you want to do this (")));
+    admin.send("y\r");
+    ASSERT_EQ(admin.waitExit(), 0) << admin.screenText();
+    EXPECT_TRUE(admin.rowShows(0, HeaderProduct));
+    EXPECT_TRUE(admin.rowShows(2, Rule34));
+    EXPECT_TRUE(admin.rowShows(4, {{2, "Files successfully installed!"}}));
+    EXPECT_TRUE(admin.rowShows(6, {{2, "To edit the configuration, type "}, {10, "TAVORIL /CONFIG"}}));
+    EXPECT_EQ(loggedEvents(folder, admin),
+              (std::vector<std::string>{"Configuration written",
+                                        "Installation done: TAVUSERS.DAT holds the sample profile alone"}));
+}
+
+// What /INSTALL wrote: the default configuration, for its owner alone, and
+// one sample profile: the count, then eighteen values, none empty, its
+// real name its alias.
+void expectInstalledFiles(const std::filesystem::path& folder) {
+    EXPECT_EQ(readFile(folder / "TAVORIL.CFG"), configFor("C:\\BBS\\TAVORIL\\DOOR.SYS"));
     struct stat info {};
-    ASSERT_EQ(stat((folder.path() / "TAVORIL.CFG").c_str(), &info), 0);
+    ASSERT_EQ(stat((folder / "TAVORIL.CFG").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u) << "the SYSOP password is for its owner only";
-    // One sample profile: the count, then eighteen values, none empty, its
-    // real name its alias.
-    const std::vector<std::string> sample = lines(readFile(folder.path() / "TAVUSERS.DAT"));
+    const std::vector<std::string> sample = lines(readFile(folder / "TAVUSERS.DAT"));
     ASSERT_EQ(sample.size(), 19u);
     EXPECT_EQ(sample[0], " 1 ");
     EXPECT_EQ(sample[1], sample[2]);
     for (std::size_t i = 1; i < sample.size(); ++i) EXPECT_FALSE(sample[i].empty()) << "line " << i + 1;
+}
+
+// Setting 1 on the summary screen, back on the summary with the new path.
+void changeDropFilePath(PtySession& admin) {
+    admin.send("1");
+    ASSERT_TRUE(admin.waitForText("(Y/N)?")) << admin.screenText();
+    EXPECT_TRUE(admin.rowShows(3, {{2, "       EDIT DROP FILE PATH"}}));
+    EXPECT_TRUE(admin.rowShows(4, Rule34));
+    EXPECT_TRUE(admin.rowShows(6, {{2, "Your current drop file path is listed as: "}}));
+    EXPECT_TRUE(admin.rowShows(7, {{11, "C:\\BBS\\TAVORIL\\DOOR.SYS"}}));
+    EXPECT_TRUE(admin.rowShows(9, yesNo("Do you wish to change this information (")));
+    admin.send("y\r");
+    ASSERT_TRUE(admin.waitForText("You MUST include")) << admin.screenText();
+    EXPECT_TRUE(admin.rowShows(11, {{15, "Enter the new drop file path. (Example: "},
+                                    {3, "C:\\BBS\\TAVORIL\\DOOR.SYS"}, {15, ")."}}));
+    EXPECT_TRUE(admin.rowShows(12, {{15, "You MUST include the file name (always DOOR.SYS):"}}));
+    admin.send("/srv/bbs/node1/DOOR.SYS\r");
+    ASSERT_TRUE(admin.waitForText("The new drop file path is:")) << admin.screenText();
+    const int shown = admin.rowWith("The new drop file path is:") + 1;
+    EXPECT_TRUE(admin.rowShows(shown, {{11, "/srv/bbs/node1/DOOR.SYS"}}));
+    admin.send("y\r");
+    ASSERT_TRUE(admin.waitForText("Drop File Path: /srv/bbs/node1/DOOR.SYS")) << admin.screenText();
+}
+
+// Setting 8, from NO to YES.
+void allowDeleting(PtySession& admin) {
+    admin.send("8");
+    ASSERT_TRUE(admin.waitForText("USER DELETE FUNCTION TOGGLE")) << admin.screenText();
+    EXPECT_TRUE(admin.rowShows(6, {{2, "Users are currently "}, {15, "NOT "},
+                                   {2, "allowed to delete their own profiles."}}));
+    admin.send("y\r");
+    ASSERT_TRUE(admin.waitForText("Users Allowed to Delete: YES")) << admin.screenText();
+}
+
+// Setting 7: the password never shows, neither as typed nor stored.
+void changePassword(PtySession& admin, const std::string& password) {
+    admin.send("7");
+    ASSERT_TRUE(admin.waitForText("EDIT SYSOP PASSWORD")) << admin.screenText();
+    admin.send("y\r");
+    ASSERT_TRUE(admin.waitForText("Enter the SYSOP password:")) << admin.screenText();
+    admin.send(password + "\r");
+    ASSERT_TRUE(admin.waitForText("The new SYSOP password is:")) << admin.screenText();
+    const std::string stars(password.size(), '*');
+    EXPECT_TRUE(admin.rowShows(admin.rowWith("The new SYSOP password is:") + 1, {{11, stars}}));
+    admin.send("y\r");
+    ASSERT_TRUE(admin.waitForText("SYSOP Password: " + stars)) << admin.screenText();
+}
+
+// /CONFIG on what /INSTALL wrote: three settings changed, then written.
+void configure(const std::filesystem::path& folder) {
+    PtySession admin("tavoril", {"/CONFIG"}, folder);
+    ASSERT_NO_FATAL_FAILURE(giveSysopPassword(admin, "QZMB"));
+    ASSERT_TRUE(admin.waitForText("Which option")) << admin.screenText();
+    expectSummary(admin, "C:\\BBS\\TAVORIL\\DOOR.SYS", "****", "NO");
+    ASSERT_NO_FATAL_FAILURE(changeDropFilePath(admin));
+    ASSERT_NO_FATAL_FAILURE(allowDeleting(admin));
+    ASSERT_NO_FATAL_FAILURE(changePassword(admin, "SECRET"));
+    expectSummary(admin, "/srv/bbs/node1/DOOR.SYS", "******", "YES");
+
+    admin.send("x");
+    ASSERT_TRUE(admin.waitForText("Configuration updated!")) << admin.screenText();
+    expectConfigurationUpdated(admin);
+    admin.send("\r");
+    ASSERT_EQ(admin.waitExit(), 0) << admin.screenText();
+    EXPECT_EQ(admin.output().find("SECRET"), std::string::npos);
+    EXPECT_EQ(loggedEvents(folder, admin), std::vector<std::string>{"Configuration written"});
+}
+
+TEST(AdminModes, InstallInAnEmptyFolderThenConfigure) {
+    TempDir folder;
+    ASSERT_NO_FATAL_FAILURE(install(folder.path()));
+    ASSERT_NO_FATAL_FAILURE(expectInstalledFiles(folder.path()));
     const std::string installed = readFile(folder.path() / "TAVUSERS.DAT");
-
-    {
-        PtySession admin("tavoril", {"/CONFIG"}, folder.path());
-        giveSysopPassword(admin, "QZMB");
-        ASSERT_TRUE(admin.waitForText("Which option")) << admin.screenText();
-        expectSummary(admin, "C:\\BBS\\TAVORIL\\DOOR.SYS", "****", "NO");
-
-        admin.send("1");
-        ASSERT_TRUE(admin.waitForText("(Y/N)?")) << admin.screenText();
-        EXPECT_TRUE(admin.rowShows(3, {{2, "       EDIT DROP FILE PATH"}}));
-        EXPECT_TRUE(admin.rowShows(4, Rule34));
-        EXPECT_TRUE(admin.rowShows(6, {{2, "Your current drop file path is listed as: "}}));
-        EXPECT_TRUE(admin.rowShows(7, {{11, "C:\\BBS\\TAVORIL\\DOOR.SYS"}}));
-        EXPECT_TRUE(admin.rowShows(9, yesNo("Do you wish to change this information (")));
-        admin.send("y\r");
-        ASSERT_TRUE(admin.waitForText("You MUST include")) << admin.screenText();
-        EXPECT_TRUE(admin.rowShows(11, {{15, "Enter the new drop file path. (Example: "},
-                                        {3, "C:\\BBS\\TAVORIL\\DOOR.SYS"}, {15, ")."}}));
-        EXPECT_TRUE(admin.rowShows(12, {{15, "You MUST include the file name (always DOOR.SYS):"}}));
-        admin.send("/srv/bbs/node1/DOOR.SYS\r");
-        ASSERT_TRUE(admin.waitForText("The new drop file path is:")) << admin.screenText();
-        const int shown = admin.rowWith("The new drop file path is:") + 1;
-        EXPECT_TRUE(admin.rowShows(shown, {{11, "/srv/bbs/node1/DOOR.SYS"}}));
-        admin.send("y\r");
-        ASSERT_TRUE(admin.waitForText("Drop File Path: /srv/bbs/node1/DOOR.SYS")) << admin.screenText();
-
-        admin.send("8");
-        ASSERT_TRUE(admin.waitForText("USER DELETE FUNCTION TOGGLE")) << admin.screenText();
-        EXPECT_TRUE(admin.rowShows(6, {{2, "Users are currently "}, {15, "NOT "},
-                                       {2, "allowed to delete their own profiles."}}));
-        admin.send("y\r");
-        ASSERT_TRUE(admin.waitForText("Users Allowed to Delete: YES")) << admin.screenText();
-
-        // The password never shows, neither as typed nor stored.
-        admin.send("7");
-        ASSERT_TRUE(admin.waitForText("EDIT SYSOP PASSWORD")) << admin.screenText();
-        admin.send("y\r");
-        ASSERT_TRUE(admin.waitForText("Enter the SYSOP password:")) << admin.screenText();
-        admin.send("SECRET\r");
-        ASSERT_TRUE(admin.waitForText("The new SYSOP password is:")) << admin.screenText();
-        EXPECT_TRUE(admin.rowShows(admin.rowWith("The new SYSOP password is:") + 1, {{11, "******"}}));
-        admin.send("y\r");
-        ASSERT_TRUE(admin.waitForText("SYSOP Password: ******")) << admin.screenText();
-        expectSummary(admin, "/srv/bbs/node1/DOOR.SYS", "******", "YES");
-
-        admin.send("x");
-        ASSERT_TRUE(admin.waitForText("Configuration updated!")) << admin.screenText();
-        expectConfigurationUpdated(admin);
-        admin.send("\r");
-        ASSERT_EQ(admin.waitExit(), 0) << admin.screenText();
-        EXPECT_EQ(admin.output().find("SECRET"), std::string::npos);
-        EXPECT_EQ(loggedEvents(folder.path(), admin), std::vector<std::string>{"Configuration written"});
-    }
+    ASSERT_NO_FATAL_FAILURE(configure(folder.path()));
     EXPECT_EQ(readFile(folder.path() / "TAVORIL.CFG"),
               crlfLines({"/srv/bbs/node1/DOOR.SYS", "< UNDISCLOSED >", "< UNDISCLOSED >", "High School Graduate",
                          " ", "SYSOP", "SECRET", "YES", ""}));

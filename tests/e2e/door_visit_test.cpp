@@ -62,12 +62,8 @@ protected:
     }
 };
 
-TEST_P(DoorVisit, ACallerLooksAroundSearchesEditsHisEmailAndLeaves) {
-    VisitFolder data({Alpha, Jurgen, Rover}, "NO", GetParam());
-    PtySession door = visit(data, "ROVER");
-
-    // The viewer opens on his own card; he may edit it but not delete it.
-    ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+// The viewer opens on his own card; he may edit it but not delete it.
+void expectOwnCard(const PtySession& door) {
     EXPECT_TRUE(door.rowShows(0, titleBar("View Profiles")));
     EXPECT_TRUE(door.rowShows(1, {{4, std::string(77, '-')}}));
     EXPECT_TRUE(door.rowShows(2, field("User: ", "ROVER")));
@@ -79,13 +75,10 @@ TEST_P(DoorVisit, ACallerLooksAroundSearchesEditsHisEmailAndLeaves) {
     EXPECT_TRUE(door.rowShows(22, {{3, "Scroll: "}, {10, "["}, {3, " & "}, {10, "]"}, {4, " | "}, {3, "List: "},
                                    {10, "L"}, {4, " | "}, {3, "Exit: "}, {10, "<ESC>"}, {3, " or "}, {10, "X"},
                                    {4, " | "}, {3, "Edit: "}, {10, "< ENTER >"}, {4, " |"}}));
+}
 
-    // Past the last profile the scroll wraps to the first.
-    door.send("]");
-    ASSERT_TRUE(door.waitForText("User: ALPHA")) << door.screenText();
-    EXPECT_TRUE(door.rowShows(3, field("Real Name: ", "Ann Alpha")));
-
-    // The list, then a search by real name typed in other capitals.
+// The list, then a search by real name typed in other capitals.
+void searchByRealName(PtySession& door) {
     door.send("L");
     ASSERT_TRUE(door.waitForText("Which user to view")) << door.screenText();
     EXPECT_TRUE(door.rowShows(0, titleBar("List Users")));
@@ -100,8 +93,10 @@ TEST_P(DoorVisit, ACallerLooksAroundSearchesEditsHisEmailAndLeaves) {
     ASSERT_TRUE(door.waitForText("User: JURGEN")) << door.screenText();
     EXPECT_TRUE(door.rowShows(0, titleBar("View Profiles")));
     EXPECT_TRUE(door.rowShows(3, field("Real Name: ", "J\x81rgen M\x81ller")));
+}
 
-    // Back to his own card, into the edit menu and the e-mail editor.
+// From the card shown, the next (his own), into the edit menu.
+void openHisEditMenu(PtySession& door) {
     door.send("]\r");
     ASSERT_TRUE(door.waitForText("Which option")) << door.screenText();
     EXPECT_TRUE(door.rowShows(0, titleBar("Profile Edit")));
@@ -111,6 +106,10 @@ TEST_P(DoorVisit, ACallerLooksAroundSearchesEditsHisEmailAndLeaves) {
     EXPECT_TRUE(door.rowShows(21, {{4, std::string(76, '-')}}));
     EXPECT_TRUE(door.rowShows(22, {{15, "Which option ("}, {10, "C "}, {15, "to create a new profile, "},
                                    {10, "<ESC>"}, {15, " or "}, {10, "X"}, {15, " to end)?"}}));
+}
+
+// Key 3 of the edit menu, back on the menu with the new address.
+void giveAnEmailAddress(PtySession& door) {
     door.send("3");
     ASSERT_TRUE(door.waitForText("Do you wish to change this information")) << door.screenText();
     EXPECT_TRUE(door.rowShows(3, {{2, std::string(11, ' ') + "EDIT EMAIL ADDRESS"}}));
@@ -123,6 +122,22 @@ TEST_P(DoorVisit, ACallerLooksAroundSearchesEditsHisEmailAndLeaves) {
                                        {2, " as your email address."}}));
     door.send("y\r");
     ASSERT_TRUE(door.waitForText("[3] Email Address: rover@example.org")) << door.screenText();
+}
+
+TEST_P(DoorVisit, ACallerLooksAroundSearchesEditsHisEmailAndLeaves) {
+    VisitFolder data({Alpha, Jurgen, Rover}, "NO", GetParam());
+    PtySession door = visit(data, "ROVER");
+    ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+    expectOwnCard(door);
+
+    // Past the last profile the scroll wraps to the first.
+    door.send("]");
+    ASSERT_TRUE(door.waitForText("User: ALPHA")) << door.screenText();
+    EXPECT_TRUE(door.rowShows(3, field("Real Name: ", "Ann Alpha")));
+
+    ASSERT_NO_FATAL_FAILURE(searchByRealName(door));
+    ASSERT_NO_FATAL_FAILURE(openHisEditMenu(door));
+    ASSERT_NO_FATAL_FAILURE(giveAnEmailAddress(door));
     EXPECT_EQ(data.storedDatabase(), database({Alpha, Jurgen, Rover})) << "nothing is saved before he leaves";
 
     // Out of the menu to his card, then out of the door.

@@ -50,14 +50,7 @@ protected:
         join.send(keys);
     }
 
-    TempDir folder;
-};
-
-TEST_F(QuestionnaireEndToEnd, ANewCallerIsRegisteredAndTheDoorThenFindsHim) {
-    {
-        PtySession join("tavjoin", {"ROVER"}, folder.path());
-        ASSERT_TRUE(join.waitForText("Do you wish for your real name to be displayed (Y/N)?"))
-            << join.screenText();
+    static void expectWelcome(const PtySession& join) {
         EXPECT_TRUE(join.rowShows(0, {{14, "Tavoril "}, {15, "1.0"}, {2, " -- "}, {14, "Create a New Profile"}}));
         EXPECT_TRUE(join.rowShows(1, {{4, std::string(77, '-')}}));
         // The two tabs of the welcome line take one cell each, as blanks.
@@ -67,8 +60,10 @@ TEST_F(QuestionnaireEndToEnd, ANewCallerIsRegisteredAndTheDoorThenFindsHim) {
         EXPECT_TRUE(join.rowShows(13, {{2, "Thanks for your cooperation!"}}));
         EXPECT_TRUE(join.rowShows(16, {{15, "Do you wish for your real name to be displayed ("}, {10, "Y"},
                                        {15, "/"}, {10, "N"}, {15, ")?"}}));
-        join.send("y\r");
+    }
 
+    // From the e-mail address to the occupation, each confirmed.
+    static void answerTheOneLineFields(PtySession& join) {
         ASSERT_NO_FATAL_FAILURE(
             answer(join, "Do you currently have an internet email address (Y/N)?", "y\r"));
         ASSERT_NO_FATAL_FAILURE(answer(join, "What is your email address?", "rover@example.org\r"));
@@ -87,6 +82,9 @@ TEST_F(QuestionnaireEndToEnd, ANewCallerIsRegisteredAndTheDoorThenFindsHim) {
         ASSERT_NO_FATAL_FAILURE(answer(join, "Your education level is:", "y\r"));
         ASSERT_NO_FATAL_FAILURE(answer(join, "What is your current occupation?", "Welder\r"));
         ASSERT_NO_FATAL_FAILURE(answer(join, "Your occupation is:", "y\r"));
+    }
+
+    static void answerTheDescription(PtySession& join) {
         ASSERT_TRUE(join.waitForText("You now have ten lines to tell us about yourself.")) << join.screenText();
         const int press = join.rowWith("You may use up to 65 characters.");
         EXPECT_TRUE(join.rowShows(press, {{10, "You may use up to 65 characters.  Press "}, {15, "<ENTER>"},
@@ -96,7 +94,10 @@ TEST_F(QuestionnaireEndToEnd, ANewCallerIsRegisteredAndTheDoorThenFindsHim) {
         join.send("Kites and old radios.\r\r\r\r\r\r\r\r\rLine ten.\r");
         ASSERT_NO_FATAL_FAILURE(answer(join, "Your new description will read:", "y\r"));
         ASSERT_NO_FATAL_FAILURE(answer(join, "Which line do you wish to change", "0\r"));
+    }
 
+    // The review menu, where C creates nothing, then X.
+    static void leaveTheReview(PtySession& join) {
         ASSERT_TRUE(join.waitForText("Which option (X or <ESC> to end)?")) << join.screenText();
         EXPECT_TRUE(join.rowShows(0, {{14, "Tavoril "}, {15, "1.0"}, {2, " -- "}, {14, "Profile Edit"}}));
         EXPECT_TRUE(join.rowShows(2, {{14, "["}, {10, "1"}, {14, "] "}, {2, "User: "}, {11, "ROVER"}}));
@@ -106,6 +107,17 @@ TEST_F(QuestionnaireEndToEnd, ANewCallerIsRegisteredAndTheDoorThenFindsHim) {
                                        {15, " to end)?"}}));
         join.send("c");
         join.send("X");
+    }
+
+    void registerRover() {
+        PtySession join("tavjoin", {"ROVER"}, folder.path());
+        ASSERT_TRUE(join.waitForText("Do you wish for your real name to be displayed (Y/N)?"))
+            << join.screenText();
+        expectWelcome(join);
+        join.send("y\r");
+        ASSERT_NO_FATAL_FAILURE(answerTheOneLineFields(join));
+        ASSERT_NO_FATAL_FAILURE(answerTheDescription(join));
+        ASSERT_NO_FATAL_FAILURE(leaveTheReview(join));
 
         ASSERT_TRUE(join.waitForText("Press <ENTER> to continue.")) << join.screenText();
         EXPECT_TRUE(join.rowShows(0, {{14, "Tavoril "}, {15, "(1.0)"}}));
@@ -117,6 +129,12 @@ TEST_F(QuestionnaireEndToEnd, ANewCallerIsRegisteredAndTheDoorThenFindsHim) {
         join.send("\r");
         EXPECT_EQ(join.waitExit(), 0);
     }
+
+    TempDir folder;
+};
+
+TEST_F(QuestionnaireEndToEnd, ANewCallerIsRegisteredAndTheDoorThenFindsHim) {
+    ASSERT_NO_FATAL_FAILURE(registerRover());
 
     {
         PtySession door("tavoril", {"ROVER"}, folder.path());

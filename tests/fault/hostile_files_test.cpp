@@ -123,6 +123,44 @@ TEST(HostileFiles, AFifoADeviceOrAnEndlessLineFailsAtOnce) {
     }
 }
 
+// NEWBIE's visit, to its end: the door's, who leaves at once, or the
+// questionnaire's, answered through. The profile it leaves.
+Profile visitOfNewbie(const std::string& program, const fs::path& folder) {
+    PtySession session(program, {"NEWBIE"}, folder);
+    Profile newbie{.alias = "NEWBIE"};
+    if (program == "tavoril") {
+        EXPECT_TRUE(session.waitForText("View Profiles")) << session.screenText();
+        session.send("X");
+    } else {
+        for (const Step& step : questionnaire().steps) {
+            session.send(step.keys);
+            EXPECT_TRUE(session.waitForText(step.shows)) << session.screenText();
+        }
+        session.send("\r");
+        newbie = answeredQuestionnaire("NEWBIE");
+    }
+    EXPECT_EQ(session.waitExit(), 0) << session.screenText();
+    return newbie;
+}
+
+// What the save did with the identities file: nothing written through a
+// link, every profile named where a file could be written, and a word in
+// the log where a folder stands in its place.
+void expectIdentitiesAfterTheSave(Figures& figures, const fs::path& ids, bool folderPut, const fs::path& outside,
+                                  const std::string& linked) {
+    if (linked.empty()) {
+        EXPECT_EQ(fs::is_directory(ids), folderPut);
+    } else {
+        EXPECT_EQ(readFile(outside), linked) << "written through the link";
+    }
+    if (fs::is_regular_file(fs::symlink_status(ids)) && everyProfileNamed()) ++figures["saved_and_named"];
+    if (fs::is_directory(ids)) {
+        EXPECT_NE(readFile("TAVORIL.LOG").find("TAVUSERS.IDS not written"), std::string::npos);
+    } else {
+        EXPECT_TRUE(everyProfileNamed());
+    }
+}
+
 // TAVUSERS.IDS is an aid of the programs' own, never a reason to stop:
 // whatever lies in its place, the door and the questionnaire take a new
 // caller and save him at once, never blocking and never writing through a
@@ -169,35 +207,12 @@ TEST(HostileFiles, WhateverLiesInTheIdentitiesFilesPlaceStopsNothing) {
             const std::string linked = fs::exists(outside) ? readFile(outside) : "";
             ++figures["faults"];
 
-            PtySession session(program, {"NEWBIE"}, data.path());
-            Profile newbie{.alias = "NEWBIE"};
-            if (program == "tavoril") {
-                ASSERT_TRUE(session.waitForText("View Profiles")) << session.screenText();
-                session.send("X");
-            } else {
-                for (const Step& step : questionnaire().steps) {
-                    session.send(step.keys);
-                    ASSERT_TRUE(session.waitForText(step.shows)) << session.screenText();
-                }
-                session.send("\r");
-                newbie = answeredQuestionnaire("NEWBIE");
-            }
-            EXPECT_EQ(session.waitExit(), 0) << session.screenText();
+            const Profile newbie = visitOfNewbie(program, data.path());
             ++figures["runs"];
             const bool saved = data.database() == database({Rover, newbie});
             EXPECT_TRUE(saved);
             if (!saved) ++figures["files_lost"];
-            if (linked.empty()) {
-                EXPECT_EQ(fs::is_directory(ids), std::string(c.what) == "a folder");
-            } else {
-                EXPECT_EQ(readFile(outside), linked) << "written through the link";
-            }
-            if (fs::is_regular_file(fs::symlink_status(ids)) && everyProfileNamed()) ++figures["saved_and_named"];
-            if (fs::is_directory(ids)) {
-                EXPECT_NE(readFile("TAVORIL.LOG").find("TAVUSERS.IDS not written"), std::string::npos);
-            } else {
-                EXPECT_TRUE(everyProfileNamed());
-            }
+            expectIdentitiesAfterTheSave(figures, ids, std::string(c.what) == "a folder", outside, linked);
             EXPECT_EQ(strayFiles(data.path()), std::vector<std::string>{});
         }
     }

@@ -49,6 +49,77 @@ std::chrono::microseconds timeToSave(const DoorFolder& data, const std::string& 
     return times[times.size() / 2];
 }
 
+// The two files a run can leave, and what is there before it.
+struct SaveFiles {
+    std::string oldFile;
+    std::string newFile;
+    std::vector<std::string> strayBefore;
+};
+
+// A visit by NEWBIE that presses X and is killed `delay` later: how it ended.
+std::optional<int> killedAfterX(const DoorFolder& data, std::chrono::microseconds delay) {
+    PtySession door("tavoril", {"NEWBIE"}, data.path());
+    EXPECT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+    door.send("X");
+    std::this_thread::sleep_for(delay);
+    door.crash();
+    return door.waitExit();
+}
+
+// A kill while the identities were written, after the database: what is
+// left beside the data files is the identities' temporary alone.
+bool killedWhileWritingTheIdentities(int status, const std::vector<std::string>& stray) {
+    return status == -SIGKILL && !stray.empty() && std::all_of(stray.begin(), stray.end(), [](const std::string& name) {
+               return name.starts_with(".TAVUSERS.IDS.");
+           });
+}
+
+// The new file is whole, so this save got through and whatever earlier
+// kills left is gone: all of it when it ended by itself, the database's
+// temporaries at least when it was killed while it wrote the identities.
+void countASaveThatGotThrough(Figures& figures, const SaveFiles& files, int status,
+                              const std::vector<std::string>& stray, int run) {
+    ++figures["new_file_whole"];
+    if (killedWhileWritingTheIdentities(status, stray)) {
+        ++figures["killed_while_writing_the_identities"];
+    } else {
+        EXPECT_EQ(stray, std::vector<std::string>{}) << "run " << run;
+    }
+    figures["temporaries_removed_by_a_later_save"] += static_cast<long>(
+        std::count_if(files.strayBefore.begin(), files.strayBefore.end(), [&](const std::string& name) {
+            return std::find(stray.begin(), stray.end(), name) == stray.end();
+        }));
+}
+
+// What one killed run left: true when its save got through.
+bool countWhatTheKillLeft(Figures& figures, const DoorFolder& data, const SaveFiles& files, int status, int run) {
+    ++figures["runs"];
+    ++figures["faults"];
+    if (status == -SIGKILL) ++figures["killed_before_the_end"];
+    const std::string now = data.database();
+    const std::vector<std::string> stray = strayFiles(data.path());
+    if (now == files.oldFile) {
+        ++figures["old_file_kept"];
+        if (stray.size() > files.strayBefore.size()) ++figures["killed_while_writing"];
+        return false;
+    }
+    if (now == files.newFile) {
+        countASaveThatGotThrough(figures, files, status, stray, run);
+        return true;
+    }
+    ++figures["files_lost"];
+    ADD_FAILURE() << "run " << run << ": TAVUSERS.DAT is neither file (" << now.size() << " bytes)";
+    return false;
+}
+
+// The window follows what the kills meet, so that most of them fall while
+// the door writes, whatever the speed of the machine and its load.
+void followTheSaves(std::chrono::microseconds& window, int& completedLately) {
+    if (completedLately > 12) window = window * 3 / 4;
+    if (completedLately == 0) window = window * 5 / 4;
+    completedLately = 0;
+}
+
 TEST(KillDuringSave, LeavesTheOldDatabaseOrTheNewOneWholeAndNoTemporaryForLong) {
     FaultRandom random;
     SCOPED_TRACE(random.trace());
@@ -60,74 +131,31 @@ TEST(KillDuringSave, LeavesTheOldDatabaseOrTheNewOneWholeAndNoTemporaryForLong) 
     const std::vector<Profile> stored = numberedProfiles(99);
     std::vector<Profile> saved = stored;
     saved.push_back(Profile{.alias = "NEWBIE"});
-    const std::string oldFile = database(stored);
-    const std::string newFile = database(saved);
+    SaveFiles files{database(stored), database(saved), {}};
     DoorFolder data(stored);
 
-    // The kills fall from the X to about the rename. The window follows
-    // what the kills meet, so that most of them fall while the door
-    // writes, whatever the speed of the machine and its load.
-    std::chrono::microseconds window = timeToSave(data, oldFile);
-    ASSERT_EQ(data.database(), newFile);
+    // The kills fall from the X to about the rename.
+    std::chrono::microseconds window = timeToSave(data, files.oldFile);
+    ASSERT_EQ(data.database(), files.newFile);
     int completedLately = 0;
 
     const int runs = scaledRuns(300);
     for (int run = 0; run < runs; ++run) {
-        data.setDatabase(oldFile);
-        const std::vector<std::string> strayBefore = strayFiles(data.path());
-        PtySession door("tavoril", {"NEWBIE"}, data.path());
-        ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
-        door.send("X");
-        std::this_thread::sleep_for(random.delayUpTo(window));
-        door.crash();
-        const std::optional<int> status = door.waitExit();
+        data.setDatabase(files.oldFile);
+        files.strayBefore = strayFiles(data.path());
+        const std::optional<int> status = killedAfterX(data, random.delayUpTo(window));
         ASSERT_TRUE(status.has_value()) << "the door outlived SIGKILL";
-        ++figures["runs"];
-        ++figures["faults"];
-        if (*status == -SIGKILL) ++figures["killed_before_the_end"];
-
-        const std::string now = data.database();
-        const std::vector<std::string> stray = strayFiles(data.path());
-        if (now == oldFile) {
-            ++figures["old_file_kept"];
-            if (stray.size() > strayBefore.size()) ++figures["killed_while_writing"];
-        } else if (now == newFile) {
-            ++figures["new_file_whole"];
-            ++completedLately;
-            // This save got through, so whatever earlier kills left is gone:
-            // all of it when it ended by itself, the database's temporaries
-            // at least when it was killed while it wrote the identities.
-            const bool identitiesCut = *status == -SIGKILL && !stray.empty() &&
-                                       std::all_of(stray.begin(), stray.end(), [](const std::string& name) {
-                                           return name.starts_with(".TAVUSERS.IDS.");
-                                       });
-            if (identitiesCut) {
-                ++figures["killed_while_writing_the_identities"];
-            } else {
-                EXPECT_EQ(stray, std::vector<std::string>{}) << "run " << run;
-            }
-            figures["temporaries_removed_by_a_later_save"] += static_cast<long>(std::count_if(
-                strayBefore.begin(), strayBefore.end(), [&](const std::string& name) {
-                    return std::find(stray.begin(), stray.end(), name) == stray.end();
-                }));
-        } else {
-            ++figures["files_lost"];
-            ADD_FAILURE() << "run " << run << ": TAVUSERS.DAT is neither file (" << now.size() << " bytes)";
-        }
-        if (run % 25 == 24) {
-            if (completedLately > 12) window = window * 3 / 4;
-            if (completedLately == 0) window = window * 5 / 4;
-            completedLately = 0;
-        }
+        if (countWhatTheKillLeft(figures, data, files, *status, run)) ++completedLately;
+        if (run % 25 == 24) followTheSaves(window, completedLately);
     }
 
     // A visit after all those kills cleans up after them.
-    data.setDatabase(oldFile);
+    data.setDatabase(files.oldFile);
     PtySession door("tavoril", {"NEWBIE"}, data.path());
     ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
     door.send("X");
     EXPECT_EQ(door.waitExit(), 0) << door.screenText();
-    EXPECT_EQ(data.database(), newFile);
+    EXPECT_EQ(data.database(), files.newFile);
     EXPECT_EQ(strayFiles(data.path()), std::vector<std::string>{});
 }
 

@@ -9,12 +9,13 @@
 #include <chrono>
 #include <string>
 
-#include "common/caller_clock.hpp"
-#include "common/text_file.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_table.hpp"
 #include "door_files.hpp"
+#include "files/text_file.hpp"
 #include "join/questionnaire.hpp"
+#include "run/event_log.hpp"
+#include "terminal/caller_clock.hpp"
 
 namespace tavoril::test {
 namespace {
@@ -62,7 +63,7 @@ TEST(CallersTime, TheDoorLeavesAsByXKeepingOnlyWhatWasConfirmed) {
     EXPECT_TRUE(screen.rowShows(3, {{2, "Returning to the BBS . ."}}));
     profiles[1].occupation = "Sailor";
     EXPECT_EQ(readFile("TAVUSERS.DAT"), databaseBytes(profiles));
-    EXPECT_EQ(screen.con.callerName(), "\"ROVER\"");
+    EXPECT_EQ(loggedCaller().inReports, "\"ROVER\"");
 }
 
 // The log names the caller; a start by the SYSOP password never by it.
@@ -77,7 +78,7 @@ TEST(CallersTime, TheReportNamesTheCallerButNeverThePassword) {
         ScreenRun screen({c.tail});
         screen.terminal.stayOnTheLine();
         EXPECT_EQ(runToTheEnd(screen, [&] { runDoor(screen.con); }), CallerLimit::TimeLeft) << c.tail;
-        EXPECT_EQ(screen.con.callerName(), c.named);
+        EXPECT_EQ(loggedCaller().inReports, c.named);
     }
 }
 

@@ -66,7 +66,7 @@ TEST(DeleteProfile, TheOldLastSlotStaysBeyondTheCount) {
     v.run.state.sysopMode = true;
     v.run.state.viewedIndex = 2;
     v.play(deleteProfile, "y\r");
-    ASSERT_EQ(v.run.table.count, 3);
+    ASSERT_EQ(v.run.table.count(), 3);
     EXPECT_EQ(v.run.table[3].alias, "ALIAS4");
     EXPECT_EQ(v.run.table[3].description[9], "About ALIAS4, line 10");
     EXPECT_EQ(v.run.table[4].alias, "ALIAS4");
@@ -106,7 +106,7 @@ TEST(DeleteProfile, YesDeletesNoCancelsAndAnythingElseAsksAgainOnAFreshScreen) {
         v.run.state.viewedIndex = 2;
         const bool returned = v.play(deleteProfile, c.answer + "\r");
         const int left = c.outcome == Case::Deletes ? 2 : 3;
-        EXPECT_EQ(v.run.table.count, left) << c.answer;
+        EXPECT_EQ(v.run.table.count(), left) << c.answer;
         EXPECT_EQ(returned, c.outcome != Case::AsksAgain) << c.answer;
         EXPECT_EQ(v.timesDrawn("Delete Profile"), c.outcome == Case::AsksAgain ? 2 : 1) << c.answer;
         if (c.outcome == Case::AsksAgain) {

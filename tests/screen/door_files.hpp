@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/failure.hpp"
-#include "common/text_file.hpp"
+#include "run/failure.hpp"
+#include "files/text_file.hpp"
 #include "door/door.hpp"
 #include "door/door_switches.hpp"
 #include "door/startup.hpp"

@@ -51,7 +51,7 @@ inline std::vector<std::string> numberedAliases(int n, const std::string& stem =
 
 inline std::vector<std::string> aliasesOf(const ProfileTable& table) {
     std::vector<std::string> aliases;
-    for (int i = 1; i <= table.count; ++i) aliases.push_back(table[i].alias);
+    for (int i = 1; i <= table.count(); ++i) aliases.push_back(table[i].alias);
     return aliases;
 }
 
@@ -87,7 +87,7 @@ inline std::string dropFileBytes(const std::string& securityLevel = "30") {
 // folder of its own.
 struct ViewerRun {
     ViewerRun(const std::vector<std::string>& aliases, int ownIndex) {
-        for (const ProfileRecord& p : sampleProfiles(aliases)) run.table[++run.table.count] = p;
+        for (const ProfileRecord& p : sampleProfiles(aliases)) run.table.append(p);
         run.state.currentUserIndex = ownIndex;
         run.state.viewedIndex = ownIndex;
         run.state.currentYear = 2026;

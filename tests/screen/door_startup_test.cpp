@@ -41,7 +41,7 @@ TEST_P(StartUp, FindsOrMakesTheCallersProfileAndDecidesHisRights) {
     const SessionState& state = visit.run.state;
     const ProfileTable& table = visit.run.table;
 
-    EXPECT_EQ(table.count, c.count);
+    EXPECT_EQ(table.count(), c.count);
     EXPECT_EQ(state.currentUserIndex, c.own);
     EXPECT_EQ(state.viewedIndex, c.viewed < 0 ? c.own : c.viewed);
     EXPECT_EQ(state.sysopMode, c.sysopMode);
@@ -132,7 +132,7 @@ TEST_P(StartUpNamedByThePassword, DecidesTheRightsAndTheRecord) {
     PreparedVisit visit(c.arguments);
     ASSERT_TRUE(prepareVisit(visit.run));
     EXPECT_EQ(visit.run.state.sysopMode, c.sysopMode);
-    EXPECT_EQ(visit.run.table.count, c.count);
+    EXPECT_EQ(visit.run.table.count(), c.count);
     if (c.count == 4) {
         EXPECT_EQ(visit.run.table[4].alias, visit.run.state.lookupAlias);
     }
@@ -198,7 +198,7 @@ TEST(StartUpRestart, AfterAnUpgradeTheVisitRunsAsSysopOnTheNewFiles) {
     EXPECT_EQ(visit.run.state.lookupAlias, "/0.8 UPGRADE");
     EXPECT_EQ(visit.run.state.commandTail, "N3WPW");
     EXPECT_TRUE(visit.run.state.sysopMode);
-    EXPECT_EQ(visit.run.table.count, 3);
+    EXPECT_EQ(visit.run.table.count(), 3);
     EXPECT_EQ(visit.run.state.currentUserIndex, 3);
     EXPECT_EQ(visit.run.state.viewedIndex, 3);
 }
@@ -229,7 +229,7 @@ TEST(StartUpRestart, AnEmptyPasswordWrittenByTheUpgradeStillRestartsAsSysop) {
     handOverAfterUpgrade(visit.run.state, "");
     ASSERT_TRUE(prepareVisit(visit.run));
     EXPECT_TRUE(visit.run.state.sysopMode);
-    EXPECT_EQ(visit.run.table.count, 3);
+    EXPECT_EQ(visit.run.table.count(), 3);
     EXPECT_EQ(visit.run.state.currentUserIndex, 3);
 }
 
@@ -308,7 +308,7 @@ TEST(StartUpFailure, AKnownCallerStillStartsOnAFullTable) {
     DoorFiles files(manyProfiles(100));
     PreparedVisit visit({"ALIAS100"});
     ASSERT_TRUE(prepareVisit(visit.run));
-    EXPECT_EQ(visit.run.table.count, 100);
+    EXPECT_EQ(visit.run.table.count(), 100);
     EXPECT_EQ(visit.run.state.currentUserIndex, 100);
 }
 

@@ -10,12 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "common/local_time.hpp"
 #include "data/profile_fields.hpp"
+#include "editors/card_rows.hpp"
 #include "editors/edit_menu.hpp"
 #include "editors/field_rows.hpp"
 #include "field_editor_run.hpp"
 #include "profile_record_print.hpp"
+#include "run/local_time.hpp"
 
 namespace tavoril::test {
 namespace {
@@ -50,8 +51,7 @@ struct MenuRun : FieldEditorRun {
     // A second caller; the first profile stays the one whose menu is open
     // unless a test opens another.
     void addOther() {
-        table.count = 2;
-        ProfileRecord& p = table[2];
+        ProfileRecord& p = table[table.append({})];
         p = profile();
         p.alias = "OTHER";
         p.occupation = "Baker";
@@ -137,9 +137,9 @@ TEST(EditMenu, KeyNOpensTheEditorOfRowN) {
 
 // A field the record gains needs its row on the card as well.
 TEST(EditMenu, EveryFieldOfTheRecordHasARow) {
-    const std::span<const FieldRow> fieldRows(FieldRows, std::size(ProfileFields));
+    const std::span<const CardRow> fieldRows(CardRows, std::size(ProfileFields));
     for (const ProfileField& field : ProfileFields) {
-        EXPECT_EQ(std::ranges::count(fieldRows, field.member, &FieldRow::value), 1) << field.keyword;
+        EXPECT_EQ(std::ranges::count(fieldRows, field.member, &CardRow::value), 1) << field.keyword;
     }
 }
 
@@ -175,7 +175,7 @@ TEST(EditMenu, AChangeIsStampedWhenItIsConfirmedAndOnlyItsField) {
     const ConfirmedAt before = microsecondsNow();
     EXPECT_TRUE(r.runMenu("3y\ry\rnew@host\ry\r8n\rx"));
     const ConfirmedAt after = microsecondsNow();
-    const FieldTimes& stamped = r.table.confirmedHere[1];
+    const FieldTimes stamped = r.table.confirmedTimes(1, 0);
     for (std::size_t f = 0; f < MergedFields; ++f) {
         const bool email = f < std::size(ProfileFields) && ProfileFields[f].member == &ProfileRecord::email;
         if (email) {

@@ -23,15 +23,14 @@ struct FieldEditorRun {
               .config = config,
               .dropFile = dropFile,
               .currentYear = 2026,
-              .editIndex = 1,
+              .editIndex = editIndex,
               .sysopMode = false,
               .form = form,
               .visits = form == EditorForm::Questionnaire ? &visits : nullptr} {
         config.defaultBirthday = "< UNDISCLOSED >";
         config.defaultGender = "< UNDISCLOSED >";
         dropFile.callerFullName = "Jon q. Rover";
-        table.count = 1;
-        ProfileRecord& p = table[1];
+        ProfileRecord& p = table[table.append({})];
         p.alias = "ROVER";
         p.realName = std::string(Confidential);
         p.birthday = "< UNDISCLOSED >";
@@ -66,6 +65,7 @@ struct FieldEditorRun {
     DoorConfig config;
     DropFileInfo dropFile;
     FirstVisitFlags visits;
+    int editIndex = 1;
     EditorContext ctx;
 };
 

@@ -87,7 +87,7 @@ ProfileTable loaded() {
 
 std::vector<std::string> aliasesOf(const ProfileTable& table) {
     std::vector<std::string> aliases;
-    for (int i = 1; i <= table.count; ++i) aliases.push_back(table[i].alias);
+    for (int i = 1; i <= table.count(); ++i) aliases.push_back(table[i].alias);
     return aliases;
 }
 
@@ -174,7 +174,7 @@ TEST(ImportKeywords, AnyCaseWholeValuesAndCapitalsForNames) {
     ScreenRun s;
     ASSERT_TRUE(importWith(s));
     const ProfileTable table = loaded();
-    ASSERT_EQ(table.count, 1);
+    ASSERT_EQ(table.count(), 1);
     ProfileRecord expected;
     expected.alias = "ROVER";
     expected.realName = "REX THE DOG";
@@ -208,7 +208,7 @@ TEST(ImportKeywords, AnEntryWithoutAliasGetsEveryDefault) {
     ScreenRun s;
     ASSERT_TRUE(importWith(s));
     const ProfileTable table = loaded();
-    ASSERT_EQ(table.count, 2);
+    ASSERT_EQ(table.count(), 2);
     ProfileRecord expected;
     expected.realName = "< CONFIDENTIAL >";
     expected.birthday = "< UNDISCLOSED >";
@@ -351,7 +351,7 @@ TEST(ImportLimits, TenProfilesAndALastFullTableImport) {
     writeFile("NEWUSER.DAT", endLines(10) + lines(4999 - 30));
     ScreenRun s;
     ASSERT_TRUE(importWith(s));
-    EXPECT_EQ(loaded().count, 100);
+    EXPECT_EQ(loaded().count(), 100);
 }
 
 TEST(ImportFiles, MissingFilesEndTheRun) {

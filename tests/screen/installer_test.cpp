@@ -96,7 +96,7 @@ TEST(Installer, SampleProfileLoadsBackWithEveryFieldFilled) {
     ASSERT_TRUE(install(s, {"x", "\r", "Y\r"}));
     ProfileTable table;
     EXPECT_EQ(loadDatabase(table, "SAMPLE CALLER"), 1);
-    ASSERT_EQ(table.count, 1);
+    ASSERT_EQ(table.count(), 1);
     for (const std::string* value : profileLines(table[1])) EXPECT_FALSE(value->empty());
     EXPECT_EQ(table[1].realName, table[1].alias);
 }

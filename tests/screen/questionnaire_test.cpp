@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "common/failure.hpp"
-#include "common/folder_lock.hpp"
-#include "common/text_file.hpp"
+#include "run/failure.hpp"
+#include "files/folder_lock.hpp"
+#include "files/text_file.hpp"
 #include "data/door_config.hpp"
 #include "data/profile_table.hpp"
 #include "join/questionnaire.hpp"

@@ -1,4 +1,4 @@
-#include "common/screen_elements.hpp"
+#include "terminal/screen_elements.hpp"
 
 #include <gtest/gtest.h>
 

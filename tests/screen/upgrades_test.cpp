@@ -269,7 +269,7 @@ TEST(UpgradeFiles, AHundredRecordsConvert) {
     ASSERT_TRUE(u.ended);
     ProfileTable table;
     EXPECT_EQ(loadDatabase(table, "CALLER100"), 100);
-    EXPECT_EQ(table.count, 100);
+    EXPECT_EQ(table.count(), 100);
 }
 
 // The database is written before the old configuration is read: without

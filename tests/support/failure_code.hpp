@@ -2,8 +2,8 @@
 // The error number a program path ends with, or 0 when it ends normally.
 // A failure drops the files left open, as main() does.
 
-#include "common/failure.hpp"
-#include "common/text_file.hpp"
+#include "run/failure.hpp"
+#include "files/text_file.hpp"
 
 namespace tavoril::test {
 

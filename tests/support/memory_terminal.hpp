@@ -18,9 +18,9 @@
 #include <optional>
 #include <string>
 
-#include "common/caller_gone.hpp"
-#include "common/key_decoder.hpp"
-#include "common/terminal.hpp"
+#include "terminal/caller_gone.hpp"
+#include "terminal/key_decoder.hpp"
+#include "terminal/terminal.hpp"
 #include "telnet_client.hpp"
 
 namespace tavoril::test {

@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/screen_model.hpp"
+#include "terminal/screen_model.hpp"
 
 namespace tavoril::test {
 

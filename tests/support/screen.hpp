@@ -10,11 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "common/caller_gone.hpp"
-#include "common/console.hpp"
-#include "common/telnet_terminal.hpp"
 #include "memory_terminal.hpp"
+#include "model_rows.hpp"
 #include "row_shows.hpp"
+#include "terminal/caller_gone.hpp"
+#include "terminal/console.hpp"
+#include "terminal/telnet_terminal.hpp"
 
 namespace tavoril::test {
 
@@ -47,7 +48,7 @@ struct ScreenRun {
 
     void type(std::string bytes) { terminal.type(std::move(bytes)); }
     // Row r (0..24) as text, trailing blanks removed.
-    std::string row(int r) const { return con.screen().rowText(r); }
+    std::string row(int r) const { return rowText(con.screen(), r); }
     std::vector<std::string> rows() const {
         std::vector<std::string> all;
         for (int r = 0; r < ScreenRows; ++r) all.push_back(row(r));

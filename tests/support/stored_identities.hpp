@@ -13,7 +13,7 @@ namespace tavoril::test {
 inline std::vector<ProfileHistory> storedHistories() {
     auto table = std::make_unique<ProfileTable>();
     loadDatabase(*table, "");
-    return table->asLoaded->histories();
+    return table->asLoaded()->histories();
 }
 
 // The identities of the records, in file order (0: not named).

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/code_page.hpp"
+#include "text/code_page.hpp"
 
 namespace tavoril::test {
 

@@ -4,7 +4,7 @@
 // minutes as a SYSOP sets them (the time left is the drop file's:
 // drop_file_test).
 
-#include "common/caller_clock.hpp"
+#include "terminal/caller_clock.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "common/console.hpp"
-#include "common/telnet_terminal.hpp"
 #include "data/door_config.hpp"
+#include "key_spelling.hpp"
 #include "memory_terminal.hpp"
+#include "model_rows.hpp"
+#include "program/visit_start.hpp"
 #include "row_shows.hpp"
+#include "run/node_settings.hpp"
 #include "temp_dir.hpp"
+#include "terminal/console.hpp"
+#include "terminal/telnet_terminal.hpp"
+#include "text/printable_text.hpp"
 #include "vterm_screen.hpp"
 
 namespace tavoril {
@@ -163,9 +168,9 @@ struct WatchedConsole {
     // The emulator shows the model: every row from `first` to `last`, and the cursor.
     testing::AssertionResult showsModel(int first, int last) const {
         for (int r = first; r <= last; ++r)
-            if (vt.row(r) != con.screen().rowText(r))
+            if (vt.row(r) != rowText(con.screen(), r))
                 return testing::AssertionFailure() << "row " << r << ": \"" << vt.row(r) << "\" for \""
-                                                   << con.screen().rowText(r) << "\"";
+                                                   << rowText(con.screen(), r) << "\"";
         if (vt.cursorRow() != con.screen().row() || vt.cursorColumn() != con.screen().column())
             return testing::AssertionFailure() << "cursor at " << vt.cursorRow() << "," << vt.cursorColumn();
         return testing::AssertionSuccess();
@@ -217,12 +222,12 @@ TEST(CallerNotice, CoversTheBottomRowUntilTheNextKeyWhichGetsOnlyThatRowBack) {
                 }
                 return;
             }
-            if (noticeChecked || !w.con.noticeShown()) return;
+            if (noticeChecked || w.vt.row(24) != OneMinute) return;
             noticeChecked = true;
             EXPECT_EQ(w.elapsed(), 10s) << c.what;
             EXPECT_TRUE(test::rowShows(w.vt, 24, {{25, OneMinute}})) << c.what;
             EXPECT_TRUE(w.showsModel(0, 23)) << c.what;
-            EXPECT_EQ(w.con.screen().rowText(c.fieldRow), "Your answer? ab") << c.what;
+            EXPECT_EQ(rowText(w.con.screen(), c.fieldRow), "Your answer? ab") << c.what;
             // Everything but the bottom row painted over, the cursor and
             // colour kept.
             std::string paint = "\x1b" "7";
@@ -231,8 +236,8 @@ TEST(CallerNotice, CoversTheBottomRowUntilTheNextKeyWhichGetsOnlyThatRowBack) {
         };
         EXPECT_EQ(w.con.lineInput(" "), "abc") << c.what;
         EXPECT_TRUE(noticeChecked && restoreChecked) << c.what;
-        EXPECT_EQ(w.con.screen().rowText(c.fieldRow == 24 ? 23 : c.fieldRow), "Your answer? abc") << c.what;
-        EXPECT_FALSE(w.con.noticeShown());
+        EXPECT_EQ(rowText(w.con.screen(), c.fieldRow == 24 ? 23 : c.fieldRow), "Your answer? abc") << c.what;
+        EXPECT_NE(w.vt.row(24), OneMinute) << c.what;
     }
 }
 
@@ -259,7 +264,7 @@ TEST(CallerNotice, OnATerminalARowShortTheNoticeIsOnItsBottomRow) {
     bool shown = false;
     terminal.onFlush = [&, inner = terminal.onFlush] {
         inner();
-        if (!con.noticeShown()) return;
+        if (vt.row(23) != OneMinute) return;
         shown = true;
         EXPECT_TRUE(test::rowShows(vt, 23, {{25, OneMinute}}));
         EXPECT_EQ(vt.row(11), "Your answer? ab");  // the terminal's rows are the model's from the second
@@ -269,7 +274,7 @@ TEST(CallerNotice, OnATerminalARowShortTheNoticeIsOnItsBottomRow) {
     EXPECT_EQ(con.lineInput(" "), "abc");
     con.flush();
     EXPECT_TRUE(shown);
-    for (int r = 0; r < 24; ++r) EXPECT_EQ(vt.row(r), con.screen().rowText(r + 1)) << "row " << r;
+    for (int r = 0; r < 24; ++r) EXPECT_EQ(vt.row(r), rowText(con.screen(), r + 1)) << "row " << r;
     // The next screen brings the top row back, though it is the same.
     con.clearScreen();
     con.print("Row 1");
@@ -318,7 +323,7 @@ TEST(CallerNotice, ATerminalThatSaysItHas24RowsKeepsItsTopRow) {
         bool shown = false;
         terminal.onFlush = [&, inner = terminal.onFlush] {
             inner();
-            if (!con.noticeShown()) return;
+            if (vt.row(23) != OneMinute) return;
             shown = true;
             EXPECT_EQ(vt.row(0), "Tavoril 1.0a -- View Profiles");
             EXPECT_TRUE(test::rowShows(vt, 23, {{25, OneMinute}}));
@@ -327,7 +332,7 @@ TEST(CallerNotice, ATerminalThatSaysItHas24RowsKeepsItsTopRow) {
         EXPECT_EQ(con.lineInput(" "), "abc");
         con.flush();
         EXPECT_TRUE(shown);
-        for (int r = 0; r < 24; ++r) EXPECT_EQ(vt.row(r), con.screen().rowText(r)) << "row " << r;
+        for (int r = 0; r < 24; ++r) EXPECT_EQ(vt.row(r), rowText(con.screen(), r)) << "row " << r;
         EXPECT_EQ(sent.find("\x1b[6n") != std::string::npos, source == Source::Answer);
         terminal.onFlush = nullptr;
     }
@@ -345,7 +350,7 @@ TEST(CallerNotice, TheIdleWarningRingsAndAKeyAnswersIt) {
     std::vector<std::string> keys;
     try {
         for (;;) {
-            const std::string k = w.con.pollKey();
+            const std::string k = spelled(w.con.pollKey());
             if (!k.empty()) keys.push_back(k);
         }
     } catch (const LimitReached& end) {
@@ -364,9 +369,10 @@ TEST(CallerNotice, WithoutLimitsAWaitHasNoEnd) {
     test::MemoryTerminal terminal;
     Console con(terminal, "12-22-2026", {});
     terminal.typeAfter(24h, "k");
-    EXPECT_EQ(con.pollKey(), "k");
+    EXPECT_EQ(spelled(con.pollKey()), "k");
     EXPECT_EQ(terminal.now() - Clock::time_point{}, 24h);
-    EXPECT_FALSE(con.noticeShown());
+    EXPECT_EQ(terminal.output().find("on this call"), std::string::npos);
+    EXPECT_EQ(terminal.output().find("Are you still there?"), std::string::npos);
 }
 
 }  // namespace

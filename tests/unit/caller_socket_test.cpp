@@ -1,7 +1,7 @@
 // Which drop-file handles name the caller's own socket: only an open,
 // connected stream socket above the standard descriptors.
 
-#include "common/caller_socket.hpp"
+#include "terminal/caller_socket.hpp"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "common/case_conv.hpp"
+#include "text/case_conv.hpp"
 
 #include <gtest/gtest.h>
 

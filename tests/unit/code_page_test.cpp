@@ -1,4 +1,4 @@
-#include "common/code_page.hpp"
+#include "text/code_page.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,13 @@
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "key_spelling.hpp"
 #include "screen.hpp"
+#include "text/numbers.hpp"
 
 namespace tavoril {
 namespace {
@@ -55,12 +57,12 @@ TEST(ConsoleFitRule, EightyCharactersThenNewLineLeaveAnEmptyLine) {
 
 TEST(ConsoleFitRule, NumbersFollowItWithTheirBlanks) {
     ScreenRun s;
-    s.con.printNumber(3);
-    s.con.printNumber(-2);
+    s.con.print(formatNumber(3));
+    s.con.print(formatNumber(-2));
     EXPECT_EQ(s.row(0), " 3 -2");
     EXPECT_EQ(s.con.screen().column(), 6);
     s.con.print(std::string(70, '.'));
-    s.con.printNumber(1971);
+    s.con.print(formatNumber(1971));
     EXPECT_EQ(s.row(1), " 1971");
 }
 
@@ -206,7 +208,7 @@ TEST(PollKey, GivesExtendedKeysAsTwoCharactersAndNeverEchoes) {
     s.type("\x1b[Ax");
     std::vector<std::string> keys;
     s.run([&] {
-        for (;;) keys.push_back(s.con.pollKey());
+        for (;;) keys.push_back(spelled(s.con.pollKey()));
     });
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0], "\0H"s);
@@ -221,7 +223,7 @@ TEST(PollKey, AWakeWithoutAKeyGivesEmptyAndALoneEscapeComesAfterItsWait) {
     s.type("\x1b");
     std::vector<std::string> keys;
     s.run([&] {
-        for (;;) keys.push_back(s.con.pollKey());
+        for (;;) keys.push_back(spelled(s.con.pollKey()));
     });
     EXPECT_EQ(keys, (std::vector<std::string>{"", "", "\x1b"}));
 }

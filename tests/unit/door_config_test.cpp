@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/text_file.hpp"
+#include "files/text_file.hpp"
 #include "editors/save_marks.hpp"
 #include "failure_code.hpp"
 #include "screen.hpp"

@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "common/text_file.hpp"
+#include "door/sysop_gate.hpp"
 #include "failure_code.hpp"
+#include "files/text_file.hpp"
 #include "temp_dir.hpp"
 
 namespace tavoril {
@@ -71,7 +72,7 @@ void expectFacts(const DropFileInfo& info, const Facts& want, const std::string&
     EXPECT_EQ(info.encoding, want.encoding) << what;
     EXPECT_EQ(info.commType, want.commType) << what;
     EXPECT_EQ(info.commHandle, want.commHandle) << what;
-    EXPECT_EQ(info.ranksSysop(), want.sysop) << what;
+    EXPECT_EQ(ranksSysop(info), want.sysop) << what;
 }
 
 // A board's drop file: its name as the board writes it, its line ends and
@@ -175,7 +176,7 @@ TEST_F(DropFileTest, DoorSysLinesEndAsTheFirstLineDoes) {
         EXPECT_EQ(info.callerFullName, "John\rSmith");
         EXPECT_EQ(info.securityLevel, "30");
         EXPECT_EQ(info.callerAlias, "ROVER");
-        EXPECT_FALSE(info.ranksSysop());
+        EXPECT_FALSE(ranksSysop(info));
     }
     lines[9] = "John\nSmith";  // an LF in a file of CRs is the same
     lines[10] = "Springfield";

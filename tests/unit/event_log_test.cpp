@@ -3,8 +3,8 @@
 // never written through a link or into anything but a plain file, set
 // aside past 1 MiB, and kept back while a save holds the folder.
 
-#include "common/event_log.hpp"
-#include "common/folder_lock.hpp"
+#include "run/event_log.hpp"
+#include "files/folder_lock.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "common/text_file.hpp"
+#include "files/text_file.hpp"
 #include "temp_dir.hpp"
 #include "data/database_save.hpp"
 
@@ -48,7 +48,7 @@ class EventLog : public testing::Test {
 protected:
     void SetUp() override {
         setLoggedNode("");
-        setLoggedCaller("");
+        nameLoggedCaller({});
         keepOutOfLog("");
     }
     void TearDown() override { keepOutOfLog(""); }
@@ -58,11 +58,11 @@ protected:
 struct Named {
     Named(const std::string& node, const std::string& caller) {
         setLoggedNode(node);
-        setLoggedCaller(caller);
+        nameLoggedCaller({caller});
     }
     ~Named() {
         setLoggedNode("");
-        setLoggedCaller("");
+        nameLoggedCaller({});
     }
 };
 

@@ -1,4 +1,4 @@
-#include "common/failure.hpp"
+#include "run/failure.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "failure_code.hpp"
+#include "files/file_errors.hpp"
 #include "temp_dir.hpp"
 
 namespace tavoril {

@@ -1,7 +1,7 @@
 // A file name taken apart by text alone gives the folder and the name that
 // the file-system library gives, on every kind of name a SYSOP may write.
 
-#include "common/file_names.hpp"
+#include "files/file_names.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A run as root in a folder another user owns works on it as that user:
 // what it makes is his, and the process has its own identity back after.
 
-#include "common/folder_owner.hpp"
+#include "files/folder_owner.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "common/event_log.hpp"
-#include "common/folder_lock.hpp"
-#include "common/text_file.hpp"
+#include "run/event_log.hpp"
+#include "files/folder_lock.hpp"
+#include "files/text_file.hpp"
 #include "temp_dir.hpp"
 
 namespace tavoril {

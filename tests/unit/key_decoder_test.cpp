@@ -1,4 +1,4 @@
-#include "common/key_decoder.hpp"
+#include "terminal/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/code_page.hpp"
+#include "key_spelling.hpp"
+#include "text/code_page.hpp"
 
 namespace tavoril {
 namespace {
@@ -25,11 +26,11 @@ constexpr auto Settled = 1s;
 
 Keys takeKeys(KeyDecoder& decoder) {
     Keys keys;
-    while (decoder.hasKey()) keys.push_back(decoder.nextKey());
+    while (decoder.hasKey()) keys.push_back(spelled(decoder.nextKey()));
     return keys;
 }
 
-std::string ext(char code) { return key::extended(code); }
+std::string ext(char code) { return spelled(Key::extended(code)); }
 const std::string Enter = "\r", Backspace = "\b", Escape = "\x1b";
 
 // Each byte its own key: what a code page 437 terminal typed.
@@ -362,9 +363,10 @@ TEST(KeyDecoder, AnEscapeWaitRestartsACharacterWaitDoesNot) {
 
 TEST(KeyDecoder, ExtendedKeysMatchNoSingleCharacter) {
     for (char code : {key::Up, key::Down, key::Left, key::Right, key::Unknown}) {
-        const std::string k = ext(code);
-        ASSERT_EQ(k.size(), 2u);
-        EXPECT_EQ(k[0], '\0');
+        const Key k = Key::extended(code);
+        EXPECT_FALSE(k.typed());
+        EXPECT_FALSE(k.digit());
+        for (int byte = 0; byte < 256; ++byte) EXPECT_FALSE(k.is(static_cast<char>(byte))) << byte;
     }
 }
 
@@ -374,8 +376,8 @@ TEST(KeyDecoder, ExtendedKeysMatchNoSingleCharacter) {
 TEST(KeyDecoder, ACursorPositionReportIsNoKey) {
     KeyDecoder decoder;
     decoder.feed("a\x1b[24;80Rb", Start);
-    EXPECT_EQ(decoder.nextKey(), "a");
-    EXPECT_EQ(decoder.nextKey(), "b");
+    EXPECT_EQ(spelled(decoder.nextKey()), "a");
+    EXPECT_EQ(spelled(decoder.nextKey()), "b");
     EXPECT_FALSE(decoder.hasKey());
     const std::optional<CursorReport> report = decoder.takeCursorReport();
     ASSERT_TRUE(report);
@@ -390,9 +392,9 @@ TEST(KeyDecoder, ACursorPositionReportIsNoKey) {
     EXPECT_EQ(decoder.takeCursorReport()->row, 25);
 
     decoder.feed("\x1b[R\x1bOR\x1b[;5R", Start + 400ms);
-    EXPECT_EQ(decoder.nextKey(), ext(key::F1 + 2));
-    EXPECT_EQ(decoder.nextKey(), ext(key::F1 + 2));
-    EXPECT_EQ(decoder.nextKey(), ext(key::F1 + 2));
+    EXPECT_EQ(spelled(decoder.nextKey()), ext(key::F1 + 2));
+    EXPECT_EQ(spelled(decoder.nextKey()), ext(key::F1 + 2));
+    EXPECT_EQ(spelled(decoder.nextKey()), ext(key::F1 + 2));
     EXPECT_FALSE(decoder.takeCursorReport());
 }
 
@@ -402,7 +404,7 @@ TEST(KeyDecoder, TheBoardsCodePageIsNeverTakenForUtf8) {
     KeyDecoder decoder(KeyEncoding::Cp437);
     decoder.feed("Caf\xc3\xa9 \xe2\x94\x80", Start);
     Keys keys;
-    while (decoder.hasKey()) keys.push_back(decoder.nextKey());
+    while (decoder.hasKey()) keys.push_back(spelled(decoder.nextKey()));
     EXPECT_EQ(keys, (Keys{"C", "a", "f", "\xc3", "\xa9", " ", "\xe2", "\x94", "\x80"}));
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "common/posix_terminal.hpp"
+#include "terminal/posix_terminal.hpp"
 #include "data/database_save.hpp"
 
 namespace tavoril {

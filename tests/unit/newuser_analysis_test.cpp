@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "admin/newuser_analysis.hpp"
-#include "common/failure.hpp"
+#include "run/failure.hpp"
 
 namespace tavoril {
 namespace {

@@ -1,4 +1,4 @@
-#include "common/numbers.hpp"
+#include "text/numbers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The terminal over a real pty, as a BBS hands it over: cooked.
 
-#include "common/posix_terminal.hpp"
+#include "terminal/posix_terminal.hpp"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -15,7 +15,9 @@
 #include <utility>
 #include <thread>
 
-#include "common/caller_gone.hpp"
+#include "run/local_time.hpp"
+#include "run/node_settings.hpp"
+#include "terminal/caller_gone.hpp"
 
 namespace tavoril {
 namespace {
@@ -150,7 +152,7 @@ TEST(PosixTerminal, ALineNobodyReadsEndsWithTheHangUp) {
 }
 
 TEST(PosixTerminal, DateIsMonthDayYear) {
-    const std::string date = PosixTerminal::date();
+    const std::string date = localDate();
     ASSERT_EQ(date.size(), 10u);
     EXPECT_EQ(date[2], '-');
     EXPECT_EQ(date[5], '-');
@@ -159,11 +161,11 @@ TEST(PosixTerminal, DateIsMonthDayYear) {
 
 TEST(PosixTerminal, Utf8ScreensOnlyForTavorilUtf8One) {
     unsetenv("TAVORIL_UTF8");
-    EXPECT_FALSE(PosixTerminal::utf8Screens());
+    EXPECT_FALSE(nodeUtf8Screens());
     const std::pair<const char*, bool> cases[] = {{"1", true}, {"0", false}, {"yes", false}, {"", false}, {" 1", false}};
     for (auto [value, on] : cases) {
         setenv("TAVORIL_UTF8", value, 1);
-        EXPECT_EQ(PosixTerminal::utf8Screens(), on) << "TAVORIL_UTF8=" << value;
+        EXPECT_EQ(nodeUtf8Screens(), on) << "TAVORIL_UTF8=" << value;
     }
     unsetenv("TAVORIL_UTF8");
 }

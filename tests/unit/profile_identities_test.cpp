@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "common/safe_output.hpp"
-#include "common/text_file.hpp"
+#include "files/safe_output.hpp"
+#include "files/text_file.hpp"
 #include "data/database_save.hpp"
 #include "data/profile_table.hpp"
 #include "editors/save_marks.hpp"
@@ -152,8 +152,7 @@ protected:
     // file names them.
     static void stored(const std::vector<ProfileRecord>& profiles) {
         auto fresh = std::make_unique<ProfileTable>();
-        fresh->count = static_cast<int>(profiles.size());
-        for (std::size_t i = 0; i < profiles.size(); ++i) (*fresh)[static_cast<long>(i + 1)] = profiles[i];
+        for (const ProfileRecord& profile : profiles) fresh->append(profile);
         saveDatabase(*fresh);
         syncs = 0;
         renamed.clear();
@@ -176,8 +175,7 @@ TEST_F(IdentitiesFileTest, ASaveNamesEveryProfileAndKeepsTheNamesItFound) {
     auto table = loaded();
     (*table)[2].alias = "BEE";
     table->remove(1);
-    createCallerRecord(*table, 3, "NEWBIE", installerDefaults());
-    table->count = 3;
+    table->appendNewCaller("NEWBIE", installerDefaults());
     saveDatabase(*table);
 
     const std::vector<ProfileId> after = test::storedIdentities();
@@ -243,7 +241,7 @@ TEST_F(IdentitiesFileTest, WhateverIsInItsPlaceStopsNothing) {
         const std::string linked = fs::exists(outside) ? readFile(outside) : "";
 
         auto table = loaded();
-        ASSERT_EQ(table->count, 2);
+        ASSERT_EQ(table->count(), 2);
         (*table)[2].occupation = "Sailor";
         saveDatabase(*table);
 

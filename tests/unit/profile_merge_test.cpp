@@ -323,18 +323,34 @@ void expectHistories(const Case& c, const MergedDatabase& merged) {
     }
 }
 
-void runCase(const Case& c) {
-    SCOPED_TRACE(c.what);
+// The run's table as the case has it, made as a run makes it: the
+// profiles loaded, those gone from it deleted, the new ones appended as a
+// new caller's ("NEW new"), then each slot given its profile and moments.
+std::unique_ptr<ProfileTable> tableOf(const Case& c) {
     auto table = std::make_unique<ProfileTable>();
-    table->asLoaded = LoadedProfiles::of(records(c.loaded), histories(c.loaded));
-    table->count = static_cast<int>(c.table.size());
-    table->newRecord = record("NEW new");
+    table->takeLoaded(LoadedProfiles::of(records(c.loaded), histories(c.loaded)));
+    for (int k = static_cast<int>(c.loaded.size()); k >= 1; --k) {
+        if (std::none_of(c.table.begin(), c.table.end(), [&](const Own& own) { return own.origin == k; }))
+            table->remove(k);
+    }
+    for (const Own& own : c.table) {
+        if (own.origin == 0) table->appendNewCaller("NEW", DoorConfig{});
+    }
     for (std::size_t i = 0; i < c.table.size(); ++i) {
         const Written own = parsed(c.table[i].profile);
-        (*table)[static_cast<long>(i + 1)] = own.record;
-        table->origin[i + 1] = c.table[i].origin;
-        table->confirmedHere[i + 1] = own.history.confirmed;
+        const auto slot = static_cast<long>(i + 1);
+        EXPECT_EQ(table->loadedPlace(slot), c.table[i].origin) << "slot " << slot;
+        (*table)[slot] = own.record;
+        for (std::size_t f = 0; f < MergedFields; ++f) {
+            if (own.history.confirmed[f] != 0) table->confirmField(slot, f, own.history.confirmed[f]);
+        }
     }
+    return table;
+}
+
+void runCase(const Case& c) {
+    SCOPED_TRACE(c.what);
+    const std::unique_ptr<ProfileTable> table = tableOf(c);
     const MergedDatabase merged = mergeOwnChanges(*table, {records(c.fileNow), histories(c.fileNow)}, SavedAt);
     EXPECT_EQ(lines(merged.profiles), lines(records(c.written)));
     ASSERT_EQ(merged.histories.size(), merged.profiles.size());

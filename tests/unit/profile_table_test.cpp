@@ -9,7 +9,7 @@
 
 #include "data/database_save.hpp"
 #include "data/door_config.hpp"
-#include "common/text_file.hpp"
+#include "files/text_file.hpp"
 #include "editors/save_marks.hpp"
 #include "failure_code.hpp"
 #include "new_caller_profile.hpp"
@@ -53,14 +53,13 @@ protected:
 TEST_F(ProfileTableTest, EmptyTableIsTheCountLineAlone) {
     saveDatabase(table);
     EXPECT_EQ(readFile(DatabaseFileName), " 0 \r\n");
-    table.count = 5;
+    for (int i = 0; i < 5; ++i) table.append({});
     EXPECT_EQ(loadDatabase(table, "ROVER"), 0);
-    EXPECT_EQ(table.count, 0);
+    EXPECT_EQ(table.count(), 0);
 }
 
 TEST_F(ProfileTableTest, ValuesRoundTripByteForByte) {
-    table.count = 2;
-    ProfileRecord& first = table[1];
+    ProfileRecord& first = table[table.append({})];
     first.alias = "ROVER";
     first.realName = "";
     first.birthday = " ";
@@ -71,7 +70,7 @@ TEST_F(ProfileTableTest, ValuesRoundTripByteForByte) {
     first.occupation = "Dog walker";
     for (int i = 0; i < DescriptionLines; ++i) first.description[i] = "line " + std::to_string(i + 1);
     first.description[9] = " ";
-    ProfileRecord& second = table[2];
+    ProfileRecord& second = table[table.append({})];
     second.alias = "Night Owl ";
     second.description.fill("");
 
@@ -86,7 +85,7 @@ TEST_F(ProfileTableTest, ValuesRoundTripByteForByte) {
 
     ProfileTable loaded;
     EXPECT_EQ(loadDatabase(loaded, "Night Owl "), 2);
-    EXPECT_EQ(loaded.count, 2);
+    EXPECT_EQ(loaded.count(), 2);
     for (long i = 1; i <= 2; ++i) EXPECT_EQ(loaded[i], table[i]);
 }
 
@@ -98,7 +97,7 @@ TEST_F(ProfileTableTest, TheLastExactMatchIsTheCaller) {
     EXPECT_EQ(loadDatabase(table, "ROVER"), 7);
     EXPECT_EQ(loadDatabase(table, "rover"), 0);
     EXPECT_EQ(loadDatabase(table, "ROVER "), 0);
-    EXPECT_EQ(table.count, 8);
+    EXPECT_EQ(table.count(), 8);
 }
 
 TEST_F(ProfileTableTest, FirstMatchStopsReading) {
@@ -107,7 +106,7 @@ TEST_F(ProfileTableTest, FirstMatchStopsReading) {
     // Count 10 but three profiles: reading past the match would fail.
     writeFile(DatabaseFileName, databaseOf(" 10 ", aliases));
     EXPECT_EQ(loadDatabase(table, "ROVER", AliasMatch::First), 3);
-    EXPECT_EQ(table.count, 3);
+    EXPECT_EQ(table.count(), 3);
     EXPECT_EQ(failureCode([&] { loadDatabase(table, "ROVER"); }), ErrInputPastEnd);
     // The file number is free again after the early stop.
     EXPECT_EQ(loadDatabase(table, "CALLER1", AliasMatch::First), 1);
@@ -117,7 +116,7 @@ TEST_F(ProfileTableTest, SurplusLinesAreIgnoredAndGoneAfterSave) {
     const std::string counted = databaseOf(" 2 ", numbered(2));
     writeFile(DatabaseFileName, counted + profileLines("EXTRA") + "trailing junk\r\n");
     EXPECT_EQ(loadDatabase(table, "EXTRA"), 0);
-    EXPECT_EQ(table.count, 2);
+    EXPECT_EQ(table.count(), 2);
     saveDatabase(table);
     EXPECT_EQ(readFile(DatabaseFileName), counted);
 }
@@ -149,7 +148,7 @@ TEST_F(ProfileTableTest, CountLineForms) {
             continue;
         }
         EXPECT_EQ(loadDatabase(table, "CALLER2"), c.count >= 2 ? 2 : 0) << testing::PrintToString(c.countLine);
-        EXPECT_EQ(table.count, c.count) << testing::PrintToString(c.countLine);
+        EXPECT_EQ(table.count(), c.count) << testing::PrintToString(c.countLine);
     }
 }
 
@@ -157,7 +156,7 @@ TEST_F(ProfileTableTest, HundredProfilesLoadAndSaveBack) {
     const std::string file = databaseOf(" 100 ", numbered(100));
     writeFile(DatabaseFileName, file);
     EXPECT_EQ(loadDatabase(table, "CALLER100"), 100);
-    EXPECT_EQ(table.count, 100);
+    EXPECT_EQ(table.count(), 100);
     saveDatabase(table);
     EXPECT_EQ(readFile(DatabaseFileName), file);
 }
@@ -186,14 +185,18 @@ TEST_F(ProfileTableTest, IndexesOutsideTheTableFail) {
     EXPECT_EQ(failureCode([&] { table[101]; }), ErrSubscriptOutOfRange);
     EXPECT_EQ(failureCode([&] { table[-1]; }), ErrSubscriptOutOfRange);
     EXPECT_EQ(failureCode([&] { table[0]; table[100]; }), 0);
-    const DoorConfig config = installerDefaults();
-    EXPECT_EQ(failureCode([&] { createCallerRecord(table, 101, "ROVER", config); }), ErrSubscriptOutOfRange);
 }
 
-TEST_F(ProfileTableTest, SaveOfABrokenCountWritesNothing) {
+// The table holds 100 profiles at most: the 101st fails before anything
+// changes, so no save can see a count beyond them.
+TEST_F(ProfileTableTest, AHundredAndFirstProfileFailsAndChangesNothing) {
     writeFile(DatabaseFileName, " 0 \r\n");
-    table.count = 101;
-    EXPECT_EQ(failureCode([&] { saveDatabase(table); }), ErrSubscriptOutOfRange);
+    for (int i = 0; i < MaxProfiles; ++i) table.append({});
+    const DoorConfig config = installerDefaults();
+    EXPECT_EQ(failureCode([&] { table.appendNewCaller("ROVER", config); }), ErrSubscriptOutOfRange);
+    EXPECT_EQ(failureCode([&] { table.append({}); }), ErrSubscriptOutOfRange);
+    EXPECT_EQ(table.count(), MaxProfiles);
+    EXPECT_FALSE(table.newRecord());
     EXPECT_EQ(readFile(DatabaseFileName), " 0 \r\n");
 }
 
@@ -203,16 +206,16 @@ TEST_F(ProfileTableTest, NewCallerRecordFromTheConfiguredDefaults) {
     config.defaultGender = "< UNDISCLOSED >";
     config.defaultEducation = "High School Graduate";
     config.defaultOccupation = " ";
-    table.count = 4;
+    for (int i = 0; i < 4; ++i) table.append({});
     table[5].alias = "left behind";
-    createCallerRecord(table, 5, "ROVER ", config);
+    EXPECT_EQ(table.appendNewCaller("ROVER ", config), 5);
     EXPECT_EQ(table[5], test::newCallerProfile("ROVER ", "Jan 1"));
-    EXPECT_EQ(table.count, 4);
+    EXPECT_EQ(table.count(), 5);
 }
 
 TEST_F(ProfileTableTest, ProgressMarksOnePerProfileThenTwoLineEnds) {
     test::ScreenRun screen;
-    table.count = 3;
+    for (int i = 0; i < 3; ++i) table.append({});
     screen.con.print("Returning to the BBS ");
     saveDatabase(table, saveMarksOn(screen.con));
     screen.con.print("next");
@@ -233,20 +236,19 @@ TEST_F(ProfileTableTest, ASaveMergesIntoWhatAnotherNodeSavedMeanwhile) {
     loadDatabase(table, "");
     table.remove(1);
     table[1].occupation = "Sailor";
-    createCallerRecord(table, 3, "NEWBIE", installerDefaults());
-    table.count = 3;
+    EXPECT_EQ(table.appendNewCaller("NEWBIE", installerDefaults()), 3);
     writeFile(DatabaseFileName, databaseOf(" 4 ", {"CALLER1", "CALLER2", "CALLER3", "OTHER"}));
 
     const std::vector<int> newIndex = saveDatabase(table);
     ProfileTable now;
     loadDatabase(now, "");
-    ASSERT_EQ(now.count, 4);
+    ASSERT_EQ(now.count(), 4);
     EXPECT_EQ(now[1].occupation, "Sailor");
     EXPECT_EQ(now[3].alias, "OTHER");
     EXPECT_EQ(now[4].alias, "NEWBIE");
     EXPECT_EQ(newIndex, (std::vector<int>{0, 1, 2, 4}));
     // The table is what was written, so saving it again adds nothing.
-    EXPECT_EQ(table.count, 4);
+    EXPECT_EQ(table.count(), 4);
     const std::string written = readFile(DatabaseFileName);
     saveDatabase(table);
     EXPECT_EQ(readFile(DatabaseFileName), written);
@@ -265,7 +267,7 @@ TEST_F(ProfileTableTest, ProfilesNeverLookedAtTakeTheOtherNodesChanges) {
     saveDatabase(table);
     ProfileTable now;
     loadDatabase(now, "");
-    ASSERT_EQ(now.count, 3);
+    ASSERT_EQ(now.count(), 3);
     EXPECT_EQ(now[1].occupation, "Sailor");
     EXPECT_EQ(now[2], table[2]);
     EXPECT_EQ(now[3].occupation, "Welder");
@@ -300,8 +302,7 @@ TEST_F(ProfileTableTest, AProfileHeldStaysTheTablesAcrossSaveAndLoad) {
 TEST_F(ProfileTableTest, AMergeThatCannotBeWrittenLeavesTheOthersFile) {
     writeFile(DatabaseFileName, databaseOf(" 99 ", numbered(99)));
     loadDatabase(table, "");
-    createCallerRecord(table, 100, "NEWBIE", installerDefaults());
-    table.count = 100;
+    EXPECT_EQ(table.appendNewCaller("NEWBIE", installerDefaults()), 100);
     const struct {
         std::string fileNow;
         int code;

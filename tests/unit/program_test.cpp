@@ -1,7 +1,7 @@
 // How a program of ours ends, in a child process on a pty of its own.
 
-#include "common/folder_lock.hpp"
-#include "common/program.hpp"
+#include "files/folder_lock.hpp"
+#include "program/program.hpp"
 
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "common/caller_gone.hpp"
-#include "common/failure.hpp"
-#include "common/text_file.hpp"
+#include "terminal/caller_gone.hpp"
+#include "run/failure.hpp"
+#include "files/text_file.hpp"
 #include "temp_dir.hpp"
 
 namespace tavoril {

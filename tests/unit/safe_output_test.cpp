@@ -2,8 +2,8 @@
 // power cut, in their order, and the wait for the folder lock, which has a
 // bound.
 
-#include "common/folder_lock.hpp"
-#include "common/safe_output.hpp"
+#include "files/folder_lock.hpp"
+#include "files/safe_output.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "common/event_log.hpp"
-#include "common/failure.hpp"
-#include "common/text_file.hpp"
+#include "run/event_log.hpp"
+#include "run/failure.hpp"
+#include "files/text_file.hpp"
 #include "failure_code.hpp"
 #include "temp_dir.hpp"
 

@@ -4,16 +4,17 @@
 // protocol (IAC 255, SB 250, SE 240, WILL 251, WONT 252, DO 253, DONT 254;
 // BINARY 0, ECHO 1, SGA 3, NAWS 31, COMPRESS2 86).
 
-#include "common/telnet_terminal.hpp"
+#include "terminal/telnet_terminal.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "common/caller_gone.hpp"
-#include "common/console.hpp"
+#include "key_spelling.hpp"
 #include "memory_terminal.hpp"
+#include "terminal/caller_gone.hpp"
+#include "terminal/console.hpp"
 
 namespace tavoril {
 namespace {
@@ -104,7 +105,7 @@ TEST(TelnetTerminal, TheWindowSizeGivesTheCallersRows) {
         TelnetTerminal telnet(line);
         Console con(telnet, "12-22-2026", {});
         line.type(bytes({255, 251, 31}) + c.naws + "x");
-        EXPECT_EQ(con.pollKey(), "x");
+        EXPECT_EQ(spelled(con.pollKey()), "x");
         EXPECT_EQ(telnet.windowRows(), c.rows);
     }
 }

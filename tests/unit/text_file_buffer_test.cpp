@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "common/failure.hpp"
-#include "common/text_file.hpp"
+#include "run/failure.hpp"
+#include "files/text_file.hpp"
 #include "failure_code.hpp"
 #include "temp_dir.hpp"
 

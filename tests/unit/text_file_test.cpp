@@ -1,4 +1,4 @@
-#include "common/text_file.hpp"
+#include "files/text_file.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/failure.hpp"
-#include "common/folder_lock.hpp"
-#include "common/input_file.hpp"
+#include "run/failure.hpp"
+#include "files/folder_lock.hpp"
+#include "files/input_file.hpp"
 #include "failure_code.hpp"
 #include "temp_dir.hpp"
 

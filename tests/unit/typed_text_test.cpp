@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/console.hpp"
+#include "terminal/console.hpp"
 #include "memory_terminal.hpp"
 
 namespace tavoril {

@@ -14,11 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "common/code_page.hpp"
-#include "common/console.hpp"
-#include "common/wire_renderer.hpp"
+#include "key_spelling.hpp"
 #include "memory_terminal.hpp"
+#include "model_rows.hpp"
 #include "stray_controls.hpp"
+#include "terminal/console.hpp"
+#include "terminal/wire_renderer.hpp"
+#include "text/code_page.hpp"
 #include "vterm_screen.hpp"
 
 namespace tavoril {
@@ -80,7 +82,7 @@ std::string differences(const ScreenModel& model, const test::VtermScreen& vt, i
 // terminal has scrolled, its last 24.
 std::string differencesRowShort(const ScreenModel& model, const test::VtermScreen& vt, WireEncoding encoding) {
     std::string scrolled = differences(model, vt, 1, encoding);
-    if (scrolled.empty() || !model.rowText(ScreenRows - 1).empty() || model.row() == ScreenRows - 1)
+    if (scrolled.empty() || !rowText(model, ScreenRows - 1).empty() || model.row() == ScreenRows - 1)
         return scrolled;
     const std::string top = differences(model, vt, 0, encoding);
     return top.empty() ? top : "as the first rows: " + top + "; as the last rows: " + scrolled;
@@ -240,7 +242,7 @@ TEST(WireRender, BackspaceAcrossAWrappedLineAndEscapeErase) {
     w.typed({std::string(75, 'q'), "\b\b\b\b\b\b\b", "\b", "xyz", "\x1b", "again" + std::string(80, 'r'), "\x1b",
              "done\r"},
             [&] { w.con.lineInput(" "); });
-    EXPECT_EQ(w.con.screen().rowText(0), "Your alias? done");
+    EXPECT_EQ(rowText(w.con.screen(), 0), "Your alias? done");
     EXPECT_GE(w.checks, 8);
 }
 
@@ -287,7 +289,7 @@ TEST(WireRender, TypingOnTheLastRowScrollsAndBackspaceComesBack) {
             w.con.newLine();
         }
         w.typed({std::string(85, 'k'), "\b\b\b\b\b\b", "\b", "\x1b", "fine"}, [&] { w.con.lineInput(">"); });
-        EXPECT_EQ(w.con.screen().rowText(23), ">fine");
+        EXPECT_EQ(rowText(w.con.screen(), 23), ">fine");
     }
 }
 
@@ -710,8 +712,8 @@ TEST(WireBytes, TheRowsQuestionGoesOnceBeforeTheFirstClear) {
         EXPECT_EQ(all.find("\x1b[6n"), all.rfind("\x1b[6n"));
         terminal.type("x\x1b[24;80R");
         terminal.type("\x1b[1;2Ry");
-        EXPECT_EQ(con.pollKey(), "x");
-        EXPECT_EQ(con.pollKey(), "y");
+        EXPECT_EQ(spelled(con.pollKey()), "x");
+        EXPECT_EQ(spelled(con.pollKey()), "y");
         con.showNotice(CallerNotice{"On row 24", false});
         con.flush();
         EXPECT_NE(terminal.flushes.back().find("\x1b[24H"), std::string::npos) << "the notice is not on row 24";

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "common/console.hpp"
-#include "common/wire_renderer.hpp"
+#include "terminal/console.hpp"
+#include "terminal/wire_renderer.hpp"
 #include "editors/questionnaire_screens.hpp"
 #include "memory_terminal.hpp"
 #include "stray_controls.hpp"

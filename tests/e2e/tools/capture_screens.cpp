@@ -112,7 +112,8 @@ void captureConfigEditor(const std::filesystem::path& data, const std::filesyste
 
 int main(int argc, char** argv) {
     using namespace tavoril::test;
-    if (argc != 2) {
+    // An option (a test runner's --gtest_list_tests) is no folder to fill.
+    if (argc != 2 || argv[1][0] == '-') {
         std::cerr << "usage: tavoril_screens OUTPUT-FOLDER\n";
         return 2;
     }
