@@ -19,6 +19,20 @@ constexpr int DatabaseFileNumber = 1;
 
 }  // namespace
 
+FieldTimes& ConfirmedHere::operator[](std::size_t slot) {
+    if (!times_) times_ = std::make_unique<std::array<FieldTimes, MaxProfiles + 1>>();
+    return times_->at(slot);
+}
+
+const FieldTimes& ConfirmedHere::operator[](std::size_t slot) const {
+    static const FieldTimes none{};
+    return times_ ? times_->at(slot) : none;
+}
+
+void ConfirmedHere::forget(std::size_t slot) {
+    if (times_) times_->at(slot) = {};
+}
+
 void checkProfileIndex(long index) {
     if (index < 0 || index > MaxProfiles) fail(ErrSubscriptOutOfRange, "profile index");
 }
@@ -71,7 +85,7 @@ void ProfileTable::takeLoaded(LoadedProfiles profiles) {
     checkProfileIndex(static_cast<long>(profiles.size()));
     asLoaded = std::move(profiles);
     count = static_cast<int>(asLoaded->size());
-    confirmedHere.fill({});
+    confirmedHere.forgetAll();
     for (size_t i = 0; i < origin.size(); ++i) {
         const bool loaded = i >= 1 && i <= static_cast<size_t>(count);
         origin[i] = loaded ? static_cast<int>(i) : 0;
@@ -89,7 +103,7 @@ void ProfileTable::remove(int index) {
         confirmedHere[static_cast<size_t>(k)] = confirmedHere[static_cast<size_t>(k) + 1];
     }
     origin[static_cast<size_t>(last)] = 0;
-    confirmedHere[static_cast<size_t>(last)] = {};
+    confirmedHere.forget(static_cast<size_t>(last));
 }
 
 int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch match,
@@ -138,7 +152,7 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch m
 void createCallerRecord(ProfileTable& table, long index, std::string_view alias, const DoorConfig& config) {
     ProfileRecord& record = table[index];
     table.origin[static_cast<size_t>(index)] = 0;
-    table.confirmedHere[static_cast<size_t>(index)] = {};
+    table.confirmedHere.forget(static_cast<size_t>(index));
     for (const ProfileField& field : ProfileFields) record.*field.member = newValueOf(field, config);
     record.alias = alias;
     record.description.fill(" ");

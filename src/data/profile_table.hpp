@@ -25,6 +25,23 @@ enum class AliasMatch {
     First,  // stop reading at the first profile with the alias
 };
 
+// For each slot 0..100, when this run's caller or SYSOP confirmed each
+// field he changed (0: not in this run). Most runs confirm nothing, so the
+// table of moments is made only when one is stamped.
+class ConfirmedHere {
+public:
+    // Made, all zero, if it was not.
+    FieldTimes& operator[](std::size_t slot);
+    // All zero where nothing was stamped.
+    const FieldTimes& operator[](std::size_t slot) const;
+    // The slot's moments all zero again.
+    void forget(std::size_t slot);
+    void forgetAll() { times_.reset(); }
+
+private:
+    std::unique_ptr<std::array<FieldTimes, MaxProfiles + 1>> times_;
+};
+
 struct ProfileTable {
     int count = 0;
 
@@ -34,10 +51,9 @@ struct ProfileTable {
     // the file has no snapshot, and its save replaces the file.
     std::optional<LoadedProfiles> asLoaded;
     std::array<int, MaxProfiles + 1> origin{};
-    // For each slot, when this run's caller or SYSOP confirmed each field
-    // he changed (0: not in this run). A change made any other way (an
-    // import) counts as confirmed when it is saved.
-    std::array<FieldTimes, MaxProfiles + 1> confirmedHere{};
+    // A change made any other way than in an editor (an import) counts as
+    // confirmed when it is saved.
+    ConfirmedHere confirmedHere;
     // The record createCallerRecord makes, but for its alias: what a new
     // profile of this run held before anyone changed it, should another
     // run have made the same caller's profile meanwhile (profile_merge).
