@@ -143,7 +143,7 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch m
     // A stop at the first match is the questionnaire's known caller, who
     // leaves at once: only a run that may save needs the identities.
     const bool stoppedEarly = match == AliasMatch::First && callerIndex != 0;
-    if (!stoppedEarly) profiles.keepIdentities(readIdentitiesFile());
+    if (!stoppedEarly) profiles.keepIdentities(openIdentitiesFile());
     // After an early stop only the profiles read so far are in the table.
     table.takeLoaded(std::move(profiles));
     return callerIndex;
