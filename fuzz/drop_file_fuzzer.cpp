@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/code_page.hpp"
+#include "common/storable_text.hpp"
 #include "common/switch_words.hpp"
 #include "fuzz_support.hpp"
 
@@ -198,12 +199,14 @@ void checkNodeAliases(const Format& f, const DropFileInfo& info) {
         const std::string expected(withoutBlankEnds(field));
         if (!taken.refusal.empty()) {
             require(taken.alias.empty(), "an alias beside a refusal");
-            require(!nameLine || expected.empty() || spellsAnySwitch(expected), "a name line refused");
+            require(!nameLine || expected.empty() || spellsAnySwitch(expected) || expected.size() > LongestAlias,
+                    "a name line refused");
             continue;
         }
         require(nameLine, "an alias from a line that holds no name");
         require(taken.alias == expected, "the alias is not the line without its blank ends");
-        require(!taken.alias.empty() && !spellsAnySwitch(taken.alias), "an empty alias or a switch taken");
+        require(!taken.alias.empty() && !spellsAnySwitch(taken.alias) && taken.alias.size() <= LongestAlias,
+                "an empty alias, a switch or one longer than an alias taken");
     }
 }
 
