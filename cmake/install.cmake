@@ -55,7 +55,12 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # The package depends on the libraries the programs load, as Debian names
 # them and at the versions their symbols need (dpkg-shlibdeps, from
-# dpkg-dev, reads them off the programs).
+# dpkg-dev, reads them off the programs). libtelnet they open only for a
+# caller's socket, so no program names it to dpkg-shlibdeps: the package
+# names it itself.
+if(NOT TAVORIL_STATIC)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS libtelnet2)
+endif()
 find_program(TAVORIL_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TAVORIL_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

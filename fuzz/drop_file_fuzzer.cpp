@@ -207,8 +207,8 @@ void checkNodeAliases(const Format& f, const DropFileInfo& info) {
         }
         require(nameLine, "an alias from a line that holds no name");
         require(taken.alias == expected, "the alias is not the line without its blank ends");
-        require(!taken.alias.empty() && !spellsAnySwitch(taken.alias), "an empty alias or a switch taken");
-        require(taken.alias.size() <= LongestAlias, "an alias longer than a run takes");
+        require(!taken.alias.empty() && !spellsAnySwitch(taken.alias) && taken.alias.size() <= LongestAlias,
+                "an empty alias, a switch or one longer than an alias taken");
     }
 }
 

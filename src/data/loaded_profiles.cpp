@@ -59,8 +59,8 @@ ProfileRecord LoadedProfiles::operator[](std::size_t k) const {
     return profile;
 }
 
-void LoadedProfiles::keepIdentities(std::string fileBytes) {
-    identities_ = std::move(fileBytes);
+void LoadedProfiles::keepIdentities(HeldFile file) {
+    identities_ = std::move(file);
     histories_.reset();
 }
 
@@ -78,13 +78,14 @@ const std::vector<ProfileHistory>& LoadedProfiles::histories() const {
     if (!histories_) {
         std::vector<std::uint64_t> digests(size());
         for (std::size_t k = 0; k < digests.size(); ++k) digests[k] = digest(k);
-        histories_ = historiesFrom(identities_, digests);
+        histories_ = historiesFrom(identitiesBytes(identities_), digests);
     }
     return *histories_;
 }
 
 void LoadedProfiles::shareHistoriesWith(const LoadedProfiles& other) const {
-    if (text_ == other.text_ && lineEnds_ == other.lineEnds_ && identities_ == other.identities_) {
+    if (text_ == other.text_ && lineEnds_ == other.lineEnds_ &&
+        identitiesBytes(identities_) == identitiesBytes(other.identities_)) {
         histories_ = other.histories();
     }
 }

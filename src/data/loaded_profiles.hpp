@@ -39,10 +39,10 @@ public:
     ProfileRecord operator[](std::size_t k) const;
     std::vector<ProfileRecord> all() const;
 
-    // The bytes of TAVUSERS.IDS read with the profiles. What they say of
-    // each profile is worked out when a save first asks, so a start that
-    // saves nothing spends nothing on it.
-    void keepIdentities(std::string fileBytes);
+    // TAVUSERS.IDS as it was when the profiles were read, held open. It is
+    // read, and what it says of each profile worked out, when a save first
+    // asks, so a start that saves nothing spends nothing on it.
+    void keepIdentities(HeldFile file);
     // For each profile, in order, what the identities file said of it.
     const std::vector<ProfileHistory>& histories() const;
     // Read from the same bytes of both files as `other`, these profiles
@@ -55,7 +55,7 @@ private:
 
     std::string text_;
     std::vector<std::uint32_t> lineEnds_;  // 18 a profile
-    std::string identities_;
+    HeldFile identities_;
     mutable std::optional<std::vector<ProfileHistory>> histories_;
 };
 

@@ -134,7 +134,9 @@ std::vector<ProfileHistory> historiesFrom(std::string_view fileBytes, const std:
     return histories;
 }
 
-std::string readIdentitiesFile() { return readSmallFile(IdentitiesFileName, LongestFile).value_or(std::string()); }
+HeldFile openIdentitiesFile() { return HeldFile(IdentitiesFileName); }
+
+std::string identitiesBytes(const HeldFile& file) { return file.read(LongestFile).value_or(std::string()); }
 
 void writeIdentities(const std::vector<ProfileRecord>& profiles, const std::vector<ProfileHistory>& histories) {
     const FailureSite site("writeIdentities");

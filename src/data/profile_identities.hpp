@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/input_file.hpp"
 #include "data/profile_fields.hpp"
 #include "data/profile_record.hpp"
 
@@ -71,9 +72,12 @@ std::vector<std::string> identitiesLines(const std::vector<ProfileRecord>& profi
 // record: whatever the bytes, this never fails.
 std::vector<ProfileHistory> historiesFrom(std::string_view fileBytes, const std::vector<std::uint64_t>& digests);
 
-// The file's bytes; empty when there is none, or none that can be read
-// as ours (see readSmallFile).
-std::string readIdentitiesFile();
+// The file as it is now, held open to be read when a save first asks for
+// it: a start that saves nothing reads none of it.
+HeldFile openIdentitiesFile();
+// Its bytes; empty when there is none, or none that can be read as ours
+// (see HeldFile).
+std::string identitiesBytes(const HeldFile& file);
 
 // Writes the file through the same safe path as TAVUSERS.DAT, after it.
 // A failure here stops nothing: the profiles are already saved, and the

@@ -19,6 +19,20 @@ constexpr int DatabaseFileNumber = 1;
 
 }  // namespace
 
+FieldTimes& ConfirmedHere::operator[](std::size_t slot) {
+    if (!times_) times_ = std::make_unique<std::array<FieldTimes, MaxProfiles + 1>>();
+    return times_->at(slot);
+}
+
+const FieldTimes& ConfirmedHere::operator[](std::size_t slot) const {
+    static const FieldTimes none{};
+    return times_ ? times_->at(slot) : none;
+}
+
+void ConfirmedHere::forget(std::size_t slot) {
+    if (times_) times_->at(slot) = {};
+}
+
 void checkProfileIndex(long index) {
     if (index < 0 || index > MaxProfiles) fail(ErrSubscriptOutOfRange, "profile index");
 }
@@ -75,7 +89,7 @@ void ProfileTable::takeLoaded(LoadedProfiles profiles) {
     checkProfileIndex(static_cast<long>(profiles.size()));
     asLoaded_ = std::move(profiles);
     count_ = static_cast<int>(asLoaded_->size());
-    confirmedHere_.fill({});
+    confirmedHere_.forgetAll();
     for (size_t i = 0; i < origin_.size(); ++i) {
         const bool loaded = i >= 1 && i <= static_cast<size_t>(count_);
         origin_[i] = loaded ? static_cast<int>(i) : 0;
@@ -87,7 +101,7 @@ int ProfileTable::append(const ProfileRecord& profile) {
     const int index = count_ + 1;
     slot(index) = profile;
     origin_[static_cast<size_t>(index)] = 0;
-    confirmedHere_[static_cast<size_t>(index)] = {};
+    confirmedHere_.forget(static_cast<size_t>(index));
     count_ = index;
     return index;
 }
@@ -112,7 +126,7 @@ void ProfileTable::remove(int index) {
         confirmedHere_[static_cast<size_t>(k)] = confirmedHere_[static_cast<size_t>(k) + 1];
     }
     origin_[static_cast<size_t>(last)] = 0;
-    confirmedHere_[static_cast<size_t>(last)] = {};
+    confirmedHere_.forget(static_cast<size_t>(last));
 }
 
 int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch match,
@@ -152,7 +166,7 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch m
     // A stop at the first match is the questionnaire's known caller, who
     // leaves at once: only a run that may save needs the identities.
     const bool stoppedEarly = match == AliasMatch::First && callerIndex != 0;
-    if (!stoppedEarly) profiles.keepIdentities(readIdentitiesFile());
+    if (!stoppedEarly) profiles.keepIdentities(openIdentitiesFile());
     // After an early stop only the profiles read so far are in the table.
     table.takeLoaded(std::move(profiles));
     return callerIndex;

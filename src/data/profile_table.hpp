@@ -25,6 +25,23 @@ enum class AliasMatch {
     First,  // stop reading at the first profile with the alias
 };
 
+// For each slot 0..100, when this run's caller or SYSOP confirmed each
+// field he changed (0: not in this run). Most runs confirm nothing, so the
+// table of moments is made only when one is stamped.
+class ConfirmedHere {
+public:
+    // Made, all zero, if it was not.
+    FieldTimes& operator[](std::size_t slot);
+    // All zero where nothing was stamped.
+    const FieldTimes& operator[](std::size_t slot) const;
+    // The slot's moments all zero again.
+    void forget(std::size_t slot);
+    void forgetAll() { times_.reset(); }
+
+private:
+    std::unique_ptr<std::array<FieldTimes, MaxProfiles + 1>> times_;
+};
+
 // The profiles of a run in slots 1 to count(); slot 0 never holds one.
 class ProfileTable {
 public:
@@ -89,7 +106,7 @@ private:
     // by this run).
     std::array<int, MaxProfiles + 1> origin_{};
     // For each slot, when each field was confirmed in this run (0: not).
-    std::array<FieldTimes, MaxProfiles + 1> confirmedHere_{};
+    ConfirmedHere confirmedHere_;
     std::optional<ProfileRecord> newRecord_;
     // Slots 0..100. Each is made when it is first used, a loaded profile
     // from asLoaded_, so that a start builds the one profile it shows and

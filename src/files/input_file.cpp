@@ -101,8 +101,9 @@ int openRegular(const std::string& name, Links links, struct stat& info) {
     const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (links == Links::Refused ? O_NOFOLLOW : 0);
     const int fd = ::open(name.c_str(), flags);
     if (fd < 0) return -1;
-    const int blocking = ::fcntl(fd, F_GETFL) & ~O_NONBLOCK;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, blocking) != 0) {
+    // O_NONBLOCK is the one status flag of those opened with that F_SETFL
+    // sets: none at all is the file without it.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
         ::close(fd);
         return NotRegular;
     }
@@ -147,16 +148,52 @@ bool readPieces(const std::string& name, const std::function<bool(std::string_vi
     return got >= 0 && taking;
 }
 
-std::optional<std::string> readSmallFile(const std::string& name, std::size_t limit) {
-    std::string bytes;
-    // Read to its end, whatever its size was: one past the limit is none.
-    const bool read = readPieces(name, [&](std::string_view piece) {
-        if (bytes.size() + piece.size() > limit) return false;
-        bytes += piece;
-        return true;
-    });
-    if (!read) return std::nullopt;
+HeldFile::HeldFile(const std::string& name) {
+    if (!validName(name)) return;
+    struct stat info {};
+    const int fd = openRegular(name, Links::Refused, info);
+    if (fd >= 0) fd_ = fd;
+}
+
+HeldFile::~HeldFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+HeldFile::HeldFile(HeldFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+HeldFile& HeldFile::operator=(HeldFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+std::optional<std::string> HeldFile::read(std::size_t limit) const {
+    if (fd_ < 0) return std::nullopt;
+    // Read to its end, whatever its size: one past the limit is none.
+    // Mostly a single read takes it all.
+    struct stat info {};
+    const auto size = ::fstat(fd_, &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    std::string bytes(std::min(size, limit) + 1, '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (bytes.size() > limit) return std::nullopt;
+            bytes.resize(std::min(bytes.size() * 2, limit + 1));
+        }
+        const ssize_t n = ::pread(fd_, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
     return bytes;
+}
+
+std::optional<std::string> readSmallFile(const std::string& name, std::size_t limit) {
+    return HeldFile(name).read(limit);
 }
 
 InputFile::InputFile(int fd, std::string name, std::size_t size, LineEnds lineEnds)

@@ -83,8 +83,27 @@ private:
 // missing, cannot be read, or is a link, a FIFO, a device or a folder.
 bool readPieces(const std::string& name, const std::function<bool(std::string_view)>& take);
 
-// The whole of a small file of our own, byte for byte, as readPieces reads
-// it: nothing for a file it cannot read, or one of more than `limit` bytes.
+// A small file of our own, opened now and read when it is asked for: what
+// it held when it was opened, since our files are never written in place
+// but replaced whole. Opened as readPieces opens it; holds none where that
+// opens none.
+class HeldFile {
+public:
+    HeldFile() = default;
+    explicit HeldFile(const std::string& name);
+    ~HeldFile();
+    HeldFile(HeldFile&& other) noexcept;
+    HeldFile& operator=(HeldFile&& other) noexcept;
+
+    // Its whole, byte for byte: nothing when none is held, it cannot be
+    // read, or it holds more than `limit` bytes.
+    std::optional<std::string> read(std::size_t limit) const;
+
+private:
+    int fd_ = -1;
+};
+
+// The whole of a small file of our own, read now, as HeldFile reads it.
 std::optional<std::string> readSmallFile(const std::string& name, std::size_t limit);
 
 }  // namespace tavoril

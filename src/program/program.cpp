@@ -219,6 +219,11 @@ int runProgram(const char* program, int argc, char** argv, const std::function<v
     std::vector<std::string> arguments = takeArguments(argc, argv);
     const std::optional<int> socket = findSocket && identity.taken() ? findSocket(arguments) : std::nullopt;
     setCallersOutput(socket.value_or(STDOUT_FILENO));
+    // Without telnet nothing on the socket could reach the caller.
+    if (const auto missing = socket ? TelnetTerminal::libraryMissing() : std::nullopt) {
+        logFailureReport(program, *missing);
+        return RefusedStartStatus;
+    }
     // From here a full disk or a size limit is a write error.
     CallersLine line(socket, idleLimit.value_or(DefaultIdleLimit));
     Console con(line.terminal(), localDate(), std::move(arguments),

@@ -2,7 +2,12 @@
 
 #include <libtelnet.h>
 
+#ifndef TAVORIL_TELNET_LINKED
+#include <dlfcn.h>
+#endif
+
 #include <new>
+#include <stdexcept>
 #include <string_view>
 
 #include "terminal/caller_gone.hpp"
@@ -36,27 +41,94 @@ std::string withNvtCarriageReturns(std::string_view bytes) {
     return out;
 }
 
+// libtelnet's calls. The programs open the library only for a caller's
+// socket: a start on a terminal line then maps and binds the C library
+// alone, a good part of what a start costs (docs/performance.md). A
+// whole-static build has it linked in.
+struct TelnetCalls {
+    decltype(&telnet_init) init = nullptr;
+    decltype(&telnet_free) free = nullptr;
+    decltype(&telnet_negotiate) negotiate = nullptr;
+    decltype(&telnet_send) send = nullptr;
+    decltype(&telnet_recv) recv = nullptr;
+};
+
+struct TelnetLibrary {
+    TelnetCalls calls;
+    std::string failure;  // why it could not be loaded; empty when it was
+};
+
+#ifdef TAVORIL_TELNET_LINKED
+
+TelnetLibrary openLibrary() { return {{telnet_init, telnet_free, telnet_negotiate, telnet_send, telnet_recv}, {}}; }
+
+#else
+
+// Debian's libtelnet2 holds it; the package depends on that.
+constexpr const char* LibraryName = "libtelnet.so.2";
+
+template <class Call>
+bool lookUp(void* library, const char* name, Call& call) {
+    call = reinterpret_cast<Call>(::dlsym(library, name));
+    return call != nullptr;
+}
+
+// Opened for good: the run keeps it to its end.
+TelnetLibrary openLibrary() {
+    TelnetLibrary library;
+    void* handle = ::dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
+    TelnetCalls& c = library.calls;
+    if (handle && lookUp(handle, "telnet_init", c.init) && lookUp(handle, "telnet_free", c.free) &&
+        lookUp(handle, "telnet_negotiate", c.negotiate) && lookUp(handle, "telnet_send", c.send) &&
+        lookUp(handle, "telnet_recv", c.recv)) {
+        return library;
+    }
+    const char* error = ::dlerror();
+    library.failure = std::string("The caller's socket needs ") + LibraryName +
+                      " (Debian's libtelnet2), which could not be loaded" +
+                      (error ? std::string(": ") + error : std::string()) + "; not started";
+    return library;
+}
+
+#endif
+
+const TelnetLibrary& library() {
+    static const TelnetLibrary loaded = openLibrary();
+    return loaded;
+}
+
+const TelnetCalls& calls() {
+    if (!library().failure.empty()) throw std::runtime_error(library().failure);
+    return library().calls;
+}
+
 }  // namespace
 
+std::optional<std::string> TelnetTerminal::libraryMissing() {
+    if (library().failure.empty()) return std::nullopt;
+    return library().failure;
+}
+
 TelnetTerminal::TelnetTerminal(Terminal& line)
-    : line_(line), telnet_(telnet_init(Options, onEvent, 0, this), telnet_free) {
+    : line_(line), telnet_(calls().init(Options, onEvent, 0, this), calls().free) {
     if (!telnet_) throw std::bad_alloc();
-    telnet_negotiate(telnet_.get(), TELNET_WILL, TELNET_TELOPT_ECHO);
-    telnet_negotiate(telnet_.get(), TELNET_WILL, TELNET_TELOPT_SGA);
-    telnet_negotiate(telnet_.get(), TELNET_WILL, TELNET_TELOPT_BINARY);
-    telnet_negotiate(telnet_.get(), TELNET_DO, TELNET_TELOPT_BINARY);
-    telnet_negotiate(telnet_.get(), TELNET_DO, TELNET_TELOPT_NAWS);
+    const auto negotiate = calls().negotiate;
+    negotiate(telnet_.get(), TELNET_WILL, TELNET_TELOPT_ECHO);
+    negotiate(telnet_.get(), TELNET_WILL, TELNET_TELOPT_SGA);
+    negotiate(telnet_.get(), TELNET_WILL, TELNET_TELOPT_BINARY);
+    negotiate(telnet_.get(), TELNET_DO, TELNET_TELOPT_BINARY);
+    negotiate(telnet_.get(), TELNET_DO, TELNET_TELOPT_NAWS);
 }
 
 TelnetTerminal::~TelnetTerminal() = default;
 
 void TelnetTerminal::write(std::string_view bytes) {
     if (binaryOut_) {
-        telnet_send(telnet_.get(), bytes.data(), bytes.size());
+        calls().send(telnet_.get(), bytes.data(), bytes.size());
         return;
     }
     const std::string nvt = withNvtCarriageReturns(bytes);
-    telnet_send(telnet_.get(), nvt.data(), nvt.size());
+    calls().send(telnet_.get(), nvt.data(), nvt.size());
 }
 
 void TelnetTerminal::flush() { line_.flush(); }
@@ -66,7 +138,7 @@ std::string TelnetTerminal::read(std::optional<Clock::duration> timeout) {
     keys_.clear();
     answered_ = false;
     const std::string bytes = line_.read(timeout);
-    telnet_recv(telnet_.get(), bytes.data(), bytes.size());
+    calls().recv(telnet_.get(), bytes.data(), bytes.size());
     if (answered_) line_.flush();
     if (compressing_) throw CallerGone();
     return std::move(keys_);

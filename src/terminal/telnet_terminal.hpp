@@ -30,6 +30,9 @@ class TelnetTerminal : public Terminal {
 public:
     // Queues the opening negotiation on `line`, which must outlive this.
     explicit TelnetTerminal(Terminal& line);
+    // Why no TelnetTerminal can be made (libtelnet could not be loaded);
+    // nothing when one can.
+    static std::optional<std::string> libraryMissing();
     ~TelnetTerminal() override;
     TelnetTerminal(const TelnetTerminal&) = delete;
     TelnetTerminal& operator=(const TelnetTerminal&) = delete;

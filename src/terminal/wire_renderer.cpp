@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -522,9 +523,11 @@ bool WireRenderer::drawOverShown(std::string& bytes) {
     const bool fromShown = (shown_.cleared || screen_.clears() == 0) && !newScreenAfterTopLost;
     const bool plain = fromShown && (scrolls == 0 || screen_.clears() > 0);
     const bool scrolled = fromShown && scrolls > 0;
-    std::optional<Drawing> unscrolled;
+    // A copy of the terminal's state is 4 kB: on the heap, where it is
+    // made only when it is weighed, not on every flush's stack.
+    std::unique_ptr<Drawing> unscrolled;
     if (plain && scrolled) {
-        unscrolled.emplace(Drawing{shown_, {}});
+        unscrolled = std::make_unique<Drawing>(Drawing{shown_, {}});
         drawScreen(unscrolled->state, unscrolled->bytes, target_, row, column);
     }
     if (scrolled) scroll(shown_, bytes, scrolls);
@@ -547,15 +550,15 @@ bool WireRenderer::drawAfresh(std::string& bytes, bool drawn, std::optional<std:
         return true;
     }
     if (!shown_.unreliable && bytes.size() <= 7 + targetVisible_) return false;
-    Drawing fresh;
-    fresh.state.encoding = shown_.encoding;
-    fresh.state.height = shown_.height;
-    fresh.state.color = colorBefore;
-    clearScreen(fresh.state, fresh.bytes, firstColor(target_, screen_.clearColor()));
-    drawScreen(fresh.state, fresh.bytes, target_, row, column);
-    if (!better(fresh.state, fresh.bytes, shown_, bytes)) return false;
-    shown_ = fresh.state;
-    bytes = std::move(fresh.bytes);
+    const auto fresh = std::make_unique<Drawing>();
+    fresh->state.encoding = shown_.encoding;
+    fresh->state.height = shown_.height;
+    fresh->state.color = colorBefore;
+    clearScreen(fresh->state, fresh->bytes, firstColor(target_, screen_.clearColor()));
+    drawScreen(fresh->state, fresh->bytes, target_, row, column);
+    if (!better(fresh->state, fresh->bytes, shown_, bytes)) return false;
+    shown_ = fresh->state;
+    bytes = std::move(fresh->bytes);
     return true;
 }
 

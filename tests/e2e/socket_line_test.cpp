@@ -194,6 +194,33 @@ TEST(SocketLine, AReportAtStartReachesTheCallerBeforeTheDoorEnds) {
     EXPECT_EQ(door.ptyOutput(), "tavoril: Error 53 at pgm-ctr: loadDatabase\r\n");
 }
 
+// A node whose libtelnet cannot be loaded (here a broken copy is found
+// first) serves no socket: the SYSOP's log and the pty say why, the caller
+// gets not one byte, and nothing is written. A start on a terminal line
+// never opens the library.
+TEST(SocketLine, WithoutLibtelnetASocketStartIsRefusedAndLogged) {
+    TempDir broken;
+    writeFile(broken.path() / "libtelnet.so.2", "not a library");
+    const std::string libraries = "LD_LIBRARY_PATH=" + broken.path().string();
+    SocketFolder data;
+    const auto before = folderContents(data.folder.path());
+    PtySession door("tavoril", {"ROVER"}, data.folder.path(), {"TERM=xterm", libraries}, CallerLine::Socket);
+    ASSERT_EQ(door.waitExit(), 2);
+    EXPECT_EQ(door.output(), "");
+    const std::string why = "The caller's socket needs libtelnet.so.2 (Debian's libtelnet2), which could not be "
+                            "loaded: " + (broken.path() / "libtelnet.so.2").string() + ": file too short; not started";
+    EXPECT_EQ(door.ptyOutput(), "tavoril: " + why + "\r\n");
+    const std::vector<LoggedLine> logged = takeLoggedLines(data.folder.path());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].event, why);
+    EXPECT_EQ(folderContents(data.folder.path()), before);
+
+    PtySession onTerminal("tavoril", {"ROVER"}, data.folder.path(), {"TERM=xterm", libraries});
+    ASSERT_TRUE(onTerminal.waitForText("View Profiles")) << onTerminal.screenText();
+    onTerminal.send("X");
+    EXPECT_EQ(onTerminal.waitExit(), 0);
+}
+
 // Through the node script, as the guide sets the boards up: the node's
 // DOOR32.SYS on descriptor 3 (setting 1 is /dev/fd/3), the alias from its
 // line 7, the socket inherited through the script.

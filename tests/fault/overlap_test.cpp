@@ -658,13 +658,14 @@ long charactersRead(pid_t pid) {
 }
 
 // Holds the lock until the import has read the password, NEWUSER.DAT and
-// the database, then stops the import where it waits for the lock.
+// the database, then stops the import where it waits for the lock. (The
+// identities file it reads only at its save, under the lock.)
 void importHeldAtItsSave(PtySession& admin, const DoorFolder& data) {
     SaveLock lock(data.path());
     ASSERT_TRUE(lock.take());
     const long before = charactersRead(admin.pid());
     const auto toRead = static_cast<long>(fs::file_size(data.path() / "NEWUSER.DAT") + data.database().size() +
-                                          fs::file_size(data.path() / "TAVUSERS.IDS") + SysopPassword.size() + 1);
+                                          SysopPassword.size() + 1);
     admin.send(SysopPassword + "\r");
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (charactersRead(admin.pid()) - before < toRead && std::chrono::steady_clock::now() < until) {

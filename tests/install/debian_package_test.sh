@@ -43,14 +43,16 @@ grep -q -- '^-rwxr-xr-x root/root .* ./usr/bin/tavoril$' <<<"$listing" ||
 [ -n "$(dpkg-deb -f "$package" Maintainer)" ] || fail "the package names no maintainer"
 [ -n "$(dpkg-deb -f "$package" Description)" ] || fail "the package has no description"
 # The package depends on what its programs load, as dpkg-shlibdeps names
-# it: the C library (libc6) for the release programs; nothing for programs
-# linked whole (TAVORIL_STATIC).
+# it: the C library (libc6) for the release programs, and libtelnet2,
+# which they open for a caller's socket; nothing for programs linked whole
+# (TAVORIL_STATIC).
 dpkg-deb -x "$package" "$work/root"
 depends=$(dpkg-deb -f "$package" Depends)
 if readelf -d "$work/root/usr/bin/tavoril" "$work/root/usr/bin/tavjoin" | grep -q NEEDED; then
   if command -v dpkg-shlibdeps >/dev/null; then
     grep -q 'libc6' <<<"$depends" || fail "the package does not depend on the C library its programs load"
   fi
+  grep -qw 'libtelnet2' <<<"$depends" || fail "the package does not depend on libtelnet2: $depends"
 elif grep -q 'lib' <<<"$depends"; then
   fail "the package depends on a library its programs do not load: $depends"
 fi

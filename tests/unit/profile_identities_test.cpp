@@ -259,6 +259,26 @@ TEST_F(IdentitiesFileTest, WhateverIsInItsPlaceStopsNothing) {
     }
 }
 
+// The identities file a run goes by is the one beside the profiles it
+// loaded, though it is read only when the run first saves: another node's
+// save in between replaces both files, and names other records.
+TEST_F(IdentitiesFileTest, ARunGoesByTheIdentitiesItLoadedWithItsProfiles) {
+    stored({profile("A"), profile("B"), profile("C")});
+    const std::vector<ProfileId> before = test::storedIdentities();
+    auto first = loaded();
+
+    auto second = loaded();
+    second->remove(1);
+    createCallerRecord(*second, 3, "NEWBIE", installerDefaults());
+    second->count = 3;
+    saveDatabase(*second);
+    ASSERT_NE(test::storedIdentities()[0], before[0]);
+
+    std::vector<ProfileId> named;
+    for (const ProfileHistory& history : first->asLoaded->histories()) named.push_back(history.id);
+    EXPECT_EQ(named, before);
+}
+
 // A save cut off after TAVUSERS.DAT and before its identities (here the
 // second rename fails; a crash leaves the same): the old identities file
 // names the changed profile by a digest it no longer has. The next save,
