@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/input_file.hpp"
+#include "files/input_file.hpp"
 #include "data/profile_fields.hpp"
 #include "data/profile_record.hpp"
 

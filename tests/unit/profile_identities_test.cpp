@@ -269,13 +269,12 @@ TEST_F(IdentitiesFileTest, ARunGoesByTheIdentitiesItLoadedWithItsProfiles) {
 
     auto second = loaded();
     second->remove(1);
-    createCallerRecord(*second, 3, "NEWBIE", installerDefaults());
-    second->count = 3;
+    second->appendNewCaller("NEWBIE", installerDefaults());
     saveDatabase(*second);
     ASSERT_NE(test::storedIdentities()[0], before[0]);
 
     std::vector<ProfileId> named;
-    for (const ProfileHistory& history : first->asLoaded->histories()) named.push_back(history.id);
+    for (const ProfileHistory& history : first->asLoaded()->histories()) named.push_back(history.id);
     EXPECT_EQ(named, before);
 }
 
