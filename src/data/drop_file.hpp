@@ -52,6 +52,9 @@ struct DropFileInfo {
     // stdio, socket, ...) and 3 (a descriptor).
     std::string commType;
     std::string commHandle;
+    // The socket is the board's own relay of the caller's line, which has
+    // taken telnet off it: a DOOR32.SYS whose line 4 names Synchronet.
+    bool socketIsBoardsRelay = false;
 
     // The board ranks the caller as SYSOP: a security level of exactly
     // 254 or 255, or BBSDEV.DRP's word "sysop".

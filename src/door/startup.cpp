@@ -128,7 +128,7 @@ void runVisit(DoorRun& run) {
     }
 }
 
-std::optional<int> findDoorSocket(const std::vector<std::string>& arguments) {
+std::optional<HandedSocket> findDoorSocket(const std::vector<std::string>& arguments) {
     if (spellsSwitchBeforeAnyFile(commandTail(arguments))) return std::nullopt;
     return socketFromDropFile();
 }
