@@ -166,9 +166,17 @@ void readDoorSys(const Lines& lines, std::string_view, DropFileInfo& info) {
 // WWIV on Linux counts line 9 in seconds, and names itself in line 4.
 bool writtenByWwiv(std::string_view software) { return asciiLower(withoutBlanks(software)).rfind("wwiv", 0) == 0; }
 
+// Synchronet hands its socket doors a connection to itself, not the
+// caller's (so that they need no telnet of their own), and says its name
+// in line 4.
+bool writtenBySynchronet(std::string_view software) {
+    return asciiLower(withoutBlanks(software)).rfind("synchronet", 0) == 0;
+}
+
 void readDoor32Sys(const Lines& lines, std::string_view, DropFileInfo& info) {
     info.commType = lineOf(lines, 1);
     info.commHandle = lineOf(lines, 2);
+    info.socketIsBoardsRelay = writtenBySynchronet(lineOf(lines, 4));
     info.callerFullName = lineOf(lines, 6);
     info.callerAlias = lineOf(lines, 7);
     info.securityLevel = lineOf(lines, 8);

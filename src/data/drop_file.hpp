@@ -52,6 +52,9 @@ struct DropFileInfo {
     // stdio, socket, ...) and 3 (a descriptor).
     std::string commType;
     std::string commHandle;
+    // The socket is the board's own relay of the caller's line, which has
+    // taken telnet off it: a DOOR32.SYS whose line 4 names Synchronet.
+    bool socketIsBoardsRelay = false;
 };
 
 // The format a drop file's name stands for, in any letter case.

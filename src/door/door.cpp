@@ -8,7 +8,7 @@
 
 namespace tavoril {
 
-std::optional<int> findDoorSocket(const std::vector<std::string>& arguments) {
+std::optional<HandedSocket> findDoorSocket(const std::vector<std::string>& arguments) {
     if (spellsSwitchBeforeAnyFile(commandTail(arguments))) return std::nullopt;
     return socketFromDropFile();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "terminal/caller_socket.hpp"
 #include "terminal/console.hpp"
 
 namespace tavoril {
@@ -15,6 +16,6 @@ void runDoor(Console& con);
 // The caller's own socket, where the drop file hands one over. The
 // maintenance modes chosen before any file is read are the SYSOP's at his
 // console: they keep standard input and output.
-std::optional<int> findDoorSocket(const std::vector<std::string>& arguments);
+std::optional<HandedSocket> findDoorSocket(const std::vector<std::string>& arguments);
 
 }  // namespace tavoril

@@ -8,7 +8,7 @@
 
 namespace tavoril {
 
-std::optional<int> socketFromDropFile() {
+std::optional<HandedSocket> socketFromDropFile() {
     try {
         // Only DOOR32.SYS and BBSDEV.DRP name the caller's line, so no
         // other is read here: the run reads its drop file, by the same
@@ -19,7 +19,9 @@ std::optional<int> socketFromDropFile() {
         if (format != DropFormat::Door32Sys && format != DropFormat::BbsDevDrp) return std::nullopt;
         const DropFileInfo info = readDropFile(path);
         if (info.commHandle.empty()) return std::nullopt;
-        return callersSocket(info.commHandle);
+        const std::optional<int> socket = callersSocket(info.commHandle);
+        if (!socket) return std::nullopt;
+        return HandedSocket{*socket, !info.socketIsBoardsRelay};
     } catch (const ProgramFailure&) {
         TextFile::abandonAll();
         return std::nullopt;

@@ -103,12 +103,17 @@ bool noteStartWithoutTerminal() {
     return false;
 }
 
-// The caller's line: his socket when the board handed it over, else
-// standard input and output.
+std::optional<int> descriptorOf(const std::optional<HandedSocket>& handed) {
+    return handed ? std::optional<int>(handed->descriptor) : std::nullopt;
+}
+
+// The caller's line: his socket when the board handed it over (in telnet,
+// unless it is the board's relay), else standard input and output.
 struct CallersLine {
-    CallersLine(std::optional<int> handed, Clock::duration idleLimit)
-        : socket(handed), line(handed.value_or(STDIN_FILENO), handed.value_or(STDOUT_FILENO), idleLimit) {
-        if (socket) telnet.emplace(line);
+    CallersLine(const std::optional<HandedSocket>& handed, Clock::duration idleLimit)
+        : socket(descriptorOf(handed)),
+          line(socket.value_or(STDIN_FILENO), socket.value_or(STDOUT_FILENO), idleLimit) {
+        if (handed && handed->telnet) telnet.emplace(line);
     }
     Terminal& terminal() {
         if (telnet) return *telnet;
@@ -217,20 +222,21 @@ int runProgram(const char* program, int argc, char** argv, const std::function<v
     const FolderOwnerIdentity identity;
     const std::optional<Clock::duration> idleLimit = nodeIdleLimit();
     std::vector<std::string> arguments = takeArguments(argc, argv);
-    const std::optional<int> socket = findSocket && identity.taken() ? findSocket(arguments) : std::nullopt;
-    setCallersOutput(socket.value_or(STDOUT_FILENO));
-    // Without telnet nothing on the socket could reach the caller.
-    if (const auto missing = socket ? TelnetTerminal::libraryMissing() : std::nullopt) {
+    const std::optional<HandedSocket> handed =
+        findSocket && identity.taken() ? findSocket(arguments) : std::nullopt;
+    setCallersOutput(descriptorOf(handed).value_or(STDOUT_FILENO));
+    // Without telnet nothing on the caller's own socket could reach him.
+    if (const auto missing = handed && handed->telnet ? TelnetTerminal::libraryMissing() : std::nullopt) {
         logFailureReport(program, *missing);
         return RefusedStartStatus;
     }
     // From here a full disk or a size limit is a write error.
-    CallersLine line(socket, idleLimit.value_or(DefaultIdleLimit));
+    CallersLine line(handed, idleLimit.value_or(DefaultIdleLimit));
     Console con(line.terminal(), localDate(), std::move(arguments),
                 nodeUtf8Screens() ? WireEncoding::Utf8 : WireEncoding::Cp437);
     RunEnd end{};
     if (identity.taken()) {
-        const bool startedOnTerminal = socket || noteStartWithoutTerminal();
+        const bool startedOnTerminal = handed.has_value() || noteStartWithoutTerminal();
         con.askCallerRows();
         end = runBody(program, con, line, startedOnTerminal, idleLimit, body);
     } else {

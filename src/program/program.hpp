@@ -1,25 +1,27 @@
 #pragma once
 // The one way a program of ours starts and ends: the caller's line (his
 // terminal on standard input and output, raw while we run and restored on
-// every way out, or his own socket, spoken to in telnet), the console over
-// it, and the failure report when something fails.
+// every way out, or his own socket, spoken to in telnet, or a board's
+// relay of it), the console over it, and the failure report when something
+// fails.
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "terminal/caller_socket.hpp"
 #include "terminal/console.hpp"
 
 namespace tavoril {
 
 // Where the caller is, found from the program's arguments before anything
-// is shown: the descriptor of his own socket, where the board handed one
-// over; nothing for standard input and output.
-using CallersSocketFinder = std::function<std::optional<int>(const std::vector<std::string>& arguments)>;
+// is shown: his own socket (or the board's relay of it), where the board
+// handed one over; nothing for standard input and output.
+using CallersSocketFinder = std::function<std::optional<HandedSocket>(const std::vector<std::string>& arguments)>;
 
 // Runs body on a console over the caller's socket, when `findSocket` gives
-// one, else over stdin/stdout. When body returns, the files it left open
+// one (in telnet unless it is the board's relay), else over stdin/stdout. When body returns, the files it left open
 // are closed, and so written; a run cut short drops them unwritten, in
 // this one place, before anything else. A ProgramFailure then prints its
 // report on a new line (and logs it under the program's name) and gives

@@ -8,6 +8,16 @@
 
 namespace tavoril {
 
+// The socket a board handed over, and how to speak on it: telnet on the
+// caller's own connection; the bytes as they are on a board's own relay
+// of it, which takes telnet off what he sends and escapes what the door
+// writes itself (Synchronet's socket doors), where the door's negotiation
+// would reach his screen as characters and a doubled 0xFF as two.
+struct HandedSocket {
+    int descriptor;
+    bool telnet = true;
+};
+
 // The descriptor `handle` names, when it is a whole number above 2 and
 // that descriptor is open here as a connected stream socket. Nothing for
 // anything else, and the programs keep standard input and output: -1,

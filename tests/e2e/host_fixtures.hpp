@@ -46,8 +46,9 @@ inline std::string dropFileWith(const std::string& fixtureName, int lineNumber, 
 
 // DOOR32.SYS as a board that hands over the caller's socket writes it:
 // comm type 2 (telnet), the socket's descriptor, and the caller's facts.
-inline std::string door32For(const std::string& handle, const std::string& commType = "2") {
-    return crlfLines({commType, handle, "38400", "Test BBS 1.0", "1", "John Smith", "ROVER", "30", "60", "1", "1"});
+inline std::string door32For(const std::string& handle, const std::string& commType = "2",
+                             const std::string& software = "Test BBS 1.0") {
+    return crlfLines({commType, handle, "38400", software, "1", "John Smith", "ROVER", "30", "60", "1", "1"});
 }
 
 // The nine lines of TAVORIL.CFG as the installer writes them, with the

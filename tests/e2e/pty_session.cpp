@@ -61,7 +61,10 @@ std::pair<int, int> loopbackConnection() {
 PtySession::PtySession(const std::string& program, const std::vector<std::string>& arguments,
                        const std::filesystem::path& folder, const std::vector<std::string>& environment,
                        CallerLine callerLine, TelnetClient::Agrees agrees)
-    : screen_(sendsUtf8(environment)), telnet_(agrees), onSocket_(callerLine == CallerLine::Socket) {
+    : screen_(sendsUtf8(environment)),
+      telnet_(agrees),
+      onSocket_(callerLine != CallerLine::Pty),
+      relayed_(callerLine == CallerLine::Relay) {
     const std::string path =
         program.find('/') != std::string::npos ? program : std::string(TAVORIL_BIN_DIR) + "/" + program;
     int board = -1;
@@ -105,7 +108,7 @@ void PtySession::writeAll(int fd, std::string_view bytes) {
 
 void PtySession::send(std::string_view bytes) {
     if (onSocket_) {
-        writeAll(client_, telnet_.encode(bytes));
+        writeAll(client_, relayed_ ? std::string(bytes) : telnet_.encode(bytes));
     } else {
         writeAll(master_, bytes);
     }
@@ -128,8 +131,9 @@ int PtySession::pumpSocket(std::chrono::milliseconds wait) {
     const ssize_t n = read(client_, buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
     if (n <= 0) return -1;
+    const std::string_view wire(buffer, static_cast<std::size_t>(n));
     std::string answers;
-    const std::string data = telnet_.take(std::string_view(buffer, static_cast<std::size_t>(n)), answers);
+    const std::string data = relayed_ ? std::string(wire) : telnet_.take(wire, answers);
     if (!answers.empty()) writeAll(client_, answers);
     output_ += data;
     screen_.feed(data);

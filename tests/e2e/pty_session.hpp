@@ -43,8 +43,10 @@ namespace tavoril::test {
 // board that hands a door the connection does it (a loopback TCP
 // connection, its program end inherited as descriptor CallersSocket, the
 // pty still the program's standard input, output and error), spoken to in
-// telnet by a TelnetClient.
-enum class CallerLine { Pty, Socket };
+// telnet by a TelnetClient; or on such a socket that is the board's relay
+// of his line (Synchronet's socket doors), which carries the bytes as they
+// are, the board doing telnet with the caller itself.
+enum class CallerLine { Pty, Socket, Relay };
 inline constexpr int CallersSocket = 7;
 
 // How a host's hang-up went: the signals it had to send, in order, and how
@@ -71,7 +73,7 @@ public:
     PtySession& operator=(const PtySession&) = delete;
 
     // Bytes as the caller's client sends them (Enter is "\r"); on the
-    // socket as its telnet client encodes them.
+    // socket as its telnet client encodes them, on a relay as they are.
     void send(std::string_view bytes);
     // Bytes on the line as they are, telnet commands and all.
     void sendRaw(std::string_view bytes);
@@ -152,6 +154,7 @@ private:
     TelnetClient telnet_;
     int client_ = -1;  // the caller's end of his socket
     bool onSocket_ = false;
+    bool relayed_ = false;  // the socket carries bytes, not telnet
     int master_ = -1;
     int slave_ = -1;  // kept open so the modes stay readable after the end
     void sendSignal(int sig);

@@ -221,6 +221,32 @@ TEST(SocketLine, WithoutLibtelnetASocketStartIsRefusedAndLogged) {
     EXPECT_EQ(onTerminal.waitExit(), 0);
 }
 
+// Synchronet hands its socket doors its own relay of the caller's line:
+// it speaks telnet with him, and escapes what the door writes itself.
+// There the bytes go as they are: no negotiation, which would reach his
+// screen as characters, and 0xFF once, out and in.
+TEST(SocketLine, OnTheBoardsRelayTheBytesGoAsTheyAre) {
+    SocketFolder data;
+    writeFile(data.folder.path() / "DOOR32.SYS",
+              door32For(std::to_string(CallersSocket), "2", "Synchronet BBS for Linux  Version 3.22a"));
+    PtySession door("tavoril", {"ROVER"}, data.folder.path(), {"TERM=xterm"}, CallerLine::Relay);
+    ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+    EXPECT_TRUE(door.rowShows(2, {{2, "User: "}, {11, "ROVER"}}));
+    EXPECT_EQ(door.output().find('\xff'), std::string::npos) << "a telnet command went out";
+    door.send("L");
+    ASSERT_TRUE(door.waitForText("Which user to view")) << door.screenText();
+    EXPECT_TRUE(door.rowShows(3, {{11, "Nils\xff" "Berg"}})) << door.screenText();
+    EXPECT_EQ(door.output().find("\xff\xff"), std::string::npos);
+    door.send("\r");
+
+    openOccupationEditor(door);
+    door.send("Caf\xff owner\r");
+    confirmAndLeave(door, "Caf\xff owner");
+    EXPECT_EQ(data.storedDatabase(), database({Nbsp, roverAs("Caf\xff owner")}));
+    EXPECT_TRUE(door.output().ends_with(TerminalSettingsBack));
+    EXPECT_EQ(door.ptyOutput(), "");
+}
+
 // Through the node script, as the guide sets the boards up: the node's
 // DOOR32.SYS on descriptor 3 (setting 1 is /dev/fd/3), the alias from its
 // line 7, the socket inherited through the script.

@@ -60,6 +60,7 @@ struct Facts {
     std::optional<WireEncoding> encoding = {};
     std::string commType = {}, commHandle = {};
     bool sysop = false;
+    bool relay = false;
 };
 
 void expectFacts(const DropFileInfo& info, const Facts& want, const std::string& what) {
@@ -73,6 +74,7 @@ void expectFacts(const DropFileInfo& info, const Facts& want, const std::string&
     EXPECT_EQ(info.commType, want.commType) << what;
     EXPECT_EQ(info.commHandle, want.commHandle) << what;
     EXPECT_EQ(ranksSysop(info), want.sysop) << what;
+    EXPECT_EQ(info.socketIsBoardsRelay, want.relay) << what;
 }
 
 // A board's drop file: its name as the board writes it, its line ends and
@@ -96,8 +98,12 @@ void expectBoardFiles(const BoardFile (&cases)[N], DropFormat format) {
     }
 }
 
-// The six samples of three Linux packages, two of them with LF alone.
-TEST_F(DropFileTest, DoorSysAsThreePackagesWriteIt) {
+// The six samples of three Linux packages, two of them with LF alone, and
+// the files four boards wrote for a call (names and passwords made up):
+// Magicka's with CR LF and its login name in line 36, WWIV's with LF,
+// Synchronet's with LF, the password in line 14 and a note in line 50,
+// ENiGMA's with CR LF and its fixed time.
+TEST_F(DropFileTest, DoorSysAsFourPackagesWriteIt) {
     const struct {
         const char* file;
         Facts facts;
@@ -108,6 +114,10 @@ TEST_F(DropFileTest, DoorSysAsThreePackagesWriteIt) {
         {"synchronet-sysop.sys", {"1", "NightOwl", "NightOwl", "99", 3600}},
         {"wwiv-user.sys", {"1", "John Smith", "ROVER", "10", 3540}},
         {"wwiv-sysop.sys", {"1", "Ellen Ward", "NIGHTOWL", "255", 3540, {}, {}, "", "", true}},
+        {"magicka-0.9.sys", {"2", "Ellen Ward", "Nightowl", "255", 14400, {}, {}, "", "", true}},
+        {"wwiv-5.9.sys", {"1", "John Smith", "ROVER", "10", 480}},
+        {"synchronet-3.22a.sys", {"2", "Rover", "Rover", "50", 14398}},
+        {"enigma-0.5.sys", {"1", "Ellen Ward", "Nightowl", "100", 15360}},
     };
     for (const auto& c : cases) {
         const DropFileInfo info = readDropFile((fixtures / c.file).string());
@@ -206,10 +216,10 @@ TEST_F(DropFileTest, Door32SysAsBoardsWriteIt) {
     const BoardFile cases[] = {
         {"Synchronet, socket door", "DOOR32.SYS", "\n",
          {"2", "5", "38400", "Synchronet 3.22a", "12", "John Smith", "ROVER", "50", "60", "1", "3"},
-         {"3", "John Smith", "ROVER", "50", 3600, {}, {}, "2", "5"}},
+         {"3", "John Smith", "ROVER", "50", 3600, {}, {}, "2", "5", false, true}},
         {"Synchronet, standard I/O", "door32.sys", "\n",
          {"0", "-1", "0", "Synchronet 3.22a", "1", "Ellen Ward", "NightOwl", "99", "60", "1", "1"},
-         {"1", "Ellen Ward", "NightOwl", "99", 3600, {}, {}, "0", "-1"}},
+         {"1", "Ellen Ward", "NightOwl", "99", 3600, {}, {}, "0", "-1", false, true}},
         {"WWIV 5 on Linux: seconds, type 0 with a socket", "DOOR32.SYS", "\n",
          {"0", "7", "38400", "WWIV 5.9.0.3692", "1", "Ellen Ward", "NIGHTOWL", "255", "480", "1", "2"},
          {"2", "Ellen Ward", "NIGHTOWL", "255", 480, {}, {}, "0", "7", true}},
@@ -222,6 +232,20 @@ TEST_F(DropFileTest, Door32SysAsBoardsWriteIt) {
         {"ENiGMA, its own loopback", "door32.sys", "\r\n",
          {"2", "-1", "38400", "ENiGMA 1/2 0.1", "2", "John Smith", "ROVER", "30", "32699", "1", "2"},
          {"2", "John Smith", "ROVER", "30", 32699L * 60, {}, {}, "2", "-1"}},
+        // As four boards wrote it for a call (names made up).
+        {"Magicka 0.9, socket door", "door32.sys", "\r\n",
+         {"2", "4", "38400", "Magicka 0.9", "2", "Ellen Ward", "Nightowl", "255", "240", "1", "2"},
+         {"2", "Ellen Ward", "Nightowl", "255", 14400, {}, {}, "2", "4", true}},
+        {"WWIV 5.9, its default exec mode", "door32.sys", "\n",
+         {"0", "6", "38400", "WWIV 5.9.0", "4", "John Smith", "ROVER", "10", "480", "1", "1"},
+         {"1", "John Smith", "ROVER", "10", 480, {}, {}, "0", "6"}},
+        {"Synchronet 3.22a, socket door: its own relay", "DOOR32.SYS", "\n",
+         {"2", "15", "38400", "Synchronet BBS for Linux  Version 3.22a", "12", "John Smith", "Rover", "50", "239",
+          "1", "1"},
+         {"1", "John Smith", "Rover", "50", 239 * 60, {}, {}, "2", "15", false, true}},
+        {"ENiGMA 0.5, the board's name and a fixed time", "door32.sys", "\r\n",
+         {"2", "-1", "115200", "New ENiGMA\xab BBS", "4", "John Smith", "Rover", "30", "546", "1", "1"},
+         {"1", "John Smith", "Rover", "30", 546 * 60, {}, {}, "2", "-1"}},
         {"hostile values", "DOOR32.SYS", "\r\n",
          {"2", "-1", "x", "", "", "", "", " 255", "-60", "9", "-1"},
          {"-1", "", "", " 255", {}, {}, {}, "2", "-1"}},
@@ -246,8 +270,16 @@ TEST_F(DropFileTest, ChainTxtAsBoardsWriteIt) {
     sysop[9] = "0";
     sysop[10] = "255";
     sysop[15] = "-1";
+    // As WWIV 5.9 wrote it for a call (names made up): 37 lines, the time
+    // in line 16 printed with blanks before it and two decimals, and a CR
+    // left in line 20 of a file of LFs.
+    const std::vector<std::string> wwiv59 = {
+        "4", "ROVER", "John Smith", "", "55", "M", "    100.00", "01/04/27", "80", "25", "10", "0", "0", "1", "1",
+        "     599.00", "/opt/wwiv/gfiles", "/opt/wwiv/data", "inst-001.log", "38400\r", "1", "My WWIV BBS",
+        "The New Sysop", "33394", "1", "0", "0", "0", "0", "8N1", "38400", "0", "N", "N", "N", "0", "0"};
     const BoardFile cases[] = {
         {"WWIV 5, 31 lines", "CHAIN.TXT", "\n", wwiv, {"", "John Smith", "ROVER", "10", 2880, 25}},
+        {"WWIV 5.9, lower case", "chain.txt", "\n", wwiv59, {"", "John Smith", "ROVER", "10", 599, 25}},
         {"Synchronet, upper-cased, 24 rows", "CHAIN.TXT", "\n", synchronet,
          {"", "JOHN SMITH", "ROVER", "10", 3600, 24}},
         {"Maximus NG, mixed case, the first 16 lines", "Chain.Txt", "\r\n",
@@ -270,6 +302,12 @@ TEST_F(DropFileTest, DorInfoAsBoardsWriteIt) {
                                                  "ROVER", "", "SPRINGFIELD", "1", "255", "25"};
     std::vector<std::string> enigma = magicka;  // the first word of the name in both
     enigma[7] = "John";
+    // As two boards wrote it for a call (names made up): Magicka's the
+    // SYSOP's, WWIV's twelve lines with the alias in line 7 alone.
+    const std::vector<std::string> magicka09 = {"Tavoril BBS", "sysop", "", "COM1", "38400 BAUD,N,8,1", "0", "Ellen",
+                                                "Ward", "Springfield", "1", "255", "240", "-1"};
+    const std::vector<std::string> wwiv59 = {"My WWIV BBS", "The New Sysop", "", "COM1", "38400 BAUD,N,8,1", "0",
+                                             "ROVER", "", "Springfield, IL", "1", "10", "8"};
     const BoardFile cases[] = {
         {"Magicka, 13 lines", "dorinfo1.def", "\r\n", magicka, {"1", "John Smith", "John Smith", "10", 1500}},
         {"Synchronet, 12 lines, the alias alone", "DORINFO3.DEF", "\n", synchronet,
@@ -277,6 +315,10 @@ TEST_F(DropFileTest, DorInfoAsBoardsWriteIt) {
         {"Maximus NG, mixed case", "Dorinfo1.Def", "\r\n", magicka, {"1", "John Smith", "John Smith", "10", 1500}},
         {"ENiGMA, one word twice", "DORINFO2.DEF", "\r\n", enigma, {"2", "John John", "John John", "10", 1500}},
         {"no node in the name", "DORINFO.DEF", "\r\n", magicka, {"", "John Smith", "John Smith", "10", 1500}},
+        {"Magicka 0.9, the SYSOP", "dorinfo1.def", "\r\n", magicka09,
+         {"1", "Ellen Ward", "Ellen Ward", "255", 14400, {}, {}, "", "", true}},
+        {"WWIV 5.9, CR LF beside its other files' LF", "dorinfo1.def", "\r\n", wwiv59,
+         {"1", "ROVER", "ROVER", "10", 480}},
     };
     expectBoardFiles(cases, DropFormat::DorInfo);
 }

@@ -22,17 +22,21 @@
 namespace tavoril {
 namespace {
 
+termios cookedModes() {
+    termios cooked{};
+    cooked.c_iflag = ICRNL | IXON;
+    cooked.c_oflag = OPOST | ONLCR;
+    cooked.c_cflag = CS8 | CREAD;
+    cooked.c_lflag = ICANON | ECHO | ISIG | IEXTEN;
+    cooked.c_cc[VMIN] = 1;
+    cooked.c_cc[VEOF] = 4;
+    cooked.c_cc[VINTR] = 3;
+    return cooked;
+}
+
 struct Pty {
-    Pty() {
-        termios cooked{};
-        cooked.c_iflag = ICRNL | IXON;
-        cooked.c_oflag = OPOST | ONLCR;
-        cooked.c_cflag = CS8 | CREAD;
-        cooked.c_lflag = ICANON | ECHO | ISIG | IEXTEN;
-        cooked.c_cc[VMIN] = 1;
-        cooked.c_cc[VEOF] = 4;
-        cooked.c_cc[VINTR] = 3;
-        if (openpty(&master, &slave, nullptr, &cooked, nullptr) != 0) throw std::runtime_error("openpty");
+    explicit Pty(termios modes = cookedModes()) {
+        if (openpty(&master, &slave, nullptr, &modes, nullptr) != 0) throw std::runtime_error("openpty");
     }
     ~Pty() {
         if (master >= 0) close(master);
@@ -99,6 +103,31 @@ TEST(PosixTerminal, KeysComeAsTypedAndOutputAsWritten) {
     EXPECT_EQ(pty.drain(), "");
     terminal.flush();
     EXPECT_EQ(pty.drain(), "line\n");
+}
+
+// One board hands its doors a pty whose special keys are mis-copied (^D
+// interrupts, DEL kills the line, ^W ends the input, ^C and ^\ start and
+// stop the output, ^O and ^S take the next key literally and discard
+// output) with the modes that use them on: in raw mode each of them, and
+// every other control key, arrives as typed and nothing is echoed.
+TEST(PosixTerminal, EveryControlKeyComesAsTypedWhateverThePtysSpecialKeys) {
+    termios odd = cookedModes();
+    odd.c_iflag |= IXANY | ISTRIP | IUCLC | IMAXBEL;
+    odd.c_lflag |= ECHOE | ECHOCTL | ECHOKE;
+    const std::pair<int, cc_t> keys[] = {{VINTR, 4},   {VKILL, 127}, {VEOF, 23},   {VEOL, 25},  {VEOL2, 1},
+                                         {VSTART, 3},  {VSTOP, 28},  {VSUSP, 26},  {VREPRINT, 17},
+                                         {VWERASE, 22}, {VLNEXT, 15}, {VDISCARD, 19}, {VQUIT, 0},  {VERASE, 0}};
+    for (const auto& [which, key] : keys) odd.c_cc[which] = key;
+    Pty pty(odd);
+    PosixTerminal terminal(pty.slave, pty.slave);
+    std::string typed;
+    for (int key = 1; key < 32; ++key) typed += static_cast<char>(key);
+    typed += "\x7f\xe9" "Ab";
+    pty.send(typed);
+    std::string got;
+    for (int reads = 0; reads < 10 && got.size() < typed.size(); ++reads) got += terminal.read(Failsafe);
+    EXPECT_EQ(got, typed);
+    EXPECT_EQ(pty.drain(), "");
 }
 
 TEST(PosixTerminal, ATimeoutWithNothingTypedGivesNothing) {
