@@ -107,7 +107,10 @@ std::vector<std::string> identitiesLines(const std::vector<ProfileRecord>& profi
     std::vector<std::string> lines{std::string(Heading)};
     for (std::size_t i = 0; i < profiles.size() && i < histories.size(); ++i) {
         std::string line = hex(histories[i].id) + " " + hex(digestOf(profiles[i]));
-        for (const ConfirmedAt moment : histories[i].confirmed) line += " " + std::to_string(moment);
+        for (const ConfirmedAt moment : histories[i].confirmed) {
+            line += ' ';
+            line += std::to_string(moment);
+        }
         lines.push_back(std::move(line));
     }
     return lines;

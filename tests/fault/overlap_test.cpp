@@ -423,7 +423,7 @@ void inOrders(const std::string& test, const Pattern& pattern, const std::vector
     for (int round = 0, all = scaledRuns(1); round < all; ++round) {
         for (const std::vector<std::size_t>& order : orders) {
             std::string trace = "saved in the order";
-            for (const std::size_t n : order) trace += " " + std::to_string(n);
+            for (const std::size_t n : order) trace.append(" ").append(std::to_string(n));
             SCOPED_TRACE(trace);
             Board board(pattern.stored, figures);
             addVisits(board, pattern);

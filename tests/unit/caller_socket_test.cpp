@@ -71,7 +71,7 @@ TEST(CallersSocket, OnlyAConnectedStreamSocketAboveTheStandardDescriptors) {
         bool noted;  // the board meant to hand one over
     } cases[] = {
         {std::to_string(board), board, false},
-        {" " + std::to_string(board) + " ", board, false},
+        {std::string(" ").append(std::to_string(board)).append(" "), board, false},
         {std::to_string(pair[0]), pair[0], false},
         {"-1", std::nullopt, false},
         {"0", std::nullopt, false},

@@ -140,7 +140,7 @@ TEST(TelnetTerminal, AnOverlongSubnegotiationIsDroppedToItsEnd) {
 TEST(TelnetTerminal, AClientThatCompressesUnaskedIsADeadLine) {
     MemoryTerminal line;
     TelnetTerminal telnet(line);
-    line.type("a" + bytes({255, 250, 86, 255, 240}) + "\x78\x9c garbage");
+    line.type(std::string("a") + bytes({255, 250, 86, 255, 240}) + "\x78\x9c garbage");
     line.type("b");
     EXPECT_THROW(telnet.read(std::nullopt), CallerGone);
     EXPECT_THROW(telnet.read(std::nullopt), CallerGone);
