@@ -199,6 +199,9 @@ TEST(SocketLine, AReportAtStartReachesTheCallerBeforeTheDoorEnds) {
 // gets not one byte, and nothing is written. A start on a terminal line
 // never opens the library.
 TEST(SocketLine, WithoutLibtelnetASocketStartIsRefusedAndLogged) {
+#ifdef TAVORIL_PROGRAMS_STATIC
+    GTEST_SKIP() << "libtelnet is linked into these programs";
+#endif
     TempDir broken;
     writeFile(broken.path() / "libtelnet.so.2", "not a library");
     const std::string libraries = "LD_LIBRARY_PATH=" + broken.path().string();
