@@ -8,7 +8,7 @@
 namespace tavoril {
 
 // The caller's own socket, where the drop file that TAVORIL.CFG names
-// hands one over (callersSocket in common/caller_socket), and whether it
+// hands one over (callersSocket in terminal/caller_socket), and whether it
 // is the board's relay of his line, on which no telnet is spoken.
 // Nothing when it does not, or when either file cannot be read: the run
 // then meets that, and reports it, on standard input and output as ever.
