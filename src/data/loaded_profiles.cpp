@@ -47,7 +47,7 @@ void LoadedProfiles::holdFile(LeasedFile file, std::size_t position) {
 void LoadedProfiles::reserve(std::size_t profiles, std::size_t bytes) {
     if (file_) {
         // One profile at a time, of lines as long as a caller types.
-        text_.reserve(std::min<std::size_t>(bytes, ProfileLines * 256) + 16);
+        text_.reserve(std::min(bytes, std::size_t{ProfileLines} * 256) + 16);
         lineEnds_.reserve(ProfileLines);
         starts_.reserve(profiles + 1);
         return;

@@ -1,14 +1,13 @@
 #include "files/leased_file.hpp"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <csignal>
 #include <utility>
 
 namespace tavoril {
@@ -55,6 +54,8 @@ bool readAt(int fd, char* into, std::size_t length, std::size_t offset) {
 void copyHeldBytes() {
     if (held.copied || held.fd < 0) return;
     const std::size_t length = std::min(held.length, static_cast<std::size_t>(held.size));
+    // Memory of no file: its descriptor is -1.
+    // cppcheck-suppress invalidFunctionArg
     void* room = length == 0 ? nullptr : ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     bool kept = room != MAP_FAILED;
     if (kept && length > 0) kept = readAt(held.fd, static_cast<char*>(room), length, 0);
