@@ -133,6 +133,9 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch m
                  const std::function<void()>& afterFields) {
     const FailureSite site("loadDatabase");
     TextFile::openInput(DatabaseFileNumber, DatabaseFileName);
+    // The profiles stay in the file where it can be leased, before a line
+    // of it is taken: a visit then holds only the profiles it shows.
+    std::optional<LeasedFile> file = TextFile::lease(DatabaseFileNumber);
     // The count line alone, and it must be a whole number: read as 0, a
     // word or a stray byte before the number would leave every profile
     // after it unread, and the next save would drop them all.
@@ -142,10 +145,10 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch m
     // A negative count is out of the table's range like one above 100,
     // which fails when slot 101 would be filled.
     if (count < 0) fail(ErrSubscriptOutOfRange, "loadDatabase");
-
-    // The profiles are kept as lines; a slot's record is made from them
-    // when it is first used.
     LoadedProfiles profiles;
+    if (file) profiles.holdFile(std::move(*file), TextFile::position(DatabaseFileNumber));
+
+    // A slot's record is made from the profiles when it is first used.
     // Room for what the file holds, but never for more than the profiles
     // can: a long file with a small count takes no more memory for it.
     const auto room = static_cast<std::size_t>(std::min<long>(count, MaxProfiles));
@@ -155,8 +158,7 @@ int loadDatabase(ProfileTable& table, std::string_view lookupAlias, AliasMatch m
     while (loaded < count) {
         checkProfileIndex(loaded + 1);
         profiles.readLines(DatabaseFileNumber, ProfileLines - DescriptionLines);
-        if (profiles.line(static_cast<std::size_t>(loaded) * ProfileLines) == lookupAlias)
-            callerIndex = static_cast<int>(loaded + 1);
+        if (profiles.readingLine(0) == lookupAlias) callerIndex = static_cast<int>(loaded + 1);
         if (afterFields) afterFields();
         profiles.readLines(DatabaseFileNumber, DescriptionLines);
         ++loaded;

@@ -127,8 +127,29 @@ std::unique_ptr<InputFile> InputFile::open(const std::string& name, Links links,
     }
     auto file =
         std::unique_ptr<InputFile>(new InputFile(fd, name, static_cast<std::size_t>(info.st_size), lineEnds));
+    file->modified_ = info.st_mtim;
     file->skipByteOrderMark();
     return file;
+}
+
+std::optional<LeasedFile> InputFile::lease() const { return LeasedFile::take(fd_, size_, modified_); }
+
+void appendLinesOf(std::string_view bytes, std::string& text, std::vector<std::uint32_t>& ends) {
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while (at < end) {
+        // A line's text, a NUL read as a blank, to its end or the bytes'.
+        for (;;) {
+            const char* stop = runEnd(at, end);
+            text.append(at, stop);
+            at = stop;
+            if (at == end || *at != '\0') break;
+            text += ' ';
+            ++at;
+        }
+        if (at < end) at += *at == '\r' && at + 1 < end && at[1] == '\n' ? 2 : 1;
+        ends.push_back(static_cast<std::uint32_t>(text.size()));
+    }
 }
 
 bool readPieces(const std::string& name, const std::function<bool(std::string_view)>& take) {
@@ -204,6 +225,7 @@ InputFile::~InputFile() { ::close(fd_); }
 int InputFile::peek() {
     if (ended_) return -1;
     if (pos_ == length_) {
+        before_ += length_;
         ssize_t got = 0;
         do {
             got = ::read(fd_, buffer_.data(), BufferSize);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "files/file_access.hpp"
+#include "files/leased_file.hpp"
 
 namespace tavoril {
 
@@ -50,6 +51,11 @@ public:
     bool atEnd();
     // The file's length when it was opened.
     std::size_t size() const { return size_; }
+    // How many of its bytes have been taken: where the next line starts.
+    std::size_t position() const { return before_ + pos_; }
+    // The file as it was opened, leased (leased_file.hpp); nothing where
+    // it cannot be.
+    std::optional<LeasedFile> lease() const;
 
 private:
     InputFile(int fd, std::string name, std::size_t size, LineEnds lineEnds);
@@ -66,6 +72,8 @@ private:
     int fd_;
     std::string name_;
     std::size_t size_;
+    timespec modified_{};  // when the file was last written, as opened
+    std::size_t before_ = 0;  // the bytes taken before those in the buffer
     LineEnds lineEnds_;
     char ownLineEnd_ = 0;  // for AsTheFirstLine, once the first line is read
     // A read fills BufferSize bytes at most; the rest is room for a scan
@@ -76,6 +84,13 @@ private:
     size_t length_ = 0;
     bool ended_ = false;
 };
+
+// Lines an InputFile read whole from a file whose lines end in any of
+// the ways (LineEnds::AnyOf), taken again from their bytes as it took
+// them: each appended to `text`, and after each the length of `text`
+// added to `ends`. The bytes begin a line; no Ctrl-Z ends them early;
+// sixteen bytes of any kind follow them, for the scan.
+void appendLinesOf(std::string_view bytes, std::string& text, std::vector<std::uint32_t>& ends);
 
 // A file of our own read to its end for a reader that must never stop a
 // program, a piece at a time, each handed to `take`, which returns false

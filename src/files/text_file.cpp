@@ -117,8 +117,12 @@ std::string TextFile::readLine(int fileNumber) {
     return onInput(fileNumber, "readLine", [](InputFile& file) { return file.readLine(); });
 }
 
-void TextFile::appendLines(int fileNumber, std::string& text, std::vector<std::uint32_t>& ends, std::size_t count) {
-    onInput(fileNumber, "readLine", [&](InputFile& file) { file.appendLines(text, ends, count); });
+std::size_t TextFile::appendLines(int fileNumber, std::string& text, std::vector<std::uint32_t>& ends,
+                                  std::size_t count) {
+    return onInput(fileNumber, "readLine", [&](InputFile& file) {
+        file.appendLines(text, ends, count);
+        return file.position();
+    });
 }
 
 float TextFile::readNumber(int fileNumber) {
@@ -127,6 +131,14 @@ float TextFile::readNumber(int fileNumber) {
 
 bool TextFile::atEnd(int fileNumber) {
     return onInput(fileNumber, "atEnd", [](InputFile& file) { return file.atEnd(); });
+}
+
+std::size_t TextFile::position(int fileNumber) {
+    return onInput(fileNumber, "position", [](const InputFile& file) { return file.position(); });
+}
+
+std::optional<LeasedFile> TextFile::lease(int fileNumber) {
+    return onInput(fileNumber, "lease", [](const InputFile& file) { return file.lease(); });
 }
 
 std::size_t TextFile::size(int fileNumber) {

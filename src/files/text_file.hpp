@@ -24,11 +24,13 @@
 // (runProgram), so nothing half-written is committed.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/file_access.hpp"
+#include "files/leased_file.hpp"
 
 namespace tavoril {
 
@@ -55,13 +57,19 @@ public:
 
     static std::string readLine(int fileNumber);
     // The next `count` lines added one after another to the end of `text`,
-    // and after each the length of `text` added to `ends`.
-    static void appendLines(int fileNumber, std::string& text, std::vector<std::uint32_t>& ends,
-                            std::size_t count);
+    // and after each the length of `text` added to `ends`; where the line
+    // after them starts (position).
+    static std::size_t appendLines(int fileNumber, std::string& text, std::vector<std::uint32_t>& ends,
+                                   std::size_t count);
     static float readNumber(int fileNumber);
     static bool atEnd(int fileNumber);
     // An input file's length in bytes when it was opened.
     static std::size_t size(int fileNumber);
+    // How many of an input file's bytes have been read: where its next
+    // line starts.
+    static std::size_t position(int fileNumber);
+    // An input file as it was opened, leased (leased_file.hpp), or nothing.
+    static std::optional<LeasedFile> lease(int fileNumber);
 
     static void writeText(int fileNumber, std::string_view text);
     static void writeNumber(int fileNumber, float x);

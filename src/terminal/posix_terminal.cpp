@@ -94,6 +94,9 @@ void PosixTerminal::catchSignals() {
     waitMask_ = old;
     sigdelset(&waitMask_, SIGHUP);
     sigdelset(&waitMask_, SIGTERM);
+    // And the kernel's word that a writer waits for a file the run holds
+    // (files/leased_file.hpp), blocked everywhere else.
+    sigdelset(&waitMask_, SIGIO);
 }
 
 void PosixTerminal::useNonBlockingOutput() {

@@ -155,6 +155,27 @@ TEST_P(DoorVisit, ACallerLooksAroundSearchesEditsHisEmailAndLeaves) {
     EXPECT_EQ(data.storedDatabase(), database({Alpha, Jurgen, roverNow}));
 }
 
+// A SYSOP who copies a file over TAVUSERS.DAT, writing it in place, while
+// a caller is in the door: the copy goes through at once, and the save
+// merges from the profiles as the door loaded them, so his change to the
+// caller's occupation and the caller's new address both stand.
+TEST_P(DoorVisit, AFileWrittenInPlaceMidVisitIsMergedFromWhatTheDoorLoaded) {
+    VisitFolder data({Alpha, Jurgen, Rover}, "NO", GetParam());
+    PtySession door = visit(data, "ROVER");
+    ASSERT_TRUE(door.waitForText("View Profiles")) << door.screenText();
+    Profile sailor = Rover;
+    sailor.occupation = "Sailor";
+    writeFile(data.folder.path() / "TAVUSERS.DAT", database({Alpha, Jurgen, sailor}));
+
+    door.send("\r");
+    ASSERT_TRUE(door.waitForText("Which option")) << door.screenText();
+    ASSERT_NO_FATAL_FAILURE(giveAnEmailAddress(door));
+    door.send("XX");
+    ASSERT_EQ(door.waitExit(), 0) << door.screenText();
+    sailor.email = "rover@example.org";
+    EXPECT_EQ(data.storedDatabase(), database({Alpha, Jurgen, sailor}));
+}
+
 // Told that the caller's terminal shows UTF-8, the door sends code page
 // 437 letters as their Unicode characters and takes his UTF-8 letters as
 // code page 437 bytes: the file holds the same bytes as for any caller.

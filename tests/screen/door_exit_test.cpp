@@ -145,7 +145,7 @@ TEST(ExitToBbs, AfterAnotherNodesSaveTheMarksCountTheFileWrittenAndTheIndexesFol
         ASSERT_EQ(run.state.currentUserIndex, 2);
         run.table[2].occupation = "Sailor";
         run.state.viewedIndex = 3;
-        writeFile("TAVUSERS.DAT", databaseBytes(sampleProfiles({"ROVER", "ZULU", "BETA"})));
+        test::replaceFile("TAVUSERS.DAT", databaseBytes(sampleProfiles({"ROVER", "ZULU", "BETA"})));
 
         if (lineDropped) {
             saveAfterDroppedLine(run);

@@ -26,6 +26,13 @@ void writeFile(const std::filesystem::path& name, const std::string& bytes) {
     out << bytes;
 }
 
+void replaceFile(const std::filesystem::path& name, const std::string& bytes) {
+    std::filesystem::path fresh = name;
+    fresh += ".new";
+    writeFile(fresh, bytes);
+    std::filesystem::rename(fresh, name);
+}
+
 std::string readFile(const std::filesystem::path& name) {
     std::ifstream in(name, std::ios::binary);
     std::ostringstream text;

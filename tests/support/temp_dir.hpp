@@ -23,6 +23,9 @@ private:
 };
 
 void writeFile(const std::filesystem::path& name, const std::string& bytes);
+// The file replaced whole, as another node saves one: a new file renamed
+// over it, so a run that holds the old one still reads what it loaded.
+void replaceFile(const std::filesystem::path& name, const std::string& bytes);
 std::string readFile(const std::filesystem::path& name);
 bool fileExists(const std::filesystem::path& name);
 // The names in a folder, sorted, to show what a run left behind.

@@ -22,6 +22,7 @@ namespace {
 
 using test::failureCode;
 using test::readFile;
+using test::replaceFile;
 using test::writeFile;
 
 // The 18 lines of a profile in file order, CR LF after each.
@@ -139,7 +140,7 @@ TEST_F(ProfileTableTest, CountLineForms) {
     };
     for (const auto& c : cases) {
         const std::string file = databaseOf(c.countLine, numbered(12));
-        writeFile(DatabaseFileName, file);
+        replaceFile(DatabaseFileName, file);
         table = ProfileTable{};
         if (c.count < 0) {
             EXPECT_EQ(failureCode([&] { loadDatabase(table, "CALLER2"); }), ErrInputPastEnd)
@@ -237,7 +238,7 @@ TEST_F(ProfileTableTest, ASaveMergesIntoWhatAnotherNodeSavedMeanwhile) {
     table.remove(1);
     table[1].occupation = "Sailor";
     EXPECT_EQ(table.appendNewCaller("NEWBIE", installerDefaults()), 3);
-    writeFile(DatabaseFileName, databaseOf(" 4 ", {"CALLER1", "CALLER2", "CALLER3", "OTHER"}));
+    replaceFile(DatabaseFileName, databaseOf(" 4 ", {"CALLER1", "CALLER2", "CALLER3", "OTHER"}));
 
     const std::vector<int> newIndex = saveDatabase(table);
     ProfileTable now;
@@ -262,7 +263,7 @@ TEST_F(ProfileTableTest, ProfilesNeverLookedAtTakeTheOtherNodesChanges) {
     table[1].occupation = "Sailor";
     std::string other = databaseOf(" 3 ", numbered(3));
     other.replace(other.rfind("\r\nx7\r\n") + 2, 2, "Welder");
-    writeFile(DatabaseFileName, other);
+    replaceFile(DatabaseFileName, other);
 
     saveDatabase(table);
     ProfileTable now;
@@ -283,7 +284,7 @@ TEST_F(ProfileTableTest, AProfileHeldStaysTheTablesAcrossSaveAndLoad) {
     second.occupation = "Sailor";
     std::string other = databaseOf(" 2 ", numbered(2));
     other.replace(other.rfind("\r\nx1\r\n") + 2, 2, "Jo Smith");
-    writeFile(DatabaseFileName, other);
+    replaceFile(DatabaseFileName, other);
 
     saveDatabase(table);
     EXPECT_EQ(&table[1], &first);
@@ -291,7 +292,7 @@ TEST_F(ProfileTableTest, AProfileHeldStaysTheTablesAcrossSaveAndLoad) {
     EXPECT_EQ(second.realName, "Jo Smith");
     EXPECT_EQ(second.occupation, "Sailor");
 
-    writeFile(DatabaseFileName, databaseOf(" 2 ", {"ROVER", "CALLER2"}));
+    replaceFile(DatabaseFileName, databaseOf(" 2 ", {"ROVER", "CALLER2"}));
     EXPECT_EQ(loadDatabase(table, "ROVER"), 1);
     EXPECT_EQ(&table[1], &first);
     EXPECT_EQ(&table[2], &second);
@@ -312,7 +313,7 @@ TEST_F(ProfileTableTest, AMergeThatCannotBeWrittenLeavesTheOthersFile) {
         {databaseOf(" 101 ", numbered(101)), ErrSubscriptOutOfRange},
     };
     for (const auto& c : cases) {
-        writeFile(DatabaseFileName, c.fileNow);
+        replaceFile(DatabaseFileName, c.fileNow);
         EXPECT_EQ(failureCode([&] { saveDatabase(table); }), c.code);
         EXPECT_EQ(readFile(DatabaseFileName), c.fileNow);
         // No temporary file was begun: the file and the lock file alone.
