@@ -35,7 +35,7 @@ protected:
 // The kernel's own word that this process holds a lease (/proc/locks).
 bool holdsALease() {
     std::ifstream locks("/proc/locks");
-    const std::string pid = " " + std::to_string(::getpid()) + " ";
+    const std::string pid = std::string(" ").append(std::to_string(::getpid())).append(" ");
     for (std::string line; std::getline(locks, line);) {
         if (line.find("LEASE") != std::string::npos && line.find(pid) != std::string::npos) return true;
     }
