@@ -569,8 +569,10 @@ void WireRenderer::flush() {
     const std::optional<std::uint8_t> colorBefore = shown_.color;
     std::string bytes;
     const bool drawn = drawOverShown(bytes);
-    // The model has been cleared: every cell is known.
-    const bool clears = screen_.clears() > 0 && drawAfresh(bytes, drawn, colorBefore);
+    // The model has been cleared: every cell is known. Before that a clear
+    // is only for a drawing that went to a first row the terminal may have
+    // scrolled away, which nothing else can mend.
+    const bool clears = (screen_.clears() > 0 || shown_.unreliable) && drawAfresh(bytes, drawn, colorBefore);
     if (askRows_ && clears) {
         // Where the cursor stops on its way to the bottom right is the
         // terminal's last row; the clear after the question puts it back.

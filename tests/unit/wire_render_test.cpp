@@ -543,8 +543,10 @@ std::vector<unsigned> visitSeeds() {
         return seeds;
     }
     for (unsigned s = 1; s <= 30; ++s) seeds.push_back(20261224u + s);
-    // Seeds that once put a terminal a row short off before its first clear.
-    for (unsigned s : {16u, 17u, 85u, 135u, 137u, 169u}) seeds.push_back(s);
+    // Seeds that once put a terminal a row short off before its first clear
+    // (the last: a whole screen scrolled before any clear, then its first
+    // row drawn on a terminal that had lost it).
+    for (unsigned s : {16u, 17u, 85u, 135u, 137u, 169u, 1062860471u}) seeds.push_back(s);
     std::random_device fresh;
     for (int i = 0; i < 20; ++i) seeds.push_back(fresh());
     return seeds;
